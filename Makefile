@@ -1,0 +1,26 @@
+# The two commands a new user needs: `make play` and `make test`. Each installs what is missing first.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+# CI treats warnings as errors; a local build only shows them.
+CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
+
+.PHONY: deps build play test bench clean
+
+deps:
+	@scripts/deps.sh
+
+build: deps
+	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset $(PRESET)
+
+play: build
+	@scripts/play.sh $(BUILD_DIR) $(ARGS)
+
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	$(BUILD_DIR)/tools/bench/quintaro-bench $(ARGS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,80 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warn: return "warn";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+// Worker threads (decoders, file writers) may log, so the sink is guarded.
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+Log::Sink& CurrentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+LogLevel& MinLevel() {
+  static LogLevel level = LogLevel::Info;
+  return level;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+  std::lock_guard lock(SinkMutex());
+  if (level < MinLevel()) return;
+  if (auto& sink = CurrentSink()) {
+    sink(level, message);
+  } else {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+  }
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+void Log::SetMinLevel(LogLevel level) {
+  std::lock_guard lock(SinkMutex());
+  MinLevel() = level;
+}
+
+LogCapture::LogCapture() {
+  previous_ = Log::SetSink([this](LogLevel level, std::string_view m) {
+    lines_.push_back(std::string(LevelName(level)) + ": " + std::string(m));
+  });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(std::string_view fragment) const {
+  int n = 0;
+  for (const auto& line : lines_) n += line.find(fragment) != std::string::npos;
+  return n;
+}
+
+void AssertFailed(const char* expr, const char* message, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", file, line, message, expr);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace platform
