@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ratio.h"
+
+namespace bench {
+namespace {
+
+struct Pair {
+  std::string name, ours, baseline;
+};
+
+std::vector<Pair>& Pairs() {
+  static std::vector<Pair> pairs;
+  return pairs;
+}
+std::vector<std::pair<std::string, double>>& Reported() {
+  static std::vector<std::pair<std::string, double>> reported;
+  return reported;
+}
+
+// Remembers each run's time per iteration while printing the usual table.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> nsPerIteration;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime() *
+                                             (run.time_unit == benchmark::kNanosecond    ? 1.0
+                                              : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                              : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                         : 1e9);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+bool RegisterRatio(const std::string& name, const std::string& ours, const std::string& baseline) {
+  Pairs().push_back({name, ours, baseline});
+  return true;
+}
+
+void ReportRatio(const std::string& name, double value) { Reported().emplace_back(name, value); }
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::fflush(stdout);
+  for (const auto& p : bench::Pairs()) {
+    auto ours = reporter.nsPerIteration.find(p.ours);
+    auto base = reporter.nsPerIteration.find(p.baseline);
+    if (ours == reporter.nsPerIteration.end() || base == reporter.nsPerIteration.end() || base->second <= 0) continue;
+    std::printf("ratio %s %.3f\n", p.name.c_str(), ours->second / base->second);
+  }
+  for (const auto& [name, value] : bench::Reported()) std::printf("ratio %s %.3f\n", name.c_str(), value);
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Benchmarks report comparisons as `ratio NAME VALUE` lines (VALUE = ours ÷ baseline, both
+// measured in the same run), printed after Google Benchmark's tables.
+//
+//   QUINTARO_RATIO(dispatch, "BM_DispatchOurs", "BM_DispatchVirtualLoop");
+// compares the per-iteration real time of two benchmarks by name (the name as the table prints
+// it, without arguments when the benchmark has none). For a baseline measured outside Google
+// Benchmark (a peer program), call bench::ReportRatio from anywhere during the run.
+
+#include <string>
+
+namespace bench {
+
+bool RegisterRatio(const std::string& name, const std::string& ours, const std::string& baseline);
+void ReportRatio(const std::string& name, double value);
+
+}  // namespace bench
+
+#define QUINTARO_RATIO_CAT2(a, b) a##b
+#define QUINTARO_RATIO_CAT(a, b) QUINTARO_RATIO_CAT2(a, b)
+#define QUINTARO_RATIO(name, ours, baseline) \
+  static const bool QUINTARO_RATIO_CAT(quintaro_ratio_, __LINE__) = ::bench::RegisterRatio(#name, ours, baseline)
