@@ -1,0 +1,26 @@
+#include "platform/core/clock.h"
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::mutex g_mutex;
+std::optional<Clock::TimePoint> g_fixed;
+}  // namespace
+
+Clock::TimePoint Clock::Now() {
+  std::lock_guard lock(g_mutex);
+  return g_fixed ? *g_fixed : std::chrono::system_clock::now();
+}
+
+void Clock::SetForTests(std::optional<TimePoint> t) {
+  std::lock_guard lock(g_mutex);
+  g_fixed = t;
+}
+
+void Clock::AdvanceForTests(std::chrono::system_clock::duration d) {
+  std::lock_guard lock(g_mutex);
+  g_fixed = (g_fixed ? *g_fixed : std::chrono::system_clock::now()) + d;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/storage/paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+
+#ifndef QUINTARO_DEFAULT_ASSET_DIR
+#define QUINTARO_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace platform {
+namespace {
+
+std::string StripSlash(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+// The XDG data home, as a desktop SDL build would use; resolved once.
+std::string DefaultDataPath() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = std::filesystem::temp_directory_path().string();
+  }
+  return base + "/quintaro";
+}
+
+std::string& DataPath() {
+  static std::string path;
+  return path;
+}
+std::string& AssetDir() {
+  static std::string path = QUINTARO_DEFAULT_ASSET_DIR;
+  return path;
+}
+
+void EnsureFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) Log::Error("cannot create data folder " + path + ": " + ec.message());
+}
+
+}  // namespace
+
+const std::string& Paths::PersistentDataPath() {
+  if (DataPath().empty()) {
+    DataPath() = DefaultDataPath();
+    EnsureFolder(DataPath());
+  }
+  return DataPath();
+}
+
+const std::string& Paths::AssetPath() { return AssetDir(); }
+
+void Paths::SetPersistentDataPath(std::string path) {
+  DataPath() = StripSlash(std::move(path));
+  EnsureFolder(DataPath());
+}
+
+void Paths::SetAssetPath(std::string path) { AssetDir() = StripSlash(std::move(path)); }
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Where the game keeps its files. The persistent data folder is the per-user preference path
+// unless --data-dir (or a test) sets it; the asset folder holds read-only shipped data.
+// Both are returned without a trailing slash, so "/gameSaveData.dat" can be appended.
+
+#include <string>
+
+namespace platform {
+
+class Paths {
+ public:
+  static const std::string& PersistentDataPath();
+  static const std::string& AssetPath();
+  static void SetPersistentDataPath(std::string path);  // created if missing
+  static void SetAssetPath(std::string path);
+};
+
+}  // namespace platform
