@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -64,6 +65,13 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
     std::memcpy(&pixels_[(static_cast<size_t>(y + r) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4],
                 rgba + static_cast<size_t>(r) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
   }
+  if (!dirty_) {
+    dirtyMinY_ = y;
+    dirtyMaxY_ = y + h;
+  } else {
+    dirtyMinY_ = std::min(dirtyMinY_, y);
+    dirtyMaxY_ = std::max(dirtyMaxY_, y + h);
+  }
   dirty_ = true;
 }
 
@@ -82,7 +90,14 @@ uint32_t Texture::Bind(int unit) {
   }
   if (dirty_ && !pixels_.empty()) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    if (!allocated_) {
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+      allocated_ = true;
+    } else if (dirtyMaxY_ > dirtyMinY_) {
+      // Only the touched rows: the glyph atlas grows a few glyphs at a time.
+      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RGBA, GL_UNSIGNED_BYTE,
+                        &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(width_) * 4]);
+    }
     dirty_ = false;
   }
   return name_;

@@ -38,6 +38,8 @@ class Texture {
   std::vector<uint8_t> pixels_;
   bool smooth_ = true;
   bool dirty_ = true;
+  bool allocated_ = false;
+  int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to re-upload once the GPU copy exists
   bool ownsName_ = true;
   uint32_t name_ = 0;
 };
