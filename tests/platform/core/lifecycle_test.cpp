@@ -57,13 +57,13 @@ TEST(Lifecycle, TreeOrderWithObjectsMadeAndDestroyedDuringAFrame) {
   auto& spawner = CreateObject("spawner").AddComponent<Spawner>();
   spawner.log = &log;
   spawner.victim = child;
+  Ref<Object> childRef = child;
   Drain(log);
 
   app.Step();
   // The destroyed child still gets nothing more after Destroy, then goes at the end of the frame.
   EXPECT_EQ(Drain(log), (Calls{"p.step", "c.step", "p.frame", "c.frame", "n.create", "n.enable", "c.disable",
                                "c.destroy"}));
-  Ref<Object> childRef = child;
   EXPECT_FALSE(childRef);
   EXPECT_EQ(parent->childCount(), 0);
 
