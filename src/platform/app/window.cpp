@@ -104,22 +104,5 @@ float Window::pixelDensity() const {
   return points.x > 0 ? static_cast<float>(drawableSize().x) / static_cast<float>(points.x) : 1.0f;
 }
 
-void FramePacer::Wait(int targetFrameRate) {
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (targetFrameRate > 0 && last_ != 0) {
-    const uint64_t budget = frequency / static_cast<uint64_t>(targetFrameRate);
-    const uint64_t due = last_ + budget;
-    if (now < due) {
-      // Sleep most of the gap and spin the last millisecond: SDL_Delay is coarse on some systems.
-      const uint64_t ms = (due - now) * 1000 / frequency;
-      if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-      while (SDL_GetPerformanceCounter() < due) {
-      }
-      now = SDL_GetPerformanceCounter();
-    }
-  }
-  last_ = now;
-}
 
 }  // namespace platform

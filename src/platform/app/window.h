@@ -56,13 +56,5 @@ class Window {
 // True when a window can be opened here; otherwise `why` says what is missing.
 bool DisplayAvailable(std::string* why);
 
-// Sleeps away the rest of the frame so the loop runs at `targetFrameRate` (<= 0: unpaced).
-class FramePacer {
- public:
-  void Wait(int targetFrameRate);
-
- private:
-  uint64_t last_ = 0;
-};
 
 }  // namespace platform
