@@ -213,7 +213,7 @@ void Renderer::DrawEffects(const RenderList&, const Batch& b) {
   stats_.triangles += static_cast<int>(b.count / 3);
 }
 
-void Renderer::Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+void Renderer::Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
                       RenderTexture* target) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0) return;

@@ -53,7 +53,7 @@ class Renderer {
   bool Init(bool gles, std::string* error);
 
   // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
-  void Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+  void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
               RenderTexture* target = nullptr);
 
   // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen.
