@@ -9,7 +9,7 @@
   X(GETSTRING, GetString) X(GETERROR, GetError) X(VIEWPORT, Viewport)                \
   X(CLEARCOLOR, ClearColor) X(CLEAR, Clear) X(ENABLE, Enable) X(DISABLE, Disable)    \
   X(BLENDFUNC, BlendFunc) X(BLENDFUNCSEPARATE, BlendFuncSeparate)                    \
-  X(DEPTHMASK, DepthMask) X(DEPTHFUNC, DepthFunc) X(CULLFACE, CullFace)              \
+  X(DEPTHMASK, DepthMask) X(DEPTHFUNC, DepthFunc) X(CULLFACE, CullFace) X(FRONTFACE, FrontFace)              \
   X(COLORMASK, ColorMask) X(POLYGONOFFSET, PolygonOffset) X(SCISSOR, Scissor)        \
   X(GENBUFFERS, GenBuffers) X(DELETEBUFFERS, DeleteBuffers) X(BINDBUFFER, BindBuffer) \
   X(BUFFERDATA, BufferData) X(BUFFERSUBDATA, BufferSubData)                          \

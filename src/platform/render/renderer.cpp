@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
@@ -235,6 +236,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   gl::DepthFunc(GL_LEQUAL);
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
+  gl::FrontFace(GL_CCW);
   if (env.shadows) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, shadowSize_, shadowSize_);
@@ -253,6 +255,10 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
+  // A scene camera's view is a mirror (the world is laid out left-handed, as the game expects),
+  // which turns anticlockwise faces clockwise on screen.
+  const bool mirrored = glm::determinant(glm::mat3(camera.view)) < 0.0f;
+  gl::FrontFace(mirrored ? GL_CW : GL_CCW);
   gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -324,11 +330,13 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
     }
   }
   ApplyBlend(BlendMode::Opaque);
+  gl::FrontFace(GL_CCW);
   gl::BindVertexArray(0);
   if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target) {
+  stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().empty()) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
