@@ -52,6 +52,9 @@ using ProcLoader = void* (*)(const char* name);
 // when the driver lacks one, so the caller can refuse to render instead of crashing later.
 bool Load(ProcLoader loader);
 bool Loaded();
+// Grows with every context loaded. GPU names made under an older context are meaningless in
+// the new one, so resources compare it before reusing their names.
+uint32_t Generation();
 
 // Counts draw submissions since the last reset; the renderer's batching goal is measured on it.
 struct Stats {

@@ -270,6 +270,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);  // the screen triangle's winding flips with a mirrored view
     sky_.Use();
     sky_.Set("uInvViewProj", glm::inverse(viewProj));
     sky_.Set("uSkyTop", env.skyTop);
@@ -278,6 +279,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
     gl::BindVertexArray(emptyVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
   }
