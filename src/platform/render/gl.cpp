@@ -33,6 +33,8 @@ bool Load(ProcLoader loader) {
 
 bool Loaded() { return g_loaded; }
 
+void Unload() { g_loaded = false; }
+
 uint32_t Generation() { return g_generation; }
 
 Stats& FrameStats() { return g_stats; }

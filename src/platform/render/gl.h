@@ -52,6 +52,8 @@ using ProcLoader = void* (*)(const char* name);
 // when the driver lacks one, so the caller can refuse to render instead of crashing later.
 bool Load(ProcLoader loader);
 bool Loaded();
+// The context is going away: later deletes become no-ops instead of calls into a dead driver.
+void Unload();
 // Grows with every context loaded. GPU names made under an older context are meaningless in
 // the new one, so resources compare it before reusing their names.
 uint32_t Generation();
