@@ -156,6 +156,19 @@ void Renderer::UploadInstances() {
 }
 
 void Renderer::DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly) {
+  if (batching || b.count <= 1) {
+    DrawInstances(b, shader, depthOnly);
+    return;
+  }
+  Batch one = b;
+  one.count = 1;
+  for (uint32_t i = 0; i < b.count; ++i) {
+    one.first = b.first + i;
+    DrawInstances(one, shader, depthOnly);
+  }
+}
+
+void Renderer::DrawInstances(const Batch& b, Shader& shader, bool depthOnly) {
   gl::BindVertexArray(b.mesh->vertexArray());
   // ES 3.0 has no base-instance draws, so the instance attributes are re-pointed per batch.
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -59,6 +59,9 @@ class Renderer {
   // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen.
   void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr);
 
+  // Off: every instance is its own draw call. Only for measuring what batching saves.
+  bool batching = true;
+
   const FrameStats& lastFrame() const { return stats_; }
   const FramePlan& lastPlan() const { return plan_; }
   int shadowMapSize() const { return shadowSize_; }
@@ -69,6 +72,7 @@ class Renderer {
  private:
   void UploadInstances();
   void DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly);
+  void DrawInstances(const Batch& b, Shader& shader, bool depthOnly);
   void DrawEffects(const RenderList& list, const Batch& b);
   void UploadEffects(const RenderList& list);
   void ApplyBlend(BlendMode mode);
