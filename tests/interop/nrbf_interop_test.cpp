@@ -6,63 +6,20 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <type_traits>
 
 #include "game/nrbf/record_codec.h"
-#include "game/nrbf/record_fields.h"
 #include "platform/storage/atomic_file.h"
 #include "record_cases.h"
+#include "peer_format.h"
 #include "run_process.h"
 
 namespace fs = std::filesystem;
 using namespace game;
+using testsupport::Block;
+using testsupport::Members;
 using testsupport::RunProcess;
 
 namespace {
-
-// ---- the peer's line format -------------------------------------------------------------
-
-std::string Hex(const std::string& s) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-template <typename R>
-std::map<std::string, std::string> Members(const R& record) {
-  std::map<std::string, std::string> members;
-  VisitFields(record, [&](std::string_view name, const auto& field) {
-    using T = std::remove_cvref_t<decltype(field)>;
-    std::string& text = members[std::string(name)];
-    if constexpr (std::is_same_v<T, bool>) {
-      text = field ? "1" : "0";
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-      text = std::to_string(field);
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-      text = field ? "s:" + Hex(*field) : "null";
-    } else {
-      if (!field) {
-        text = "null";
-      } else {
-        text = "l:" + std::to_string(field->values.size()) + ":" + std::to_string(field->version) + ":";
-        for (bool b : field->values) text += b ? '1' : '0';
-        for (bool b : field->spare) text += b ? '1' : '0';
-      }
-    }
-  });
-  return members;
-}
-
-template <typename R>
-std::string Block(const char* kind, const std::string& name, const R& record) {
-  std::string text = std::string("record ") + kind + " " + name + "\n";
-  for (const auto& [member, value] : Members(record)) text += member + "=" + value + "\n";
-  return text + "end\n";
-}
 
 // name → members, from the peer's read output.
 std::map<std::string, std::map<std::string, std::string>> ParseBlocks(const std::string& out) {

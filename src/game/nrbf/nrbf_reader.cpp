@@ -127,9 +127,11 @@ std::size_t MinRawSize(PrimitiveType t) {
 
 class Parser {
  public:
-  Parser(std::string_view bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  Parser(std::string_view bytes, const ReadLimits& limits) : in_(Own(bytes)), limits_(limits) {}
 
   Graph Run() {
+    graph_.objects.reserve(8);
+    graph_.classes.reserve(4);
     ReadHeader();
     while (true) {
       if (!stack_.empty()) {
@@ -191,9 +193,9 @@ class Parser {
     graph_.libraries.push_back(std::move(lib));
   }
 
-  void CheckLibrary(std::int32_t id, const std::string& className) {
+  void CheckLibrary(std::int32_t id, std::string_view className) {
     if (!libraries_.count(id)) {
-      in_.Fail("class " + className + " refers to unknown library " + std::to_string(id));
+      in_.Fail("class " + std::string(className) + " refers to unknown library " + std::to_string(id));
     }
   }
 
@@ -549,9 +551,16 @@ class Parser {
     }
   }
 
+  // Copies the stream into the graph, so its views stay valid after the caller's buffer goes.
+  std::string_view Own(std::string_view bytes) {
+    graph_.storage = std::make_unique_for_overwrite<char[]>(bytes.size());
+    if (!bytes.empty()) std::memcpy(graph_.storage.get(), bytes.data(), bytes.size());
+    return {graph_.storage.get(), bytes.size()};
+  }
+
+  Graph graph_;  // first: the cursor reads the graph's copy of the stream
   Cursor in_;
   ReadLimits limits_;
-  Graph graph_;
   std::vector<Frame> stack_;
   std::unordered_map<std::int32_t, std::size_t> libraries_;
   std::unordered_map<std::int32_t, std::uint32_t> metadata_;  // object id → class index

@@ -193,7 +193,7 @@ bool ReadString(const nrbf::Graph& g, const nrbf::Value& v, std::string_view mem
     error = MemberError(member, "is not a string");
     return false;
   }
-  out = o->text;
+  out = std::string(o->text);
   return true;
 }
 
@@ -251,7 +251,7 @@ Decoded<R> MapRecord(const nrbf::Graph& g) {
   }
   const nrbf::ClassInfo& cls = g.ClassOf(*root);
   if (cls.name != RecordTraits<R>::className) {
-    result.error = "root is " + cls.name + ", not " + std::string(RecordTraits<R>::className);
+    result.error = "root is " + std::string(cls.name) + ", not " + std::string(RecordTraits<R>::className);
     return result;
   }
   std::string error;
