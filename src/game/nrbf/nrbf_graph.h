@@ -147,6 +147,9 @@ struct Graph {
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
 
+  // The stream's bytes; every view in the graph points into them.
+  std::unique_ptr<char[]> storage;
+
   std::int32_t rootId = 0;
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;
@@ -162,8 +165,6 @@ struct Graph {
 
   // Filled by the reader once every object is known: (id, index into objects), sorted by id.
   std::vector<std::pair<std::int32_t, std::uint32_t>> index;
-  // The stream's bytes; every view above points into them.
-  std::unique_ptr<char[]> storage;
 };
 
 }  // namespace game::nrbf

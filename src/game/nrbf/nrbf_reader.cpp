@@ -88,6 +88,13 @@ class Cursor {
     return s;
   }
 
+  std::string_view Bytes(std::size_t n) {
+    Need(n);
+    auto s = bytes_.substr(pos_, n);
+    pos_ += n;
+    return s;
+  }
+
   void Skip(std::size_t n) {
     Need(n);
     pos_ += n;
@@ -121,13 +128,43 @@ std::size_t MinRawSize(PrimitiveType t) {
   }
 }
 
+// Id → index. Streams hold a handful of libraries and classes, so a flat list is searched
+// first; a hostile stream with thousands spills into a hash map and stays linear overall.
+class IdTable {
+ public:
+  // False when the id is already there.
+  bool Insert(std::int32_t id, std::uint32_t index) {
+    if (Find(id)) return false;
+    if (flat_.size() < kFlat) {
+      flat_.emplace_back(id, index);
+    } else {
+      spill_.emplace(id, index);
+    }
+    return true;
+  }
+  const std::uint32_t* Find(std::int32_t id) const {
+    for (const auto& entry : flat_) {
+      if (entry.first == id) return &entry.second;
+    }
+    if (spill_.empty()) return nullptr;
+    auto it = spill_.find(id);
+    return it == spill_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  static constexpr std::size_t kFlat = 16;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> flat_;
+  std::unordered_map<std::int32_t, std::uint32_t> spill_;
+};
+
 // =============================================================================================
 // Parser
 // =============================================================================================
 
 class Parser {
  public:
-  Parser(std::string_view bytes, const ReadLimits& limits) : in_(Own(bytes)), limits_(limits) {}
+  Parser(std::string_view bytes, const ReadLimits& limits)
+      : in_(Own(bytes)), limits_(limits) {}
 
   Graph Run() {
     graph_.objects.reserve(8);
@@ -141,11 +178,29 @@ class Parser {
           continue;
         }
         if (top.typed) {
-          const MemberType& t = graph_.classes[top.classIndex].memberTypes[top.next];
-          if (t.binary == BinaryType::Primitive) {
-            Fill(top, ReadRaw(t.primitive));
-            continue;
+          // Primitive members carry no record header: read the whole run of them at once.
+          const auto& types = graph_.classes[top.classIndex].memberTypes;
+          auto& values = graph_.objects[top.object].values;
+          const std::uint32_t start = top.next;
+          while (top.next < top.count && types[top.next].binary == BinaryType::Primitive) {
+            const PrimitiveType t = types[top.next].primitive;
+            if (t == PrimitiveType::Boolean || t == PrimitiveType::Int32) {  // the common two, inline
+              Value& v = values.emplace_back();
+              v.kind = Value::Kind::Primitive;
+              v.type = t;
+              if (t == PrimitiveType::Int32) {
+                v.integer = in_.I32();
+              } else {
+                std::uint8_t b = in_.U8();
+                if (b > 1) in_.Fail("Boolean byte " + std::to_string(b));
+                v.integer = b;
+              }
+            } else {
+              values.push_back(ReadRaw(t));
+            }
+            ++top.next;
           }
+          if (top.next != start) continue;
         }
       }
       if (ReadRecord()) break;
@@ -187,14 +242,14 @@ class Parser {
     lib.id = in_.I32();
     lib.name = in_.Text();
     if (lib.id == 0) in_.Fail("library id 0");
-    if (!libraries_.emplace(lib.id, graph_.libraries.size()).second) {
+    if (!libraries_.Insert(lib.id, static_cast<std::uint32_t>(graph_.libraries.size()))) {
       in_.Fail("library id " + std::to_string(lib.id) + " defined twice");
     }
     graph_.libraries.push_back(std::move(lib));
   }
 
   void CheckLibrary(std::int32_t id, std::string_view className) {
-    if (!libraries_.count(id)) {
+    if (!libraries_.Find(id)) {
       in_.Fail("class " + std::string(className) + " refers to unknown library " + std::to_string(id));
     }
   }
@@ -243,10 +298,12 @@ class Parser {
     info.memberNames.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) info.memberNames.emplace_back(in_.Text());
     if (typed) {
-      std::vector<BinaryType> binaries(static_cast<std::size_t>(count));
-      for (auto& b : binaries) b = ReadBinaryType();
+      std::string_view binaries = in_.Bytes(static_cast<std::size_t>(count));
       info.memberTypes.reserve(binaries.size());
-      for (auto b : binaries) info.memberTypes.push_back(ReadAdditionalInfo(b));
+      for (char b : binaries) {
+        if (static_cast<std::uint8_t>(b) > 7) in_.Fail("unknown member type " + std::to_string(static_cast<std::uint8_t>(b)));
+        info.memberTypes.push_back(ReadAdditionalInfo(static_cast<BinaryType>(b)));
+      }
     }
     auto index = static_cast<std::uint32_t>(graph_.classes.size());
     graph_.classes.push_back(std::move(info));
@@ -258,10 +315,9 @@ class Parser {
   std::uint32_t NewObject(Object::Kind kind, std::int32_t id) {
     if (id == 0) in_.Fail("object id 0");
     if (graph_.objects.size() >= limits_.maxObjects) in_.Fail("too many objects");
-    Object o;
+    Object& o = graph_.objects.emplace_back();
     o.kind = kind;
     o.id = id;
-    graph_.objects.push_back(std::move(o));
     return static_cast<std::uint32_t>(graph_.objects.size() - 1);
   }
 
@@ -284,7 +340,7 @@ class Parser {
     graph_.objects[object].classIndex = classIndex;
     graph_.objects[object].values.reserve(count);
     Push(object, count, classIndex, info.hasTypes, false);
-    if (!metadata_.emplace(id, classIndex).second) in_.Fail("object id " + std::to_string(id) + " used twice");
+    if (!metadata_.Insert(id, classIndex)) in_.Fail("object id " + std::to_string(id) + " used twice");
   }
 
   void ReadRawArray(std::uint32_t object, std::size_t length, PrimitiveType type) {
@@ -295,6 +351,18 @@ class Parser {
     }
     Charge(length);
     auto& values = graph_.objects[object].values;
+    if (type == PrimitiveType::Boolean) {  // the lists of every save: one byte each
+      std::string_view bytes = in_.Bytes(length);
+      values.resize(length);
+      for (std::size_t i = 0; i < length; ++i) {
+        auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b > 1) in_.Fail("Boolean byte " + std::to_string(b));
+        values[i].kind = Value::Kind::Primitive;
+        values[i].type = PrimitiveType::Boolean;
+        values[i].integer = b;
+      }
+      return;
+    }
     values.reserve(length);
     for (std::size_t i = 0; i < length; ++i) values.push_back(ReadRaw(type));
   }
@@ -427,9 +495,9 @@ class Parser {
       case RecordType::ClassWithId: {
         std::int32_t id = in_.I32();
         std::int32_t metadataId = in_.I32();
-        auto it = metadata_.find(metadataId);
-        if (it == metadata_.end()) in_.Fail("class metadata " + std::to_string(metadataId) + " not defined before use");
-        auto classIndex = it->second;
+        const std::uint32_t* found = metadata_.Find(metadataId);
+        if (!found) in_.Fail("class metadata " + std::to_string(metadataId) + " not defined before use");
+        auto classIndex = *found;
         linkToParent(id);
         StartClass(id, classIndex);
         return false;
@@ -482,7 +550,7 @@ class Parser {
         auto object = NewObject(Object::Kind::Array, id);
         auto& o = graph_.objects[object];
         o.arrayType = static_cast<BinaryArrayType>(shape);
-        o.lengths = std::move(lengths);
+        o.lengths.assign(lengths.begin(), lengths.end());
         o.elementType = element;
         linkToParent(id);
         if (elementBinary == BinaryType::Primitive) {
@@ -509,14 +577,21 @@ class Parser {
       if (index[i].first == index[i - 1].first) throw Failure{"object id " + std::to_string(index[i].first) + " used twice"};
     }
     if (!graph_.Root()) throw Failure{"root object " + std::to_string(graph_.rootId) + " is missing"};
-    for (const auto& o : graph_.objects) {
+    // With every reference pointing to a later object, stream order is a topological order and
+    // there can be no cycle; only otherwise is the graph walked.
+    bool backwards = false;
+    for (std::size_t i = 0; i < graph_.objects.size(); ++i) {
+      const auto& o = graph_.objects[i];
       for (const auto& v : o.values) {
-        if (v.isReference() && !graph_.Find(v.referenceId())) {
+        if (!v.isReference()) continue;
+        const Object* target = graph_.Find(v.referenceId());
+        if (!target) {
           throw Failure{"object " + std::to_string(o.id) + " refers to missing object " + std::to_string(v.referenceId())};
         }
+        backwards |= target <= &o;
       }
     }
-    RefuseCycles();
+    if (backwards) RefuseCycles();
   }
 
   // Depth-first walk with an explicit stack: 0 unseen, 1 on the current path, 2 done.
@@ -562,24 +637,21 @@ class Parser {
   Cursor in_;
   ReadLimits limits_;
   std::vector<Frame> stack_;
-  std::unordered_map<std::int32_t, std::size_t> libraries_;
-  std::unordered_map<std::int32_t, std::uint32_t> metadata_;  // object id → class index
+  IdTable libraries_;
+  IdTable metadata_;  // object id → class index
   std::size_t valueCount_ = 0;
 };
 
 }  // namespace
 
 ReadResult Read(std::string_view bytes, const ReadLimits& limits) {
-  ReadResult result;
   try {
-    result.graph = Parser(bytes, limits).Run();
-    result.ok = true;
+    return ReadResult{true, Parser(bytes, limits).Run(), {}};
   } catch (const Failure& f) {
-    result.error = f.message;
+    return ReadResult{false, Graph{}, f.message};
   } catch (const std::bad_alloc&) {
-    result.error = "out of memory";
+    return ReadResult{false, Graph{}, "out of memory"};
   }
-  return result;
 }
 
 }  // namespace game::nrbf

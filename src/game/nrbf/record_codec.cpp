@@ -233,10 +233,10 @@ bool ReadList(const nrbf::Graph& g, const nrbf::Value& v, std::string_view membe
   BoolList list;
   list.version = version ? static_cast<std::int32_t>(version->integer) : 0;
   const auto n = static_cast<std::size_t>(size->integer);
-  list.values.reserve(n);
-  for (std::size_t i = 0; i < capacity; ++i) {
-    (i < n ? list.values : list.spare).push_back(array->values[i].integer != 0);
-  }
+  list.values.resize(n);
+  list.spare.resize(capacity - n);
+  for (std::size_t i = 0; i < n; ++i) list.values[i] = array->values[i].integer != 0;
+  for (std::size_t i = n; i < capacity; ++i) list.spare[i - n] = array->values[i].integer != 0;
   out = std::move(list);
   return true;
 }
