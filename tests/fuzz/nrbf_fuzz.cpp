@@ -1,5 +1,6 @@
-// libFuzzer target for the save-file reader. Beyond "no crash, no sanitizer report", every
-// input that maps to a record must survive our own write and read unchanged.
+// libFuzzer target for the save-file reader. Beyond "no crash, no sanitizer report": the fast
+// path and the general reader must agree on every input, and every input that maps to a record
+// must survive our own write and read unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +12,10 @@
 namespace {
 
 template <typename R>
-void CheckRoundTrip(const game::nrbf::Graph& graph) {
-  auto decoded = game::FromGraph<R>(graph);
+void Check(std::string_view bytes, const game::nrbf::ReadResult& read) {
+  auto decoded = read ? game::FromGraph<R>(read.graph) : game::Decoded<R>{};
+  auto fast = game::Decode<R>(bytes);
+  if (fast.ok != decoded.ok || (fast.ok && !(fast.record == decoded.record))) std::abort();
   if (!decoded) return;
   auto again = game::Decode<R>(game::Encode(decoded.record));
   if (!again || !(again.record == decoded.record)) std::abort();
@@ -21,12 +24,10 @@ void CheckRoundTrip(const game::nrbf::Graph& graph) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto read = game::nrbf::Read(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!read) {
-    if (read.error.empty()) std::abort();
-    return 0;
-  }
-  CheckRoundTrip<game::GameData>(read.graph);
-  CheckRoundTrip<game::CheatData>(read.graph);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  auto read = game::nrbf::Read(bytes);
+  if (!read && read.error.empty()) std::abort();
+  Check<game::GameData>(bytes, read);
+  Check<game::CheatData>(bytes, read);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/nrbf/nrbf_reader.h"
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/save_file.h"
 #include "peer_format.h"
@@ -37,6 +38,18 @@ void BM_NrbfDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NrbfDecode);
+
+// The same file through the general reader and the name mapping, as a file in any other layout
+// would go.
+void BM_NrbfDecodeGeneral(benchmark::State& state) {
+  const std::string bytes = game::Encode(testsupport::TypicalGameData());
+  for (auto _ : state) {
+    auto read = game::nrbf::Read(bytes);
+    auto decoded = game::FromGraph<game::GameData>(read.graph);
+    benchmark::DoNotOptimize(decoded);
+  }
+}
+BENCHMARK(BM_NrbfDecodeGeneral);
 
 void BM_NrbfSaveAtomic(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("quintaro-bench-save-" + std::to_string(::getpid()));
