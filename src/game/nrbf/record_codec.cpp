@@ -102,7 +102,7 @@ std::string EncodeRecord(const R& record) {
     const BoolList* list;
     std::int32_t id;
   };
-  PendingList lists[2];
+  PendingList lists[2];  // GameData holds two lists, CheatData none
   int listCount = 0;
 
   VisitFields(record, [&](std::string_view, const auto& field) {
