@@ -123,7 +123,7 @@ void BuildWorld() {
 
   Object& sun = CreateObject("Sun");
   sun.transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
-  sun.AddComponent<Light>().shadowStrength = 0.7f;
+  sun.AddComponent<Light>().shadowStrength = 0.85f;
 
   Shape("Ground", r::primitives::Plane(80, 80), Mat("grass", {0.55f, 0.85f, 0.45f, 1}), {0, 0, 8});
   // Platforms of a level, receding into the fog.
@@ -146,7 +146,7 @@ void BuildWorld() {
   auto glass = Mat("glass", {0.6f, 0.9f, 1.0f, 0.35f});
   glass->blend = r::BlendMode::Transparent;
   glass->castShadows = false;
-  Shape("Glass", r::primitives::RoundedBox({1.4f, 1.4f, 1.4f}, 0.2f), glass, {5.5f, 0.7f, 1.5f}, {0, 30, 0});
+  Shape("Glass", r::primitives::RoundedBox({1.4f, 1.4f, 1.4f}, 0.2f), glass, {1.9f, 0.75f, 4.0f}, {0, 30, 0});
   // Emission: a glowing goal ring.
   auto goal = Mat("goal", {0.3f, 1.0f, 0.5f, 1});
   goal->SetColor(r::Material::kEmission, {0.1f, 0.35f, 0.15f, 1});
@@ -177,8 +177,8 @@ void BuildWorld() {
   fxObj.transform().SetPosition({5.5f, 3.4f, 4.0f});
   auto& fx = fxObj.AddComponent<ParticleSystem>();
   fx.emitter.looping = true;
-  fx.emitter.duration = 0.7f;
-  fx.emitter.bursts = {{0.0f, 60}};
+  fx.emitter.duration = 1.0f;
+  fx.emitter.bursts = {{0.0f, 50}, {0.5f, 50}};
   fx.emitter.startSpeed = {2.0f, 4.5f};
   fx.emitter.startSize = {0.15f, 0.35f};
   fx.emitter.startLifetime = {0.6f, 1.1f};
@@ -188,7 +188,7 @@ void BuildWorld() {
 
   // World sprites and texts that face the camera.
   Object& star = CreateObject("Star");
-  star.transform().SetPosition({-1.8f, 4.6f, 3.0f});
+  star.transform().SetPosition({-0.6f, 4.3f, 3.0f});
   auto& sprite = star.AddComponent<WorldSprite>();
   if (SpritePtr emoji = SpriteFromEmoji("⭐", 128)) sprite.texture = emoji->texture;
   sprite.size = {1.0f, 1.0f};

@@ -27,10 +27,10 @@ RenderModule::RenderModule(render::Surface* surface) : window_(surface) {
 RenderModule::~RenderModule() = default;
 
 void RenderModule::LateFrame() {
-  // Copy: a simulation step never adds or removes drawables, but be safe against it anyway.
-  const std::vector<EffectComponent*> effects = DrawList<EffectComponent>::items();
-  for (EffectComponent* e : effects) {
-    if (e->isActiveAndEnabled()) e->Simulate(Time::deltaTime);
+  // By index: no copy each frame, and a list that changes under us cannot invalidate it.
+  const std::vector<EffectComponent*>& effects = DrawList<EffectComponent>::items();
+  for (size_t i = 0; i < effects.size(); ++i) {
+    if (effects[i]->isActiveAndEnabled()) effects[i]->Simulate(Time::deltaTime);
   }
 }
 

@@ -25,7 +25,9 @@ void RegisterCanvas(Canvas& c) {
 void UnregisterCanvas(Canvas& c) { g_canvases.erase(std::remove(g_canvases.begin(), g_canvases.end(), &c), g_canvases.end()); }
 
 void ForEachGraphic(const std::function<void(Graphic&, const Rect&, float)>& visit) {
-  std::vector<Canvas*> order = g_canvases;
+  // Reused between calls: hit tests and draws run every frame and should not allocate.
+  static std::vector<Canvas*> order;
+  order = g_canvases;
   std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : order) {
     if (!canvas->isActiveAndEnabled()) continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/test_app.h"
 #include "platform/core/object.h"
@@ -123,6 +124,26 @@ TEST(RenderComponents, ParticleBurstsLiveTheirLifetimeAndOutliveTheirParent) {
   ps->Play();
   app.StepSeconds(1.0);
   EXPECT_NEAR(static_cast<double>(ps->emitter.particleCount()), 50.0, 2.0);
+}
+
+TEST(Effects, LocalSpaceParticlesFollowTheEmitterWorldSpaceOnesStay) {
+  for (auto space : {render::ParticleEmitter::Space::World, render::ParticleEmitter::Space::Local}) {
+    render::ParticleEmitter e;
+    e.space = space;
+    e.startSpeed = {0, 0};
+    e.shapeRadius = 0;
+    e.startLifetime = {10, 10};
+    glm::mat4 at = glm::translate(glm::mat4(1.0f), {1, 0, 0});
+    e.Emit(1, at);
+    at = glm::translate(glm::mat4(1.0f), {5, 0, 0});  // the emitter moves away
+    e.Update(0.1f, at);
+    render::RenderList list;
+    e.Build(list, render::ViewBasis{}, at);
+    ASSERT_EQ(list.effectVertices().size(), 4u);
+    glm::vec3 centre(0.0f);
+    for (const auto& v : list.effectVertices()) centre += v.position / 4.0f;
+    EXPECT_NEAR(centre.x, space == render::ParticleEmitter::Space::World ? 1.0f : 5.0f, 1e-4f);
+  }
 }
 
 TEST(RenderComponents, CameraMapsBetweenWorldAndScreen) {
