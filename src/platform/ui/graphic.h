@@ -44,7 +44,7 @@ class Image : public Graphic {
 class Text : public Graphic {
  public:
   std::string text;
-  ui::TextStyle style;  // sizes in canvas units
+  ui::TextStyle style;  // sizes in canvas units; the colour comes from Graphic::color, not style.color
   std::shared_ptr<ui::Font> font;  // null = the default chain
 
   Text() { raycastTarget = false; }
