@@ -1,0 +1,76 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+template <class N>
+bool ParseNumber(std::string_view text, N& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+         w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+const char* AppOptionsUsage() {
+  return "usage: quintaro [--data-dir DIR] [--level FILE] [--seed N] [--headless] [--autoplay N]\n"
+         "                [--screenshot FILE] [--frames N] [--window WxH]\n";
+}
+
+AppOptions ParseAppOptions(int argc, const char* const* argv) {
+  AppOptions o;
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
+    const std::string_view flag = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        o.error = std::string(flag) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--data-dir") {
+      if (value(v)) o.dataDir = v;
+    } else if (flag == "--level") {
+      if (value(v)) o.levelFile = v;
+    } else if (flag == "--screenshot") {
+      if (value(v)) o.screenshotFile = v;
+    } else if (flag == "--seed") {
+      uint64_t seed = 0;
+      if (value(v)) {
+        if (ParseNumber(v, seed)) o.seed = seed;
+        else o.error = "--seed wants a whole number, not '" + std::string(v) + "'";
+      }
+    } else if (flag == "--autoplay") {
+      if (value(v) && (!ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 0))
+        o.error = "--autoplay wants a count of levels, not '" + std::string(v) + "'";
+    } else if (flag == "--frames") {
+      if (value(v) && (!ParseNumber(v, o.frames) || o.frames < 1))
+        o.error = "--frames wants a positive count, not '" + std::string(v) + "'";
+    } else if (flag == "--window") {
+      if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
+        o.error = "--window wants WIDTHxHEIGHT (64 to 16384 each), not '" + std::string(v) + "'";
+    } else {
+      o.error = "unknown flag '" + std::string(flag) + "'";
+    }
+  }
+  return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Command-line flags for desktop runs and tests. The game itself needs none of them.
+//   --data-dir DIR    persistent data folder (default: the per-user data folder)
+//   --level FILE      play one level file directly
+//   --seed N          fix every random draw
+//   --headless        no window
+//   --autoplay N      let the autoplayer play N levels
+//   --screenshot FILE render offscreen and write a PNG after --frames frames (default 3)
+//   --frames N        frames before the screenshot, or how long a headless run lasts
+//   --window WxH      window size in pixels (default 540x960)
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AppOptions {
+  std::string dataDir;
+  std::string levelFile;
+  std::string screenshotFile;
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  int autoplayLevels = 0;
+  int frames = 3;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+  std::string error;  // the first problem found; empty when the flags are fine
+};
+
+AppOptions ParseAppOptions(int argc, const char* const* argv);
+const char* AppOptionsUsage();
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/options.h"
+
+using namespace platform;
+
+TEST(AppOptions, ParsesEveryFlag) {
+  const char* argv[] = {"quintaro", "--data-dir", "/tmp/d", "--level", "l.json", "--seed", "42", "--headless",
+                        "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280"};
+  auto o = ParseAppOptions(16, argv);
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.levelFile, "l.json");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.autoplayLevels, 3);
+  EXPECT_EQ(o.screenshotFile, "s.png");
+  EXPECT_EQ(o.frames, 9);
+  EXPECT_EQ(o.windowWidth, 720);
+  EXPECT_EQ(o.windowHeight, 1280);
+}
+
+TEST(AppOptions, RejectsBadInputWithAReason) {
+  const struct {
+    std::vector<const char*> args;
+    const char* fragment;
+  } cases[] = {
+      {{"q", "--seed"}, "needs a value"},
+      {{"q", "--seed", "12x"}, "--seed wants"},
+      {{"q", "--window", "100"}, "--window wants"},
+      {{"q", "--window", "10x10"}, "--window wants"},
+      {{"q", "--autoplay", "-1"}, "--autoplay wants"},
+      {{"q", "--frames", "0"}, "--frames wants"},
+      {{"q", "--fly"}, "unknown flag"},
+  };
+  for (const auto& c : cases) {
+    auto o = ParseAppOptions(static_cast<int>(c.args.size()), c.args.data());
+    EXPECT_NE(o.error.find(c.fragment), std::string::npos) << c.args.back() << " gave: " << o.error;
+  }
+}
