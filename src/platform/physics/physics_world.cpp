@@ -253,11 +253,38 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   std::vector<std::pair<btRigidBody*, btVector3>> saved_;
 };
 
+// Triggers get no manifolds during the step: overlap is a yes or no, so they are tested exactly
+// after it instead (persistent manifold points would report a volume left a step late).
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    // Some algorithms ask this before making the manifold they need even for a pair test.
+    if (!probing && (!a->hasContactResponse() || !b->hasContactResponse())) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+  bool probing = false;
+};
+
+// Penetrating points of one exact pair test, by child index on each side.
+struct OverlapProbe : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* first = nullptr;
+  std::vector<std::pair<int, int>>* found = nullptr;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper*, int, int i1) override {
+    if (cp.getDistance() < 0) {
+      if (w0->getCollisionObject() == first) found->emplace_back(i0, i1);
+      else found->emplace_back(i1, i0);
+    }
+    return 0;
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -277,6 +304,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<Pair> previous, current;
   std::vector<ContactEvent> events;
+  std::vector<std::pair<int, int>> probeHits;
 
   // --- lookups ---
   BodySlot* Body(BodyId id) {
@@ -1031,8 +1059,8 @@ void PhysicsWorld::Step(float dt) {
     w.world.updateSingleAabb(c.object.get());
   }
 
-  // Touching pairs of this step, from the manifolds the step left behind (predictive ones of
-  // fast bodies included: the solver may have bounced a ball on one before it touched).
+  // Solid pairs that touched in this step, from the manifolds the step left behind (predictive
+  // ones of fast bodies included: the solver may have bounced a ball on one before it touched).
   w.current.clear();
   auto sideCollider = [&](const btCollisionObject* o, int childIndex) -> uint32_t {
     auto* e = static_cast<const Entry*>(o->getUserPointer());
@@ -1056,9 +1084,7 @@ void PhysicsWorld::Step(float dt) {
       if (c0 == kNone || c1 == kNone || c0 == c1) continue;
       const ColliderSlot& s0 = *w.colliders[c0];
       const ColliderSlot& s1 = *w.colliders[c1];
-      bool trigger = s0.trigger || s1.trigger;
-      float d = cp.getDistance();
-      if (trigger ? !(d < 0.0f) : !(d <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
+      if (!(cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
       glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5));
       if (predictive == m) point = PredictedContactPoint(m, cp);
       glm::vec3 normal = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
@@ -1067,13 +1093,41 @@ void PhysicsWorld::Step(float dt) {
       p.a = swap ? c1 : c0;
       p.b = swap ? c0 : c1;
       p.key = PairKey(w.colliders[p.a]->contactId, w.colliders[p.b]->contactId);
-      p.trigger = trigger;
+      p.trigger = false;
       p.impulse = cp.getAppliedImpulse();
       p.point = point;
       p.normal = swap ? -normal : normal;
       w.current.push_back(p);
     }
   }
+  // Trigger pairs: an exact test of every broadphase pair with a trigger in it, at the poses
+  // the step ended with.
+  btBroadphasePairArray& pairs = w.world.getPairCache()->getOverlappingPairArray();
+  w.dispatcher.probing = true;
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    auto* e0 = static_cast<const Entry*>(o0->getUserPointer());
+    auto* e1 = static_cast<const Entry*>(o1->getUserPointer());
+    if (!e0 || !e1 || !(e0->trigger || e1->trigger)) continue;
+    w.probeHits.clear();
+    OverlapProbe probe;
+    probe.first = o0;
+    probe.found = &w.probeHits;
+    w.world.contactPairTest(o0, o1, probe);
+    for (auto [i0, i1] : w.probeHits) {
+      uint32_t c0 = sideCollider(o0, i0), c1 = sideCollider(o1, i1);
+      if (c0 == kNone || c1 == kNone || c0 == c1) continue;
+      bool swap = w.colliders[c1]->contactId < w.colliders[c0]->contactId;
+      Pair p{};
+      p.a = swap ? c1 : c0;
+      p.b = swap ? c0 : c1;
+      p.key = PairKey(w.colliders[p.a]->contactId, w.colliders[p.b]->contactId);
+      p.trigger = true;
+      w.current.push_back(p);
+    }
+  }
+  w.dispatcher.probing = false;
   std::sort(w.current.begin(), w.current.end(), [](const Pair& x, const Pair& y) {
     if (x.key != y.key) return x.key < y.key;
     return x.impulse > y.impulse;  // the strongest point represents the pair

@@ -338,9 +338,9 @@ TEST_F(WorldTest, TriggerOnABodyFollowsIt) {
     if (n.enter) firstEnterStep = i;
   }
   (void)zone;
-  // The sensor's front reaches the zone (x = 4.5) once the body passes x = 2, which it starts
-  // a step from after 21 steps of 0.1.
-  EXPECT_NEAR(firstEnterStep, 21, 1);
+  // The sensor's front reaches the zone (x = 4.5) once the body passes x = 2: after about 20
+  // steps of 0.1.
+  EXPECT_NEAR(firstEnterStep, 19, 1);
 }
 
 // --- layers and casts -----------------------------------------------------------------------
