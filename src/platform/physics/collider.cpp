@@ -31,26 +31,84 @@ PhysicsModule* ModuleOrWarn() {
 
 }  // namespace
 
-Shape BoxCollider::MakeShape(Vec3 s) const { return Shape::Box(0.5f * size * glm::abs(s)); }
+// =============================================================================================
+// Shapes and fields
+// =============================================================================================
+
+Shape BoxCollider::MakeShape(Vec3 s) const { return Shape::Box(0.5f * size_ * glm::abs(s)); }
 
 Shape SphereCollider::MakeShape(Vec3 s) const {
   Vec3 a = glm::abs(s);
-  return Shape::Sphere(radius * std::max({a.x, a.y, a.z}));
+  return Shape::Sphere(radius_ * std::max({a.x, a.y, a.z}));
 }
 
 Shape CapsuleCollider::MakeShape(Vec3 s) const {
-  int axis = std::clamp(direction, 0, 2);
+  int axis = std::clamp(direction_, 0, 2);
   Vec3 a = glm::abs(s);
   float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
-  return Shape::Capsule(radius * across, height * a[axis], axis);
+  return Shape::Capsule(radius_ * across, height_ * a[axis], axis);
 }
+
+void BoxCollider::SetSize(Vec3 size) {
+  size_ = size;
+  ShapeChanged();
+}
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  ShapeChanged();
+}
+void CapsuleCollider::SetDirection(int direction) {
+  direction_ = direction;
+  ShapeChanged();
+}
+
+PhysicsWorld* Collider::LiveWorld() const {
+  if (!id_) return nullptr;
+  PhysicsModule* m = PhysicsModule::Current();
+  return m ? &m->world() : nullptr;
+}
+
+void Collider::ShapeChanged() {
+  if (PhysicsWorld* w = LiveWorld()) w->SetColliderShape(id_, MakeShape(syncedScale_));
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+  if (isTrigger_ == isTrigger) return;
+  isTrigger_ = isTrigger;
+  if (PhysicsWorld* w = LiveWorld()) w->SetColliderTrigger(id_, isTrigger);
+}
+
+void Collider::SetCenter(Vec3 center) {
+  center_ = center;
+  if (PhysicsWorld* w = LiveWorld()) {
+    syncedPose_ = PoseFor(body_.get());
+    w->SetColliderPose(id_, syncedPose_);
+  }
+}
+
+void Collider::SetMaterial(std::shared_ptr<PhysicsMaterial> material) {
+  material_ = std::move(material);
+  if (PhysicsWorld* w = LiveWorld()) w->SetColliderMaterial(id_, material_);
+}
+
+// =============================================================================================
+// Placement in the world
+// =============================================================================================
 
 Pose Collider::PoseFor(const RigidBody* body) const {
   const Transform& t = transform();
   Vec3 scale = t.lossyScale();
-  if (body && &body->object() == &object()) return {center * scale, kIdentityRotation};
+  if (body && &body->object() == &object()) return {center_ * scale, kIdentityRotation};
   Quat q = t.rotation();
-  Vec3 p = t.position() + q * (center * scale);
+  Vec3 p = t.position() + q * (center_ * scale);
   if (!body) return {p, q};
   const Transform& bt = body->transform();
   Quat inv = glm::inverse(bt.rotation());
@@ -58,41 +116,39 @@ Pose Collider::PoseFor(const RigidBody* body) const {
 }
 
 void Collider::Reattach() {
-  PhysicsModule* m = PhysicsModule::Current();
-  if (!m || !id_) return;
+  PhysicsWorld* w = LiveWorld();
+  if (!w) return;
   RigidBody* found = object().GetComponentInParent<RigidBody>();
   if (found && !found->bodyId()) found = nullptr;  // a body that is not live holds nothing
-  if (found == body_.get() && m->world().colliderBody(id_) == (found ? found->bodyId() : BodyId{})) return;
+  BodyId target = found ? found->bodyId() : BodyId{};
+  if (found == body_.get() && w->colliderBody(id_) == target) return;
   body_ = found;
-  Pose pose = PoseFor(found);
-  m->world().AttachCollider(id_, found ? found->bodyId() : BodyId{}, pose);
-  syncedPose_ = pose;
+  syncedPose_ = PoseFor(found);
+  w->AttachCollider(id_, target, syncedPose_);
 }
 
 void Collider::Sync() {
   const Transform& t = transform();
   uint64_t stamp = t.changeCount();
-  Vec4 key = ShapeKey();
   int layer = object().layer;
-  bool fieldsChanged = key != syncedKey_ || center != syncedCenter_ || isTrigger != syncedTrigger_ ||
-                       layer != syncedLayer_ || material.get() != syncedMaterial_;
-  if (stamp == syncedStamp_ && !fieldsChanged) return;
+  if (stamp == syncedStamp_ && layer == syncedLayer_) return;
   PhysicsWorld& w = PhysicsModule::Current()->world();
-  if (isTrigger != syncedTrigger_) w.SetColliderTrigger(id_, isTrigger);
-  if (layer != syncedLayer_) w.SetColliderLayer(id_, layer);
-  if (material.get() != syncedMaterial_) w.SetColliderMaterial(id_, material);
-  Vec3 scale = t.lossyScale();
-  if (key != syncedKey_ || scale != syncedScale_) w.SetColliderShape(id_, MakeShape(scale));
-  Pose pose = PoseFor(body_.get());
-  if (!Near(pose, syncedPose_)) w.SetColliderPose(id_, pose);
-  syncedPose_ = pose;
+  if (layer != syncedLayer_) {
+    w.SetColliderLayer(id_, layer);
+    syncedLayer_ = layer;
+  }
+  if (stamp == syncedStamp_) return;
   syncedStamp_ = stamp;
-  syncedKey_ = key;
-  syncedCenter_ = center;
-  syncedScale_ = scale;
-  syncedTrigger_ = isTrigger;
-  syncedLayer_ = layer;
-  syncedMaterial_ = material.get();
+  Vec3 scale = t.lossyScale();
+  if (scale != syncedScale_) {
+    syncedScale_ = scale;
+    w.SetColliderShape(id_, MakeShape(scale));
+  }
+  Pose pose = PoseFor(body_.get());
+  if (!Near(pose, syncedPose_)) {
+    syncedPose_ = pose;
+    w.SetColliderPose(id_, pose);
+  }
 }
 
 void Collider::OnEnable() {
@@ -102,23 +158,19 @@ void Collider::OnEnable() {
     RigidBody* found = object().GetComponentInParent<RigidBody>();
     if (found && !found->bodyId()) found = nullptr;
     body_ = found;
+    syncedScale_ = transform().lossyScale();
+    syncedPose_ = PoseFor(found);
+    syncedStamp_ = transform().changeCount();
+    syncedLayer_ = object().layer;
     ColliderSettings s;
-    s.shape = MakeShape(transform().lossyScale());
+    s.shape = MakeShape(syncedScale_);
     s.body = found ? found->bodyId() : BodyId{};
-    s.pose = PoseFor(found);
-    s.layer = object().layer;
-    s.isTrigger = isTrigger;
-    s.material = material;
+    s.pose = syncedPose_;
+    s.layer = syncedLayer_;
+    s.isTrigger = isTrigger_;
+    s.material = material_;
     s.userData = PackRef(*this);
     id_ = m->world().CreateCollider(s);
-    syncedPose_ = s.pose;
-    syncedStamp_ = transform().changeCount();
-    syncedKey_ = ShapeKey();
-    syncedCenter_ = center;
-    syncedScale_ = transform().lossyScale();
-    syncedTrigger_ = isTrigger;
-    syncedLayer_ = s.layer;
-    syncedMaterial_ = material.get();
   } else {
     Reattach();
     Sync();

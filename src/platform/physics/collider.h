@@ -2,9 +2,10 @@
 // Colliders: a shape on an object. Without a RigidBody on the object or a parent, a collider is
 // static and follows its transform; with one, it is part of that body.
 //
-// The fields are plain: set them any time, they reach the simulation before the next physics
-// step (and before any cast). `enabled` (Component) takes the collider out of the simulation at
-// once; a trigger it was inside reports the exit after the next step.
+// Setters take effect at once; values set before the component is enabled are kept for when it
+// is. Moving the object, or changing its layer, reaches the simulation before the next physics
+// step (and before any cast). Disabling the collider takes it out of the simulation at once; a
+// trigger it was inside reports the exit after the next step.
 
 #include <memory>
 
@@ -19,19 +20,24 @@ class RigidBody;
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec3 center{0.0f};  // in the object's local space
-  // Shared by design: changing a field of it changes every collider that uses it.
-  std::shared_ptr<PhysicsMaterial> material;
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool isTrigger);
+  // Offset of the shape in the object's local space.
+  Vec3 center() const { return center_; }
+  void SetCenter(Vec3 center);
+  // Shared by design: changing a field of it changes every collider that uses it, from the next
+  // step. Null means the default (bounciness 0, friction 0.6).
+  const std::shared_ptr<PhysicsMaterial>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<PhysicsMaterial> material);
 
   // The body this collider is part of, or nullptr when static.
   RigidBody* attachedRigidbody() const { return body_.get(); }
   ColliderId colliderId() const { return id_; }
 
  protected:
-  // Shape fields as a small key, so a change is seen without computing the shape.
-  virtual Vec4 ShapeKey() const = 0;
   virtual Shape MakeShape(Vec3 lossyScale) const = 0;
+  // Derived setters call this after changing a dimension.
+  void ShapeChanged();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,51 +51,65 @@ class Collider : public Component {
   Pose PoseFor(const RigidBody* body) const;
   // Finds the body this collider belongs to now and moves it there.
   void Reattach();
-  // Copies changed fields and transform into the world.
+  // Copies a moved transform or a changed layer into the world.
   void Sync();
+  PhysicsWorld* LiveWorld() const;
+
+  bool isTrigger_ = false;
+  Vec3 center_{0.0f};
+  std::shared_ptr<PhysicsMaterial> material_;
 
   ColliderId id_;
   Ref<RigidBody> body_;
   Pose syncedPose_;
   uint64_t syncedStamp_ = 0;
-  Vec4 syncedKey_{0.0f};
-  Vec3 syncedCenter_{0.0f};
   Vec3 syncedScale_{1.0f};
-  bool syncedTrigger_ = false;
   int syncedLayer_ = 0;
-  const PhysicsMaterial* syncedMaterial_ = nullptr;
   int listIndex_ = -1;  // place in the module's list of live colliders
 };
 
-// size: full edge lengths in local space.
+// Edge lengths in local space.
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1.0f};
+  Vec3 size() const { return size_; }
+  void SetSize(Vec3 size);
 
  protected:
-  Vec4 ShapeKey() const override { return Vec4(size, 0.0f); }
   Shape MakeShape(Vec3 lossyScale) const override;
+
+ private:
+  Vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
 
  protected:
-  Vec4 ShapeKey() const override { return Vec4(radius, 0.0f, 0.0f, 1.0f); }
   Shape MakeShape(Vec3 lossyScale) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
-// height is end to end, caps included; direction is the long axis: 0 = x, 1 = y, 2 = z.
+// Height is end to end, caps included; direction is the long axis: 0 = x, 1 = y, 2 = z.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
+  float height() const { return height_; }
+  void SetHeight(float height);
+  int direction() const { return direction_; }
+  void SetDirection(int direction);
 
  protected:
-  Vec4 ShapeKey() const override { return Vec4(radius, height, float(direction), 2.0f); }
   Shape MakeShape(Vec3 lossyScale) const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 // What a solid contact reports to each side; `collider` is the other one.

@@ -85,6 +85,10 @@ void PhysicsModule::FixedStep(float dt) {
 void PhysicsModule::WriteBackPoses() {
   for (RigidBody* b : bodies_) {
     if (b->props_.kinematic) continue;
+    // A body that falls asleep still moved in the step it did so.
+    bool awake = !world_->IsSleeping(b->id_);
+    if (!awake && !b->wasAwake_) continue;
+    b->wasAwake_ = awake;
     Pose p = world_->bodyPose(b->id_);
     Transform& t = b->transform();
     t.SetPositionAndRotation(p.position, p.rotation);

@@ -24,6 +24,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/log.h"
 
@@ -217,9 +218,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-  // Manifolds of the sweeps of fast bodies; body 0 is the swept body.
-  bool IsPredictive(const btPersistentManifold* m) const {
-    return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) < m_predictiveManifolds.size();
+  // Manifolds of the sweeps of fast bodies, sorted for lookup; body 0 is the swept body.
+  const std::vector<const btPersistentManifold*>& PredictiveManifolds() {
+    predictive_.assign(&m_predictiveManifolds[0], &m_predictiveManifolds[0] + m_predictiveManifolds.size());
+    std::sort(predictive_.begin(), predictive_.end());
+    return predictive_;
   }
 
  protected:
@@ -250,6 +253,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  private:
   std::vector<const btCollisionObject*> touching_;
+  std::vector<const btPersistentManifold*> predictive_;
   std::vector<std::pair<btRigidBody*, btVector3>> saved_;
 };
 
@@ -259,26 +263,43 @@ class Dispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    // Some algorithms ask this before making the manifold they need even for a pair test.
-    if (!probing && (!a->hasContactResponse() || !b->hasContactResponse())) return false;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
-  bool probing = false;
 };
 
-// Penetrating points of one exact pair test, by child index on each side.
-struct OverlapProbe : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* first = nullptr;
-  std::vector<std::pair<int, int>>* found = nullptr;
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                           const btCollisionObjectWrapper*, int, int i1) override {
-    if (cp.getDistance() < 0) {
-      if (w0->getCollisionObject() == first) found->emplace_back(i0, i1);
-      else found->emplace_back(i1, i0);
-    }
-    return 0;
+// Proxies of triggers carry this group bit, so the pair scan can skip solid pairs without
+// touching their objects. Every mask is all bits: PairFilter decides who meets.
+constexpr int kTriggerGroup = 2;
+
+// The convex pieces of an object: its shape, or each child of a compound, with child indices.
+template <class F>
+void ForEachPiece(const btCollisionObject* o, F&& f) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (s->isCompound()) {
+    auto* c = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < c->getNumChildShapes(); ++i)
+      f(static_cast<const btConvexShape*>(c->getChildShape(i)), o->getWorldTransform() * c->getChildTransform(i), i);
+  } else if (s->isConvex()) {
+    f(static_cast<const btConvexShape*>(s), o->getWorldTransform(), -1);
   }
-};
+}
+
+bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+  if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    btScalar r = static_cast<const btSphereShape*>(a)->getRadius() + static_cast<const btSphereShape*>(b)->getRadius();
+    return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
+  }
+  btVector3 amin, amax, bmin, bmax;
+  a->getAabb(ta, amin, amax);
+  b->getAabb(tb, bmin, bmax);
+  if (!TestAabbAgainstAabb2(amin, amax, bmin, bmax)) return false;
+  // Bullet's shapes are a core grown by a margin: they overlap when their cores overlap or come
+  // closer than the two margins.
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+  return r.distance < a->getMargin() + b->getMargin();
+}
 
 }  // namespace
 
@@ -304,7 +325,6 @@ struct PhysicsWorld::Impl {
 
   std::vector<Pair> previous, current;
   std::vector<ContactEvent> events;
-  std::vector<std::pair<int, int>> probeHits;
 
   // --- lookups ---
   BodySlot* Body(BodyId id) {
@@ -328,8 +348,11 @@ struct PhysicsWorld::Impl {
 
   // --- broadphase membership ---
   // Every proxy passes Bullet's group test; PairFilter decides.
-  void AddObject(btCollisionObject* o) { world.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter); }
-  void AddBody(btRigidBody* rb) { world.addRigidBody(rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter); }
+  void AddObject(btCollisionObject* o) {
+    int group = o->hasContactResponse() ? 1 : 1 | kTriggerGroup;
+    world.addCollisionObject(o, group, btBroadphaseProxy::AllFilter);
+  }
+  void AddBody(btRigidBody* rb) { world.addRigidBody(rb, 1, btBroadphaseProxy::AllFilter); }
 
   // Removing and adding again is how a proxy's pairs are filtered anew; Bullet keeps the
   // velocities, and the next step finds the contacts again before reporting them.
@@ -1072,23 +1095,30 @@ void PhysicsWorld::Step(float dt) {
     if (!b.compound) return b.solids[0];
     return childIndex >= 0 && size_t(childIndex) < b.solids.size() ? b.solids[size_t(childIndex)] : kNone;
   };
+  const std::vector<const btPersistentManifold*>& predictive = w.world.PredictiveManifolds();
   int manifolds = w.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
     int n = m->getNumContacts();
-    const btPersistentManifold* predictive = n && w.world.IsPredictive(m) ? m : nullptr;
+    if (n == 0) continue;
+    bool isPredictive = std::binary_search(predictive.begin(), predictive.end(), m);
+    bool perPoint = m->getBody0()->getCollisionShape()->isCompound() || m->getBody1()->getCollisionShape()->isCompound();
+    // The strongest touching point speaks for its pair (for each point on compounds).
+    size_t firstOfManifold = w.current.size();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
+      if (!(cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
       uint32_t c0 = sideCollider(m->getBody0(), cp.m_index0);
       uint32_t c1 = sideCollider(m->getBody1(), cp.m_index1);
       if (c0 == kNone || c1 == kNone || c0 == c1) continue;
-      const ColliderSlot& s0 = *w.colliders[c0];
-      const ColliderSlot& s1 = *w.colliders[c1];
-      if (!(cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
-      glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5));
-      if (predictive == m) point = PredictedContactPoint(m, cp);
+      if (!perPoint && w.current.size() > firstOfManifold) {
+        if (cp.getAppliedImpulse() <= w.current.back().impulse) continue;
+        w.current.pop_back();
+      }
+      glm::vec3 point = isPredictive ? PredictedContactPoint(m, cp)
+                                     : ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5));
       glm::vec3 normal = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
-      bool swap = s1.contactId < s0.contactId;
+      bool swap = w.colliders[c1]->contactId < w.colliders[c0]->contactId;
       Pair p;
       p.a = swap ? c1 : c0;
       p.b = swap ? c0 : c1;
@@ -1100,34 +1130,30 @@ void PhysicsWorld::Step(float dt) {
       w.current.push_back(p);
     }
   }
+
   // Trigger pairs: an exact test of every broadphase pair with a trigger in it, at the poses
   // the step ended with.
   btBroadphasePairArray& pairs = w.world.getPairCache()->getOverlappingPairArray();
-  w.dispatcher.probing = true;
   for (int i = 0; i < pairs.size(); ++i) {
-    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    auto* e0 = static_cast<const Entry*>(o0->getUserPointer());
-    auto* e1 = static_cast<const Entry*>(o1->getUserPointer());
-    if (!e0 || !e1 || !(e0->trigger || e1->trigger)) continue;
-    w.probeHits.clear();
-    OverlapProbe probe;
-    probe.first = o0;
-    probe.found = &w.probeHits;
-    w.world.contactPairTest(o0, o1, probe);
-    for (auto [i0, i1] : w.probeHits) {
-      uint32_t c0 = sideCollider(o0, i0), c1 = sideCollider(o1, i1);
-      if (c0 == kNone || c1 == kNone || c0 == c1) continue;
-      bool swap = w.colliders[c1]->contactId < w.colliders[c0]->contactId;
-      Pair p{};
-      p.a = swap ? c1 : c0;
-      p.b = swap ? c0 : c1;
-      p.key = PairKey(w.colliders[p.a]->contactId, w.colliders[p.b]->contactId);
-      p.trigger = true;
-      w.current.push_back(p);
-    }
+    const btBroadphasePair& bp = pairs[i];
+    if (!((bp.m_pProxy0->m_collisionFilterGroup | bp.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup)) continue;
+    auto* o0 = static_cast<const btCollisionObject*>(bp.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(bp.m_pProxy1->m_clientObject);
+    ForEachPiece(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
+      ForEachPiece(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
+        if (!Overlap(s0, t0, s1, t1)) return;
+        uint32_t c0 = sideCollider(o0, i0), c1 = sideCollider(o1, i1);
+        if (c0 == kNone || c1 == kNone || c0 == c1) return;
+        bool swap = w.colliders[c1]->contactId < w.colliders[c0]->contactId;
+        Pair p{};
+        p.a = swap ? c1 : c0;
+        p.b = swap ? c0 : c1;
+        p.key = PairKey(w.colliders[p.a]->contactId, w.colliders[p.b]->contactId);
+        p.trigger = true;
+        w.current.push_back(p);
+      });
+    });
   }
-  w.dispatcher.probing = false;
   std::sort(w.current.begin(), w.current.end(), [](const Pair& x, const Pair& y) {
     if (x.key != y.key) return x.key < y.key;
     return x.impulse > y.impulse;  // the strongest point represents the pair

@@ -87,6 +87,7 @@ void RigidBody::OnEnable() {
   s.userData = (uint64_t(handleSlot()) << 32) | handleGeneration();
   id_ = w.CreateBody(s);
   writtenStamp_ = transform().changeCount();
+  wasAwake_ = true;
   m->AddBody(*this);
   // Colliders here and below (up to a nearer body) become this body's shape.
   for (Collider* c : object().GetComponentsInChildren<Collider>(true))

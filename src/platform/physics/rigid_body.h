@@ -58,6 +58,7 @@ class RigidBody : public Component {
   Vec3 pendingAngularVelocity_{0.0f};
   std::vector<std::pair<Vec3, ForceMode>> pendingForces_;
   uint64_t writtenStamp_ = 0;  // transform change count right after the module wrote the pose
+  bool wasAwake_ = true;       // a body that slept through the last step has nothing to write
 };
 
 }  // namespace platform

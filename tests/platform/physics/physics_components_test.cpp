@@ -44,8 +44,8 @@ Object& Box(const std::string& tag, Vec3 at, Vec3 size, bool trigger = false, in
   o.layer = layer;
   o.transform().SetPosition(at);
   auto& box = o.AddComponent<BoxCollider>();
-  box.size = size;
-  box.isTrigger = trigger;
+  box.SetSize(size);
+  box.SetTrigger(trigger);
   return o;
 }
 
@@ -63,7 +63,7 @@ Ball MakeBall(Vec3 at, float radius = 0.25f, bool gravity = true) {
   rb.SetUseGravity(gravity);
   rb.SetAngularDrag(0);
   auto& s = o.AddComponent<SphereCollider>();
-  s.radius = radius;
+  s.SetRadius(radius);
   return {&o, &rb, &s};
 }
 
@@ -195,7 +195,7 @@ TEST(PhysicsComponents, ChildCollidersBelongToTheBodyAndReportToItsObject) {
         Object& base = CreateObject("base", root);
         wheelObject = &base;
         base.transform().SetLocalPosition({0, -0.5f, 0});
-        base.AddComponent<BoxCollider>().size = {1, 0.2f, 1};
+        base.AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
         onChild = &base.AddComponent<ContactLog>();
       },
       WithPhysics());
@@ -270,9 +270,9 @@ TEST(PhysicsComponents, BouncinessIsTheAverageOfBothColliders) {
   TestApp app(
       [&] {
         Object& floor = Box("Platform", {0, -0.5f, 0}, {10, 1, 10});
-        floor.GetComponent<BoxCollider>()->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{0.0f, 0.6f});
+        floor.GetComponent<BoxCollider>()->SetMaterial(std::make_shared<PhysicsMaterial>(PhysicsMaterial{0.0f, 0.6f}));
         ball = MakeBall({0, 3, 0});
-        ball.sphere->material = std::make_shared<PhysicsMaterial>(PhysicsMaterial{0.7f, 0.6f});
+        ball.sphere->SetMaterial(std::make_shared<PhysicsMaterial>(PhysicsMaterial{0.7f, 0.6f}));
         auto& w = ball.object->AddComponent<Watch>();
         w.impact = &impact;
         w.rebound = &rebound;
