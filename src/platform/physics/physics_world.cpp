@@ -165,7 +165,7 @@ struct BodySlot {
   std::vector<uint32_t> colliders;  // attached, in attach order
   std::vector<uint32_t> solids;     // the enabled solid ones that make up the shape
   Entry entry;
-  Pose previous;
+  btTransform previous = btTransform::getIdentity();  // pose before the last step
   btVector3 velocityBefore{0, 0, 0};
   btVector3 frozenAt{0, 0, 0};
   float dampingDt = -1.0f;
@@ -227,21 +227,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void integrateTransforms(btScalar dt) override {
-    touching_.clear();
+    // Bodies in contact are marked with this step's number in their third user index.
+    ++step_;
     int n = getDispatcher()->getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = getDispatcher()->getManifoldByIndexInternal(i);
       if (m->getNumContacts() == 0) continue;
-      if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
-      touching_.push_back(m->getBody0());
-      touching_.push_back(m->getBody1());
+      const_cast<btCollisionObject*>(m->getBody0())->setUserIndex3(step_);
+      const_cast<btCollisionObject*>(m->getBody1())->setUserIndex3(step_);
     }
-    std::sort(touching_.begin(), touching_.end());
     saved_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* rb = m_nonStaticRigidBodies[i];
-      if (rb->isStaticOrKinematicObject() || !rb->isActive()) continue;
-      if (std::binary_search(touching_.begin(), touching_.end(), static_cast<const btCollisionObject*>(rb))) continue;
+      if (rb->isStaticOrKinematicObject() || !rb->isActive() || rb->getUserIndex3() == step_) continue;
       btVector3 v = rb->getLinearVelocity();
       saved_.push_back({rb, v});
       btVector3 halfDv = rb->getTotalForce() * rb->getInvMass() * rb->getLinearFactor() * (btScalar(0.5) * dt);
@@ -252,7 +250,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
-  std::vector<const btCollisionObject*> touching_;
+  int step_ = 0;
   std::vector<const btPersistentManifold*> predictive_;
   std::vector<std::pair<btRigidBody*, btVector3>> saved_;
 };
@@ -272,6 +270,35 @@ class Dispatcher : public btCollisionDispatcher {
 // touching their objects. Every mask is all bits: PairFilter decides who meets.
 constexpr int kTriggerGroup = 2;
 
+// Keeps the broadphase pairs that have a trigger in them as Bullet adds and drops pairs, so the
+// step need not walk every pair to find them.
+class TriggerPairs : public btOverlappingPairCallback {
+ public:
+  std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if ((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup) pairs.emplace_back(Order(p0, p1));
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return nullptr;
+    auto key = Order(p0, p1);
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (pairs[i] == key) {
+        pairs[i] = pairs.back();
+        pairs.pop_back();
+        break;
+      }
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+
+ private:
+  static std::pair<btBroadphaseProxy*, btBroadphaseProxy*> Order(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    return a->m_uniqueId < b->m_uniqueId ? std::pair{a, b} : std::pair{b, a};
+  }
+};
+
 // The convex pieces of an object: its shape, or each child of a compound, with child indices.
 template <class F>
 void ForEachPiece(const btCollisionObject* o, F&& f) {
@@ -285,11 +312,25 @@ void ForEachPiece(const btCollisionObject* o, F&& f) {
   }
 }
 
+// A sphere against a box: the box's closest point to the centre, in the box's frame.
+bool SphereBoxOverlap(const btSphereShape* s, const btTransform& ts, const btBoxShape* b, const btTransform& tb) {
+  btVector3 local = tb.invXform(ts.getOrigin());
+  btVector3 half = b->getHalfExtentsWithMargin();
+  btVector3 closest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                    btClamped(local.z(), -half.z(), half.z()));
+  return (local - closest).length2() < s->getRadius() * s->getRadius();
+}
+
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
-  if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+  int typeA = a->getShapeType(), typeB = b->getShapeType();
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
     btScalar r = static_cast<const btSphereShape*>(a)->getRadius() + static_cast<const btSphereShape*>(b)->getRadius();
     return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
   }
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape*>(a), ta, static_cast<const btBoxShape*>(b), tb);
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape*>(b), tb, static_cast<const btBoxShape*>(a), ta);
   btVector3 amin, amax, bmin, bmax;
   a->getAabb(ta, amin, amax);
   b->getAabb(tb, bmin, bmax);
@@ -310,6 +351,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  TriggerPairs triggerPairs;
   uint32_t matrix[kLayerCount];
   glm::vec3 gravity{0.0f};
 
@@ -579,6 +621,7 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_uniq
   for (uint32_t& row : impl_->matrix) row = kAllLayers;
   impl_->filter.matrix = impl_->matrix;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->world.getPairCache()->setInternalGhostPairCallback(&impl_->triggerPairs);
   // Predictive contacts of fast bodies bounce like ordinary ones.
   impl_->world.setApplySpeculativeContactRestitution(true);
   // Static AABBs are refreshed when they move, not every step.
@@ -659,7 +702,7 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& s) {
   b.rb = std::make_unique<btRigidBody>(info);
   b.entry = Entry{index, kNone, 0, false, !s.properties.kinematic, false};
   b.rb->setUserPointer(&b.entry);
-  b.previous = s.pose;
+  b.previous = ToBt(s.pose);
   w.ApplyMassAndMode(b);
   w.AddBody(b.rb.get());
   if (!b.props.kinematic) w.dynamicBodies.push_back(index);
@@ -738,7 +781,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose) {
   b->rb->setWorldTransform(t);
   // Both, so a kinematic body gains no velocity from the jump.
   b->rb->setInterpolationWorldTransform(t);
-  b->previous = pose;
+  b->previous = t;
   b->frozenAt = t.getOrigin();
   if (b->rb->getBroadphaseHandle()) w.world.updateSingleAabb(b->rb.get());
   for (uint32_t ci : b->colliders) {
@@ -757,7 +800,8 @@ Pose PhysicsWorld::InterpolatedBodyPose(BodyId id, float alpha) const {
   Pose now = ToPose(b->rb->getWorldTransform());
   if (b->props.kinematic) return now;
   alpha = std::clamp(alpha, 0.0f, 1.0f);
-  return {glm::mix(b->previous.position, now.position, alpha), glm::slerp(b->previous.rotation, now.rotation, alpha)};
+  Pose before = ToPose(b->previous);
+  return {glm::mix(before.position, now.position, alpha), glm::slerp(before.rotation, now.rotation, alpha)};
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
@@ -1046,7 +1090,7 @@ void PhysicsWorld::Step(float dt) {
       rb->setDamping(DampingFor(b.props.drag, dt), DampingFor(b.props.angularDrag, dt));
       b.dampingDt = dt;
     }
-    b.previous = ToPose(rb->getWorldTransform());
+    b.previous = rb->getWorldTransform();
     b.velocityBefore = rb->getLinearVelocity();
     b.frozenAt = rb->getWorldTransform().getOrigin();
   }
@@ -1133,12 +1177,9 @@ void PhysicsWorld::Step(float dt) {
 
   // Trigger pairs: an exact test of every broadphase pair with a trigger in it, at the poses
   // the step ended with.
-  btBroadphasePairArray& pairs = w.world.getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    const btBroadphasePair& bp = pairs[i];
-    if (!((bp.m_pProxy0->m_collisionFilterGroup | bp.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup)) continue;
-    auto* o0 = static_cast<const btCollisionObject*>(bp.m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<const btCollisionObject*>(bp.m_pProxy1->m_clientObject);
+  for (auto [proxy0, proxy1] : w.triggerPairs.pairs) {
+    auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
     ForEachPiece(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
       ForEachPiece(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
         if (!Overlap(s0, t0, s1, t1)) return;
