@@ -237,7 +237,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   // Manifolds of the sweeps of fast bodies, sorted for lookup; body 0 is the swept body.
   const std::vector<const btPersistentManifold*>& PredictiveManifolds() {
-    predictive_.assign(&m_predictiveManifolds[0], &m_predictiveManifolds[0] + m_predictiveManifolds.size());
+    predictive_.clear();
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) predictive_.push_back(m_predictiveManifolds[i]);
     std::sort(predictive_.begin(), predictive_.end());
     return predictive_;
   }
