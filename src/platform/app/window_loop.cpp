@@ -11,6 +11,7 @@
 #include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
@@ -66,6 +67,13 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
   if (!render.ready()) {
     result.exitCode = 1;
     return result;
+  }
+  // Bodies are drawn between their last two steps when the physics module is in use.
+  if (engine.GetModule<PhysicsModule>()) {
+    RenderModule::SetPoseSource([](const Transform& t) {
+      const PhysicsModule* physics = PhysicsModule::Current();
+      return physics ? physics->RenderMatrix(t) : t.localToWorld();
+    });
   }
   UpdateScreen(*window);
   if (config.scenes) config.scenes(engine);

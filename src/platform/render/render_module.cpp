@@ -40,7 +40,8 @@ void RenderModule::Collect(const Camera& camera, render::RenderList& list) {
   for (MeshRenderer* r : DrawList<MeshRenderer>::items()) {
     if (!r->isActiveAndEnabled() || !r->mesh || !r->sharedMaterial) continue;
     if ((mask & (1u << (r->object().layer & 31))) == 0) continue;
-    list.AddMesh(*r->mesh, *r->sharedMaterial, r->transform().localToWorld(),
+    list.AddMesh(*r->mesh, *r->sharedMaterial,
+                 poseSource_ ? poseSource_(r->transform()) : r->transform().localToWorld(),
                  r->GetColor(render::Material::kColor), r->GetColor(render::Material::kEmission));
   }
   const render::ViewBasis view = render::ViewBasis::FromView(camera.viewMatrix());

@@ -33,6 +33,11 @@ class RenderModule : public EngineModule {
   // Fills a render list with what `camera` sees (used per camera, and by the benchmark).
   static void Collect(const Camera& camera, render::RenderList& list);
 
+  // Where meshes are drawn: their transform's pose unless a source of drawn poses is set
+  // (the physics module's poses interpolated between steps, so motion is smooth at any rate).
+  using PoseSource = Mat4 (*)(const Transform&);
+  static void SetPoseSource(PoseSource source) { poseSource_ = source; }
+
  private:
   void RenderCamera(Camera& camera, glm::ivec2 size, render::RenderTexture* target);
   render::Surface* window_;
@@ -41,6 +46,7 @@ class RenderModule : public EngineModule {
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
   render::FrameStats stats_;
+  static inline PoseSource poseSource_ = nullptr;
 };
 
 }  // namespace platform
