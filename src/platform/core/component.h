@@ -69,6 +69,7 @@ class Component : public Tracked {
   bool firstActiveQueued_ = false;
   bool firstActiveDone_ = false;
   bool destroyed_ = false;
+  bool ticking_ = false;  // live, first-activated, not being destroyed: the one flag the walks read
   uint8_t hooks_ = 0;
   uint32_t routineCount_ = 0;  // skips the routine scan on deactivation when none run
   int32_t frameIndex_ = -1;    // place in the engine's per-frame list

@@ -163,6 +163,7 @@ void Engine::UpdateLive(Component& c) {
   if (!o.activeInHierarchy_ && c.routineCount_ > 0) StopRoutinesOf(c);
   if (live == c.live_) return;
   c.live_ = live;
+  RefreshTicking(c);
   if (live) {
     c.OnEnable();
     if (!c.firstActiveQueued_ && !c.firstActiveDone_) {
@@ -181,8 +182,19 @@ void Engine::Destroy(Object& object, float delaySeconds) {
     return;
   }
   if (object.destroyPending_) return;
-  object.destroyPending_ = true;
+  MarkDestroyPending(object);
   destroyQueue_.push_back(&object);
+}
+
+// From Destroy until the end of the frame the whole subtree gets no more calls.
+void Engine::MarkDestroyPending(Object& o) {
+  o.destroyPending_ = true;
+  for (auto& c : o.components_) RefreshTicking(*c);
+  for (int i = 0; i < o.childCount(); ++i) MarkDestroyPending(*o.child(i));
+}
+
+void Engine::RefreshTicking(Component& c) {
+  c.ticking_ = c.live_ && c.firstActiveDone_ && !c.destroyed_ && !c.object_->destroyPending_;
 }
 
 void Engine::Destroy(Component& component) {
@@ -217,6 +229,7 @@ void Engine::DestroyNow(Object& o) {
 // Takes the component out of every engine list; the owner object frees it.
 void Engine::RemoveComponent(Component& c) {
   c.destroyed_ = true;
+  c.ticking_ = false;
   if (c.routineCount_ > 0) StopRoutinesOf(c);
   if (c.frameIndex_ >= 0) frameList_[static_cast<std::size_t>(c.frameIndex_)] = nullptr;
   if (c.physicsIndex_ >= 0) physicsList_[static_cast<std::size_t>(c.physicsIndex_)] = nullptr;
@@ -330,6 +343,7 @@ void Engine::RunFirstActives() {
     if (!c) continue;
     if (c->live_ && !c->object_->destroyPending_) {
       c->firstActiveDone_ = true;
+      RefreshTicking(*c);
       c->OnFirstActive();
     } else {
       c->firstActiveQueued_ = false;  // asked again when it next becomes active
@@ -342,7 +356,7 @@ void Engine::WalkFrame() {
   const std::size_t n = frameList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
-    if (c && c->live_ && c->firstActiveDone_ && !c->object_->destroyPending_) c->OnFrame();
+    if (c && c->ticking_) c->OnFrame();
   }
 }
 
@@ -350,7 +364,7 @@ void Engine::WalkPhysics() {
   const std::size_t n = physicsList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = physicsList_[i];
-    if (c && c->live_ && c->firstActiveDone_ && !c->object_->destroyPending_) c->OnPhysicsStep();
+    if (c && c->ticking_) c->OnPhysicsStep();
   }
 }
 

@@ -119,6 +119,8 @@ class Engine {
 
  private:
   RoutineEntry* StartEntry(Component& owner, Routine routine, RoutineEntry* parent);
+  static void RefreshTicking(Component& c);
+  void MarkDestroyPending(Object& o);
   void RunFirstActives();
   void WalkFrame();
   void WalkPhysics();

@@ -130,6 +130,30 @@ TEST(Lifecycle, InstantiateRunsCreationAfterTheTemplateSetItsFields) {
   EXPECT_NEAR(glm::distance(made.child(0)->transform().position(), Vec3(3, 5, 0)), 0, 1e-5);
 }
 
+TEST(Lifecycle, DestroyingAParentSilencesItsWholeSubtreeAtOnce) {
+  CallLog log;
+  Object* parent = nullptr;
+  struct Killer : Component {
+    Object* target = nullptr;
+    void OnFrame() override {
+      if (target) Destroy(*target);
+      target = nullptr;
+    }
+  };
+  Killer* killer = nullptr;
+  TestApp app([&] {
+    killer = &CreateObject("killer").AddComponent<Killer>();
+    parent = &CreateObject("parent");
+    AddRecorder(CreateObject("kid", parent), log, "k");
+  }, kOneStepPerFrame);
+  app.Step();
+  log.calls.clear();
+  killer->target = parent;
+  app.Step();
+  // The killer runs first in the walk; the grandchild's frame call of that frame is skipped.
+  EXPECT_EQ(Drain(log), (Calls{"k.step", "k.disable", "k.destroy"}));
+}
+
 TEST(Lifecycle, DelayedDestroyWaitsInScaledTime) {
   TestApp app([] {});
   Ref<Object> o = &CreateObject("o");
