@@ -34,12 +34,12 @@ struct Rng {
   float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
-struct BoxSpec {
+struct BoxPlacement {
   glm::vec3 centre, size;
   float tilt;  // about z, radians
 };
 struct Layout {
-  std::vector<BoxSpec> statics, triggers;
+  std::vector<BoxPlacement> statics, triggers;
   std::vector<glm::vec3> debris;
   glm::vec3 ballStart{0.5f, 3.0f, 0.0f};
   glm::vec3 ballVelocity{8.0f, 6.0f, 0.0f};
@@ -72,7 +72,7 @@ struct OwnGravity : platform::Component {
 
 void BuildScene(const Layout& l) {
   using namespace platform;
-  auto box = [](const BoxSpec& b, bool trigger) {
+  auto box = [](const BoxPlacement& b, bool trigger) {
     Object& o = CreateObject(trigger ? "zone" : "platform");
     o.tag = trigger ? "Coin" : "Platform";
     o.transform().SetPositionAndRotation(b.centre, glm::angleAxis(b.tilt, glm::vec3(0, 0, 1)));
@@ -80,8 +80,8 @@ void BuildScene(const Layout& l) {
     c.SetSize(b.size);
     c.SetTrigger(trigger);
   };
-  for (const BoxSpec& b : l.statics) box(b, false);
-  for (const BoxSpec& b : l.triggers) box(b, true);
+  for (const BoxPlacement& b : l.statics) box(b, false);
+  for (const BoxPlacement& b : l.triggers) box(b, true);
   Object& ball = CreateObject("ball");
   ball.transform().SetPosition(l.ballStart);
   auto& rb = ball.AddComponent<RigidBody>();
@@ -143,7 +143,7 @@ struct BareWorld {
     world.setForceUpdateAllAabbs(false);
     world.setApplySpeculativeContactRestitution(true);
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-    auto box = [&](const BoxSpec& b, bool trigger) {
+    auto box = [&](const BoxPlacement& b, bool trigger) {
       auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
       shape->setMargin(std::min(0.04f, 0.1f * std::min({b.size.x, b.size.y, b.size.z})));
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
@@ -155,8 +155,8 @@ struct BareWorld {
       shapes.push_back(std::move(shape));
       bodies.push_back(std::move(body));
     };
-    for (const BoxSpec& b : l.statics) box(b, false);
-    for (const BoxSpec& b : l.triggers) box(b, true);
+    for (const BoxPlacement& b : l.statics) box(b, false);
+    for (const BoxPlacement& b : l.triggers) box(b, true);
     auto dynamic = [&](std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 at, float thinnest) {
       btVector3 inertia;
       shape->calculateLocalInertia(mass, inertia);

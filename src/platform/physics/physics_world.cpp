@@ -389,6 +389,10 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
 
 }  // namespace
 
+// Settings for this game's scale (metres, levels a few hundred long, a few dozen moving bodies):
+// a dynamic AABB tree as broadphase, since it needs no world bounds and handles bodies that
+// move a lot; 10 solver iterations (Bullet's default, ample for small stacks of debris); split
+// impulses so penetration is undone without adding energy; margins of at most 4 cm.
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};

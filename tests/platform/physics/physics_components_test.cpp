@@ -253,6 +253,40 @@ TEST(PhysicsComponents, LayerMasksForRaysAndSphereCasts) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, nullptr, 4.0f));
 }
 
+// Scale, centre and layer reach the world: through setters, moved transforms and Object::layer.
+TEST(PhysicsComponents, CollidersFollowScaleCentreAndLayer) {
+  Object *box = nullptr, *sphere = nullptr;
+  TestApp app(
+      [&] {
+        box = &Box("Box", {5, 0, 0}, {1, 1, 1});
+        box->transform().SetLocalScale({4, 1, 1});  // spans x 3..7
+        sphere = &CreateObject("Sphere");
+        sphere->transform().SetPosition({0, 5, 0});
+        sphere->transform().SetLocalScale(Vec3(3));
+        sphere->AddComponent<SphereCollider>();  // radius 0.5 scaled to 1.5
+      },
+      WithPhysics());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, &hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
+
+  sphere->GetComponent<SphereCollider>()->SetCenter({0, 1, 0});  // local: 3 up in the world
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, &hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3);
+  box->transform().SetLocalScale({2, 1, 1});  // spans x 4..6
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit));
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3);
+  box->GetComponent<BoxCollider>()->SetSize({3, 1, 1});  // spans x 2..8
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3);
+
+  box->layer = 12;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, nullptr, kUnlimited, ~(1u << 12)));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, nullptr, kUnlimited, 1u << 12));
+}
+
 TEST(PhysicsComponents, BouncinessIsTheAverageOfBothColliders) {
   Ball ball{};
   float impact = 0, rebound = 0;

@@ -428,10 +428,14 @@ TEST_F(WorldTest, RaycastHonoursMasksDistanceAndTriggers) {
       EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3);
     }
   }
-  // From inside a collider the ray passes out of it.
+  // From inside a collider, solid or trigger, the ray passes out of it.
   CastHit hit;
   ASSERT_TRUE(world.Raycast({5, 0, 0}, {1, 0, 0}, kUnlimited, &hit));
   EXPECT_EQ(hit.collider, far);
+  ASSERT_TRUE(world.Raycast({2, 0, 0}, {1, 0, 0}, kUnlimited, &hit, {kAllLayers, true}));
+  EXPECT_EQ(hit.collider, near);
+  ASSERT_TRUE(world.SphereCast({2, 0, 0}, 0.2f, {1, 0, 0}, kUnlimited, &hit, {kAllLayers, true}));
+  EXPECT_EQ(hit.collider, near);
 }
 
 TEST_F(WorldTest, SphereCastDiagonalWithMasks) {
