@@ -6,11 +6,14 @@
 #include "platform/net/http.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/camera_shake_component.h"
+#include "platform/video/video_player_component.h"
 
 namespace platform {
 
 ServicesModule& ServicesModule::Install(Engine& engine) {
   if (auto* existing = engine.GetModule<ServicesModule>()) return *existing;
+  // Video players are a service too; one install brings every per-frame service in.
+  VideoModule::Install(engine);
   return engine.AddModule(std::make_unique<ServicesModule>());
 }
 
