@@ -6,6 +6,7 @@
 #include "platform/net/http.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/camera_shake_component.h"
+#include "platform/sdk/service_screens.h"
 #include "platform/video/video_player_component.h"
 
 namespace platform {
@@ -27,11 +28,15 @@ void ServicesModule::LateFrame() {
   Http::Poll();
   // Ads count down in real time: they run while the game's time scale is 0.
   AdNetwork::Get().Poll(Time::unscaledDeltaTime);
+  if (!screens_.get()) screens_ = &ServiceScreens::Create();
+  screens_->Sync();
   std::erase_if(shakes_, [](const Ref<CameraShake>& r) { return r.get() == nullptr; });
   for (auto& ref : shakes_) {
     if (auto* s = ref.get(); s && s->isActiveAndEnabled()) s->ApplyOffset(Time::deltaTime);
   }
 }
+
+ServiceScreens* ServicesModule::screens() const { return screens_.get(); }
 
 void ServicesModule::OnSceneUnload() { shakes_.clear(); }
 
