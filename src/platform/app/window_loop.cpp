@@ -12,6 +12,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/render_module.h"
+#include "platform/sdk/app_rating.h"
+#include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 
@@ -68,6 +70,9 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
     return result;
   }
   UpdateScreen(*window);
+  if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
+  // The rating prompt's rules count launches; a screenshot run is a tool, not a launch.
+  if (!screenshot) AppRating::CountLaunch();
   if (config.scenes) config.scenes(engine);
   engine.LoadSceneNow(config.firstScene);
 

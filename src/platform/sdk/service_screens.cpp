@@ -112,6 +112,16 @@ void ServiceScreens::Build() {
   Object& events = Node("EventSystem", root);
   ownEvents_ = &events.AddComponent<EventSystem>();
 
+  // Banner strip: no taps, so the game under it stays playable. Made first: full-screen ads
+  // and the rating modal cover it.
+  Object& banner = Node("Banner", root);
+  bannerRoot_ = &banner;
+  bannerRect_ = &Box(banner, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 150});
+  Fill(banner, kInterstitialCard, false);
+  Object& bannerLabel = Node("Label", banner);
+  Stretch(bannerLabel, {20, 10}, {20, 10});
+  bannerLabel_ = &Label(bannerLabel, texts.banner, 48, kInk);
+
   // Full-screen ad: a backdrop that takes every tap, a card, and the close button in the corner.
   Object& ad = Node("Ad", root);
   adRoot_ = &ad;
@@ -126,9 +136,18 @@ void ServiceScreens::Build() {
   Object& placement = Node("Placement", card);
   Box(placement, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {760, 220});
   placement_ = &Label(placement, "", 84, kInk);
+  placement_->style.wrap = false;  // names have no spaces: shrink to fit rather than break mid-word
   Object& countdown = Node("Countdown", card);
   Box(countdown, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {760, 160});
   countdown_ = &Label(countdown, "", 96, kInk);
+  Object& track = Node("Progress", card);
+  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {640, 36});
+  Fill(track, kInk * Vec4(1, 1, 1, 0.25f), false);
+  Object& bar = Node("Bar", track);
+  Stretch(bar);
+  progress_ = &Fill(bar, kInk, false);
+  progress_->type = Image::Type::Filled;
+  progress_->fillMethod = ui::FillMethod::Horizontal;
   learnMore_ = &MakeButton(card, "LearnMore", {0.5f, 0.0f}, {0, 170}, {600, 150}, kInk, texts.learnMore, kPanel, 60, &learnMoreLabel_);
   close_ = &MakeButton(ad, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, kPanel, texts.close, kInk, 72, &closeLabel_);
   learnMore_->onClick.AddListener([] {
@@ -137,15 +156,6 @@ void ServiceScreens::Build() {
   close_->onClick.AddListener([] {
     if (auto* n = TestNetwork()) n->PressClose();
   });
-
-  // Banner strip: no taps, so the game under it stays playable.
-  Object& banner = Node("Banner", root);
-  bannerRoot_ = &banner;
-  bannerRect_ = &Box(banner, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 150});
-  Fill(banner, kInterstitialCard, false);
-  Object& bannerLabel = Node("Label", banner);
-  Stretch(bannerLabel, {20, 10}, {20, 10});
-  bannerLabel_ = &Label(bannerLabel, texts.banner, 48, kInk);
 
   // Rating modal: the game dims behind it and ignores taps until it is answered.
   Object& rating = Node("Rating", root);
@@ -211,6 +221,9 @@ void ServiceScreens::SyncAd(TestAdNetwork* network) {
     if (seconds > 0) c->text = WithSeconds(rewarded ? texts.rewardCountdown : texts.closeCountdown, seconds);
     else c->text = rewarded ? texts.rewardGranted : "";
   }
+  const TestAdSettings& st = network->settings();
+  const double total = rewarded ? st.rewardedSeconds : st.interstitialSeconds;
+  if (auto* p = progress_.get()) p->fillAmount = total > 0 ? static_cast<float>(std::clamp(1.0 - o->secondsLeft / total, 0.0, 1.0)) : 1.0f;
   if (auto* b = close_.get(); b && b->object().activeSelf() != o->closeButton) b->object().SetActive(o->closeButton);
   if (auto* b = learnMore_.get(); b && b->object().activeSelf() == rewarded) b->object().SetActive(!rewarded);
 }

@@ -66,7 +66,7 @@ class ServiceScreens : public Component {
   void SyncBanner(TestAdNetwork* network);
 
   Ref<Object> adRoot_, bannerRoot_, ratingRoot_;
-  Ref<Image> card_;
+  Ref<Image> card_, progress_;
   Ref<Text> kind_, placement_, countdown_, bannerLabel_, ratingTitle_, ratingBody_;
   Ref<Text> closeLabel_, learnMoreLabel_, rateLabel_, declineLabel_;
   Ref<Button> close_, learnMore_, rate_, decline_;
