@@ -13,6 +13,8 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
+#include "platform/sdk/app_rating.h"
+#include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 
@@ -76,6 +78,9 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
     });
   }
   UpdateScreen(*window);
+  if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
+  // The rating prompt's rules count launches; a screenshot run is a tool, not a launch.
+  if (!screenshot) AppRating::CountLaunch();
   if (config.scenes) config.scenes(engine);
   engine.LoadSceneNow(config.firstScene);
 

@@ -6,11 +6,15 @@
 #include "platform/net/http.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/camera_shake_component.h"
+#include "platform/sdk/service_screens.h"
+#include "platform/video/video_player_component.h"
 
 namespace platform {
 
 ServicesModule& ServicesModule::Install(Engine& engine) {
   if (auto* existing = engine.GetModule<ServicesModule>()) return *existing;
+  // Video players are a service too; one install brings every per-frame service in.
+  VideoModule::Install(engine);
   return engine.AddModule(std::make_unique<ServicesModule>());
 }
 
@@ -24,11 +28,15 @@ void ServicesModule::LateFrame() {
   Http::Poll();
   // Ads count down in real time: they run while the game's time scale is 0.
   AdNetwork::Get().Poll(Time::unscaledDeltaTime);
+  if (!screens_.get()) screens_ = &ServiceScreens::Create();
+  screens_->Sync();
   std::erase_if(shakes_, [](const Ref<CameraShake>& r) { return r.get() == nullptr; });
   for (auto& ref : shakes_) {
     if (auto* s = ref.get(); s && s->isActiveAndEnabled()) s->ApplyOffset(Time::deltaTime);
   }
 }
+
+ServiceScreens* ServicesModule::screens() const { return screens_.get(); }
 
 void ServicesModule::OnSceneUnload() { shakes_.clear(); }
 

@@ -17,7 +17,9 @@ Trajectory SampleTrajectory(const TrajectoryParams& p, const SegmentTest& test) 
   while (static_cast<int>(out.points.size()) < maxPoints) {
     for (int i = 0; i < stride; ++i) {
       v = v * keep + p.gravity * dt;
-      x += v * dt;
+      // The physics step moves a free body by the mean of its velocity over the step, so a
+      // constant pull traces the exact parabola; integrate the same way.
+      x += (v - p.gravity * (0.5f * dt)) * dt;
     }
     if (test) {
       if (auto hitPoint = test(out.points.back(), x)) {

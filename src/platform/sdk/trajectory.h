@@ -1,7 +1,8 @@
 #pragma once
 // Ballistic path sampling for the aim line. The path is integrated the way the physics step
 // moves a body (per fixed step: velocity scaled by 1 - drag * dt, gravity added, position
-// advanced by the new velocity), so the line lies on the path the ball will really take.
+// advanced by the mean velocity over the step), so the line lies on the path the ball will
+// really take.
 // Sampling stops at the first point where the segment from the previous point meets something
 // solid, as told by the caller's segment test (the physics world's cast).
 

@@ -16,10 +16,10 @@ TEST(Trajectory, FollowsTheFixedStepPathOfABody) {
   const auto t = SampleTrajectory(p);
   ASSERT_EQ(t.points.size(), 40u);
   EXPECT_FALSE(t.hit);
-  // Per step v += g dt, x += v dt: after n steps x = x0 + n dt v0 + g dt² n(n+1)/2.
+  // Without drag the steps land on the exact parabola x0 + v0 t + g t²/2.
   for (std::size_t i = 0; i < t.points.size(); ++i) {
     const float n = static_cast<float>(i * 2);
-    const glm::vec3 expected = p.start + n * p.timeStep * p.velocity + p.gravity * p.timeStep * p.timeStep * n * (n + 1) / 2.0f;
+    const glm::vec3 expected = p.start + n * p.timeStep * p.velocity + p.gravity * p.timeStep * p.timeStep * n * n / 2.0f;
     EXPECT_LT(glm::distance(t.points[i], expected), 1e-3f) << i;
   }
 }

@@ -1,8 +1,6 @@
 #include "platform/video/video_player.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "../net/local_http_server.h"
+#include "test_clip.h"
 #include "platform/core/log.h"
 #include "platform/storage/paths.h"
 
@@ -20,35 +19,16 @@ using namespace std::chrono;
 
 namespace {
 
-// Runs a program without a shell and waits for it.
-int RunProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::size_t ThreadCount() {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
-}
+using testing_support::ThreadCount;
 
 class VideoPlayerTest : public ::testing::Test {
  protected:
   static inline fs::path dir;
 
-  // Five frames of a 64x48 test pattern at 10 frames a second, with a sound track to ignore.
   static void SetUpTestSuite() {
     dir = fs::temp_directory_path() / ("quintaro-video-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const int rc = RunProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                               "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050",
-                               "-t", "0.5", "-c:v", "mpeg4", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
-                               (dir / "clip.mp4").string()});
-    ASSERT_EQ(rc, 0) << "ffmpeg could not make the test clip";
+    ASSERT_TRUE(testing_support::MakeTestPatternClip(dir / "clip.mp4")) << "ffmpeg could not make the test clip";
     std::ofstream(dir / "noise.mp4", std::ios::binary) << std::string(4096, '\x5a');
     std::ifstream whole(dir / "clip.mp4", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(whole)), {});
