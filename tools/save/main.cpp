@@ -1,0 +1,82 @@
+// quintaro-save: inspect and write the stored records.
+//   quintaro-save dump FILE    prints the record as one JSON object keyed by member name
+//   quintaro-save write FILE   reads such an object from standard input and writes FILE
+// Both records are told apart by their class name (dump) or their member names (write).
+// Exit status: 0 done, 1 unreadable input or failed write (with a one-line reason), 2 usage.
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/nrbf/nrbf_reader.h"
+#include "game/nrbf/record_codec.h"
+#include "game/nrbf/record_fields.h"
+#include "game/nrbf/record_json.h"
+#include "platform/storage/atomic_file.h"
+
+namespace {
+
+constexpr std::size_t kMaxInputBytes = 1 << 20;
+
+int Fail(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "quintaro-save: %s: %s\n", file.c_str(), reason.c_str());
+  return 1;
+}
+
+template <typename R>
+int Print(const game::nrbf::Graph& graph, const std::string& file) {
+  auto decoded = game::FromGraph<R>(graph);
+  if (!decoded) return Fail(file, decoded.error);
+  // Strings in old files are not always valid UTF-8; show such bytes as U+FFFD rather than fail.
+  std::cout << game::ToJson(decoded.record).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return 0;
+}
+
+int Dump(const std::string& file) {
+  auto bytes = platform::ReadFile(file, kMaxInputBytes);
+  if (!bytes) return Fail(file, "cannot read (missing, unreadable or over 1 MiB)");
+  auto read = game::nrbf::Read(*bytes);
+  if (!read) return Fail(file, read.error);
+  auto cls = game::RootClassName(read.graph);
+  if (cls == game::RecordTraits<game::GameData>::className) return Print<game::GameData>(read.graph, file);
+  if (cls == game::RecordTraits<game::CheatData>::className) return Print<game::CheatData>(read.graph, file);
+  return Fail(file, "root is " + (cls.empty() ? std::string("not a class instance") : std::string(cls)) +
+                        ", not a saved record");
+}
+
+template <typename R>
+int WriteRecord(const nlohmann::json& object, const std::string& file) {
+  auto decoded = game::FromJson<R>(object);
+  if (!decoded) return Fail("stdin", decoded.error);
+  auto written = platform::WriteFileAtomic(file, game::Encode(decoded.record));
+  if (!written) return Fail(file, written.error);
+  return 0;
+}
+
+int Write(const std::string& file) {
+  std::string text;
+  char buffer[4096];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kMaxInputBytes) return Fail("stdin", "input over 1 MiB");
+  }
+  auto object = nlohmann::json::parse(text, nullptr, false);
+  if (object.is_discarded()) return Fail("stdin", "not valid JSON");
+  if (!object.is_object()) return Fail("stdin", "expected one JSON object");
+  auto kind = game::RecordKindOfJson(object);
+  if (kind == "GameData") return WriteRecord<game::GameData>(object, file);
+  if (kind == "CheatData") return WriteRecord<game::CheatData>(object, file);
+  return Fail("stdin", "members match neither GameData nor CheatData");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "dump") return Dump(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "write") return Write(argv[2]);
+  std::fprintf(stderr, "usage: quintaro-save dump FILE | quintaro-save write FILE < record.json\n");
+  return 2;
+}
