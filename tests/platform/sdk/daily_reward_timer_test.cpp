@@ -1,0 +1,112 @@
+#include "platform/sdk/daily_reward_timer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/paths.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace std::chrono;
+
+namespace {
+
+// The device-local date and time, as the state file records it.
+std::string LocalString(Clock::TimePoint t) {
+  const std::time_t tt = system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S.000", &tm);
+  return buf;
+}
+
+class DailyRewardTimerTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("quintaro-daily-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const Clock::TimePoint start = Clock::TimePoint(seconds(1'714'557'600));  // a fixed afternoon
+  void SetUp() override {
+    fs::remove_all(dir);
+    Paths::SetPersistentDataPath(dir.string());
+    Clock::SetForTests(start);
+  }
+  void TearDown() override {
+    Clock::SetForTests(std::nullopt);
+    fs::remove_all(dir);
+  }
+  fs::path file() const { return dir / "daily.dat"; }
+};
+
+}  // namespace
+
+TEST_F(DailyRewardTimerTest, ElapsedTimeRules) {
+  struct Case {
+    const char* name;
+    seconds elapsed;
+    int dayBefore;
+    std::vector<int> fired;
+    int dayAfter;
+  } cases[] = {
+      {"one second short of a day", seconds(86399), 0, {}, 0},
+      {"exactly a day", seconds(86400), 0, {0}, 1},
+      {"a day and a half", seconds(129600), 3, {3}, 4},
+      {"end of the cycle wraps", seconds(90000), 6, {6}, 1},
+      {"five days restart the streak", hours(24 * 5), 4, {1}, 2},
+      {"clock set back an hour", -hours(1), 2, {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    Paths::SetPersistentDataPath(dir.string());
+    Clock::SetForTests(start);
+    {
+      DailyRewardTimer first("daily", 6);  // first start: writes the file with now and 0
+      ASSERT_TRUE(fs::exists(file()));
+      EXPECT_EQ(first.day(), 0);
+    }
+    if (c.dayBefore != 0) {
+      ASSERT_TRUE(WriteFileAtomic(file(), "{\"time\":\"" + LocalString(start) + "\",\"dia\":" +
+                                              std::to_string(c.dayBefore) + "}"));
+    }
+    const auto before = ReadFile(file()).value();
+    Clock::AdvanceForTests(c.elapsed);
+
+    DailyRewardTimer timer("daily", 6);
+    std::vector<int> fired;
+    timer.AddCallback([&](int day) { fired.push_back(day); });
+    timer.Check();
+    timer.Check();  // at most once per call, and not twice for the same elapsed time
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_EQ(timer.day(), c.dayAfter);
+    if (c.fired.empty()) {
+      EXPECT_EQ(ReadFile(file()).value(), before) << "nothing is written when nothing fires";
+    } else {
+      DailyRewardTimer reread("daily", 6);
+      EXPECT_EQ(reread.day(), c.dayAfter);
+      EXPECT_EQ(reread.lastTimeLocalMs(), DailyRewardTimer::LocalMs(Clock::Now()));
+    }
+  }
+}
+
+TEST_F(DailyRewardTimerTest, UnreadableFileCountsAsFirstStartAndIsKeptAside) {
+  for (const char* bad : {"", "{\"time\": 5, \"dia\": 1}", "{\"time\":\"yesterday\",\"dia\":1}", "\x01\x02garbage"}) {
+    SCOPED_TRACE(bad);
+    ASSERT_TRUE(WriteFileAtomic(file(), bad));
+    LogCapture log;
+    DailyRewardTimer timer("daily", 6);
+    EXPECT_EQ(timer.day(), 0);
+    EXPECT_EQ(timer.lastTimeLocalMs(), DailyRewardTimer::LocalMs(Clock::Now()));
+    EXPECT_TRUE(log.Contains("unreadable"));
+    EXPECT_EQ(ReadFile(dir / "daily.dat.bad").value(), bad);
+    // The fresh state was written at once and reads back.
+    DailyRewardTimer again("daily", 6);
+    EXPECT_EQ(again.lastTimeLocalMs(), timer.lastTimeLocalMs());
+  }
+}

@@ -1,0 +1,207 @@
+#include "platform/video/video_player.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "../net/local_http_server.h"
+#include "platform/core/log.h"
+#include "platform/storage/paths.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace std::chrono;
+
+namespace {
+
+// Runs a program without a shell and waits for it.
+int RunProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t ThreadCount() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
+}
+
+class VideoPlayerTest : public ::testing::Test {
+ protected:
+  static inline fs::path dir;
+
+  // Five frames of a 64x48 test pattern at 10 frames a second, with a sound track to ignore.
+  static void SetUpTestSuite() {
+    dir = fs::temp_directory_path() / ("quintaro-video-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const int rc = RunProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050",
+                               "-t", "0.5", "-c:v", "mpeg4", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
+                               (dir / "clip.mp4").string()});
+    ASSERT_EQ(rc, 0) << "ffmpeg could not make the test clip";
+    std::ofstream(dir / "noise.mp4", std::ios::binary) << std::string(4096, '\x5a');
+    std::ifstream whole(dir / "clip.mp4", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    std::ofstream(dir / "truncated.mp4", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir); }
+
+  void SetUp() override { Paths::SetAssetPath(dir.string()); }
+
+  // Polls like a frame loop until prepared or failed (a log line), within a time limit.
+  static bool WaitPrepared(VideoPlayer& p, LogCapture* log = nullptr, milliseconds limit = milliseconds(5000)) {
+    const auto end = steady_clock::now() + limit;
+    while (steady_clock::now() < end) {
+      p.Poll(0);
+      if (p.isPrepared() || (log && !log->lines().empty())) return p.isPrepared();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    return false;
+  }
+  // Advances playback in frame-sized steps, giving the worker time to decode ahead.
+  static void Advance(VideoPlayer& p, double seconds, double step = 0.05) {
+    for (double t = 0; t < seconds - 1e-9; t += step) {
+      std::this_thread::sleep_for(milliseconds(3));
+      p.Poll(step);
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsOnceOnTheMainThread) {
+  VideoPlayer player;
+  player.SetClip("clip.mp4");
+  int reports = 0;
+  std::thread::id reportedOn;
+  player.AddPrepareCompleted([&](VideoPlayer& p) {
+    ++reports;
+    reportedOn = std::this_thread::get_id();
+    EXPECT_EQ(&p, &player);
+  });
+  player.Prepare();
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_EQ(reports, 0) << "completion must wait for Poll";
+  ASSERT_TRUE(WaitPrepared(player));
+  for (int i = 0; i < 5; ++i) player.Poll(0);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(reportedOn, std::this_thread::get_id());
+
+  EXPECT_EQ(player.width(), 64);
+  EXPECT_EQ(player.height(), 48);
+  EXPECT_DOUBLE_EQ(player.frameRate(), 10.0);
+  const VideoFrame* frame = player.currentFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->rgba.size(), 64u * 48u * 4u);
+  EXPECT_EQ(frame->rgba[3], 255);
+  EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(VideoPlayerTest, PlaysAtTheClipRateThenStopsOrLoops) {
+  VideoPlayer player;
+  player.SetClip("clip.mp4");
+  player.Play();  // prepares first
+  ASSERT_TRUE(WaitPrepared(player));
+  EXPECT_TRUE(player.isPlaying());
+  const auto first = player.currentFrame()->rgba;
+  EXPECT_EQ(player.frameSerial(), 1u);
+
+  Advance(player, 0.35);  // frames due at 0.1, 0.2, 0.3
+  EXPECT_EQ(player.frameSerial(), 4u);
+  EXPECT_NE(player.currentFrame()->rgba, first) << "the picture should move";
+  Advance(player, 0.6);
+  EXPECT_FALSE(player.isPlaying()) << "a clip without looping ends";
+  EXPECT_EQ(player.frameSerial(), 5u);
+
+  // Play after the end starts over; with looping it keeps wrapping at the clip's length.
+  player.SetLooping(true);
+  player.Play();
+  Advance(player, 0.05);
+  EXPECT_EQ(player.currentFrame()->rgba, first);
+  Advance(player, 1.6);  // wraps at 0.5, 1.0, 1.5
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_EQ(player.loopCount(), 3);
+  EXPECT_EQ(player.frameSerial(), 5u + 17u);
+
+  player.Stop();
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_TRUE(player.isPrepared());
+  const auto serial = player.frameSerial();
+  Advance(player, 0.3);
+  EXPECT_EQ(player.frameSerial(), serial) << "a stopped player shows no new frames";
+}
+
+TEST_F(VideoPlayerTest, BadSourcesNeverPrepareAndLogOnce) {
+  struct Case {
+    const char* name;
+    bool address;
+  } cases[] = {
+      {"missing.mp4", false},   {"noise.mp4", false}, {"truncated.mp4", false}, {"../clip.mp4", false},
+      {"http://127.0.0.1:1/clip.mp4", true},          {"file:///etc/hostname", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    VideoPlayer player;
+    int reports = 0;
+    player.AddPrepareCompleted([&](VideoPlayer&) { ++reports; });
+    if (c.address) player.SetUrl(c.name); else player.SetClip(c.name);
+    player.Play();
+    EXPECT_FALSE(WaitPrepared(player, &log));
+    for (int i = 0; i < 20; ++i) {
+      player.Poll(0.05);
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.currentFrame(), nullptr);
+    EXPECT_EQ(log.Count("video"), 1);
+  }
+}
+
+TEST_F(VideoPlayerTest, StreamsFromAnAddress) {
+  testing_support::LocalHttpServer server(dir.string());
+  ASSERT_TRUE(server.running());
+  VideoPlayer player;
+  player.SetUrl(server.Url("/files/clip.mp4"));
+  player.Prepare();
+  ASSERT_TRUE(WaitPrepared(player));
+  EXPECT_EQ(player.width(), 64);
+}
+
+TEST_F(VideoPlayerTest, ReleasesItsThreadsWhenDestroyed) {
+  const auto before = ThreadCount();
+  {
+    VideoPlayer player;
+    player.SetClip("clip.mp4");
+    player.SetLooping(true);
+    player.Play();
+    ASSERT_TRUE(WaitPrepared(player));
+    Advance(player, 0.3);
+    EXPECT_GT(ThreadCount(), before);
+  }
+  EXPECT_EQ(ThreadCount(), before);
+
+  // A player dropped while its address never answers does not wait for the network time-out.
+  testing_support::LocalHttpServer server;
+  ASSERT_TRUE(server.running());
+  const auto start = steady_clock::now();
+  {
+    VideoPlayer player;
+    player.SetUrl(server.Url("/hang"));
+    player.Prepare();
+    std::this_thread::sleep_for(milliseconds(200));
+  }
+  EXPECT_LT(steady_clock::now() - start, seconds(3));
+  EXPECT_EQ(ThreadCount(), before);
+}
