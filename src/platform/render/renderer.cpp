@@ -1,0 +1,395 @@
+#include "platform/render/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/instance_layout.h"
+
+namespace platform::render {
+
+// ---------------------------------------------------------------------------------------------
+// RenderTexture
+// ---------------------------------------------------------------------------------------------
+RenderTexture::RenderTexture(int width, int height) : width_(width), height_(height) {
+  PLATFORM_ASSERT(gl::Loaded(), "render textures need a GL context");
+  PLATFORM_ASSERT(width > 0 && height > 0, "render texture needs a positive size");
+  gl::GenTextures(1, &color_);
+  gl::BindTexture(GL_TEXTURE_2D, color_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::GenRenderbuffers(1, &depth_);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  gl::GenFramebuffers(1, &fbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render texture: framebuffer incomplete");
+    gl::DeleteFramebuffers(1, &fbo_);
+    fbo_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  texture_ = Texture::WrapGpu(color_, width, height);
+}
+
+RenderTexture::~RenderTexture() {
+  if (!gl::Loaded()) return;
+  if (fbo_ != 0) gl::DeleteFramebuffers(1, &fbo_);
+  gl::DeleteRenderbuffers(1, &depth_);
+  gl::DeleteTextures(1, &color_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------------------------
+Renderer::~Renderer() {
+  if (!gl::Loaded() || !ready_) return;
+  gl::DeleteBuffers(1, &instanceBuffer_);
+  gl::DeleteBuffers(1, &effectVbo_);
+  gl::DeleteBuffers(1, &effectIbo_);
+  gl::DeleteVertexArrays(1, &effectVao_);
+  gl::DeleteVertexArrays(1, &emptyVao_);
+  gl::DeleteFramebuffers(1, &shadowFbo_);
+  gl::DeleteTextures(1, &shadowTexture_);
+}
+
+bool Renderer::Init(bool gles, std::string* error) {
+  if (!gl::Loaded()) {
+    if (error != nullptr) *error = "no GL context";
+    return false;
+  }
+  if (!lit_.Compile("lit", shaders::kLitVertex, shaders::kLitFragment, gles, error) ||
+      !depth_.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles, error) ||
+      !sky_.Compile("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
+      !sprite_.Compile("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, error)) {
+    return false;
+  }
+  gl::GenBuffers(1, &instanceBuffer_);
+  gl::GenVertexArrays(1, &emptyVao_);
+
+  gl::GenVertexArrays(1, &effectVao_);
+  gl::GenBuffers(1, &effectVbo_);
+  gl::GenBuffers(1, &effectIbo_);
+  gl::BindVertexArray(effectVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+  gl::EnableVertexAttribArray(kAttribPosition);
+  gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+  gl::EnableVertexAttribArray(kAttribUv);
+  gl::VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+  gl::EnableVertexAttribArray(kAttribColor);
+  gl::VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIbo_);
+  gl::BindVertexArray(0);
+
+  // Depth texture read with a manual compare: works the same on desktop GL and ES 3.0.
+  gl::GenTextures(1, &shadowTexture_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::GenFramebuffers(1, &shadowFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    if (error != nullptr) *error = "shadow framebuffer incomplete";
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+void Renderer::ApplyBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Opaque:
+      gl::Disable(GL_BLEND);
+      gl::DepthMask(GL_TRUE);
+      break;
+    case BlendMode::Transparent:
+      gl::Enable(GL_BLEND);
+      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      gl::DepthMask(GL_FALSE);
+      break;
+    case BlendMode::Additive:
+      gl::Enable(GL_BLEND);
+      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      gl::DepthMask(GL_FALSE);
+      break;
+  }
+}
+
+void Renderer::UploadInstances() {
+  const size_t bytes = plan_.instances.size() * sizeof(InstanceData);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan_.instances.data());
+}
+
+void Renderer::DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly) {
+  gl::BindVertexArray(b.mesh->vertexArray());
+  // ES 3.0 has no base-instance draws, so the instance attributes are re-pointed per batch.
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = static_cast<size_t>(b.first) * sizeof(InstanceData);
+  for (unsigned c = 0; c < 4; ++c) {
+    gl::EnableVertexAttribArray(kAttribModel + c);
+    gl::VertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+    gl::VertexAttribDivisor(kAttribModel + c, 1);
+  }
+  gl::EnableVertexAttribArray(kAttribInstColor);
+  gl::VertexAttribPointer(kAttribInstColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+  gl::VertexAttribDivisor(kAttribInstColor, 1);
+  gl::EnableVertexAttribArray(kAttribInstEmission);
+  gl::VertexAttribPointer(kAttribInstEmission, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
+  gl::VertexAttribDivisor(kAttribInstEmission, 1);
+  if (!depthOnly) {
+    (b.texture != nullptr ? b.texture : Texture::White().get())->Bind(0);
+    shader.Set("uUnlit", b.unlit ? 1 : 0);
+    shader.Set("uReceiveShadows", b.receiveShadows ? 1 : 0);
+    shader.Set("uFog", b.fog ? fogEnabled_ : 0);
+  }
+  const GLsizei indexCount = static_cast<GLsizei>(b.mesh->indices().size());
+  gl::DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  if (depthOnly) {
+    ++stats_.shadowDrawCalls;
+  } else {
+    ++stats_.drawCalls;
+    stats_.triangles += b.mesh->triangleCount() * static_cast<int>(b.count);
+  }
+}
+
+void Renderer::UploadEffects(const RenderList& list) {
+  const size_t vbytes = list.effectVertices().size() * sizeof(ColorVertex);
+  const size_t ibytes = list.effectIndices().size() * sizeof(uint32_t);
+  if (vbytes == 0 || ibytes == 0) return;
+  gl::BindVertexArray(effectVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+  if (vbytes > effectVboCapacity_) effectVboCapacity_ = vbytes * 2;
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVboCapacity_), nullptr, GL_STREAM_DRAW);
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.effectVertices().data());
+  if (ibytes > effectIboCapacity_) effectIboCapacity_ = ibytes * 2;
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectIboCapacity_), nullptr, GL_STREAM_DRAW);
+  gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.effectIndices().data());
+}
+
+void Renderer::DrawEffects(const RenderList&, const Batch& b) {
+  gl::BindVertexArray(effectVao_);
+  (b.texture != nullptr ? b.texture : Texture::White().get())->Bind(0);
+  sprite_.Set("uFog", b.fog ? fogEnabled_ : 0);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(b.count / 3);
+}
+
+void Renderer::Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+                      RenderTexture* target) {
+  stats_ = {};
+  if (!ready_ || size.x <= 0 || size.y <= 0) return;
+  const glm::vec3 eye = camera.Position();
+  const glm::vec3 forward = camera.Forward();
+  PlanFrame(list, eye, forward, plan_);
+  stats_.instances = static_cast<int>(plan_.instances.size());
+  UploadInstances();
+  UploadEffects(list);
+  fogEnabled_ = env.fog ? 1 : 0;
+
+  // Shadow pass: an orthographic light box around the focus point.
+  const glm::vec3 lightDir = glm::normalize(env.lightDirection);
+  const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const float r = env.shadowRadius;
+  const glm::mat4 lightView = glm::lookAt(env.shadowCenter - lightDir * r * 2.0f, env.shadowCenter, up);
+  const glm::mat4 lightViewProj = glm::ortho(-r, r, -r, r, 0.1f, r * 4.0f) * lightView;
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  if (env.shadows) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::Viewport(0, 0, shadowSize_, shadowSize_);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    depth_.Set("uLightViewProj", lightViewProj);
+    for (const Batch& b : plan_.opaque) {
+      if (b.castShadows) DrawMeshBatch(b, depth_, true);
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
+  gl::Viewport(0, 0, size.x, size.y);
+  gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const glm::mat4 viewProj = camera.Projection(aspect) * camera.view;
+
+  if (env.sky) {
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    sky_.Use();
+    sky_.Set("uInvViewProj", glm::inverse(viewProj));
+    sky_.Set("uSkyTop", env.skyTop);
+    sky_.Set("uSkyHorizon", env.skyHorizon);
+    sky_.Set("uSkyBottom", env.skyBottom);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_TRUE);
+  }
+
+  lit_.Use();
+  lit_.Set("uViewProj", viewProj);
+  lit_.Set("uLightViewProj", lightViewProj);
+  lit_.Set("uLightDir", lightDir);
+  lit_.Set("uLightColor", env.lightColor);
+  lit_.Set("uAmbient", env.ambient);
+  lit_.Set("uShadowStrength", env.shadows ? env.shadowStrength : 0.0f);
+  lit_.Set("uShadowTexel", glm::vec2(1.5f / static_cast<float>(shadowSize_)));
+  lit_.Set("uCameraPos", eye);
+  lit_.Set("uFogColor", env.fogColor);
+  lit_.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+  lit_.Set("uTexture", 0);
+  lit_.Set("uShadowMap", 1);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+  ApplyBlend(BlendMode::Opaque);
+  for (const Batch& b : plan_.opaque) DrawMeshBatch(b, lit_, false);
+
+  // Transparent pass: meshes and effects interleaved in the planned back-to-front order.
+  sprite_.Use();
+  sprite_.Set("uViewProj", viewProj);
+  sprite_.Set("uCameraPos", eye);
+  sprite_.Set("uFogColor", env.fogColor);
+  sprite_.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+  sprite_.Set("uTexture", 0);
+  gl::Disable(GL_CULL_FACE);  // ribbons and billboards are seen from both sides
+  const Shader* current = &sprite_;
+  for (const Batch& b : plan_.transparent) {
+    ApplyBlend(b.blend);
+    if (b.kind == Batch::Kind::Effect) {
+      if (current != &sprite_) {
+        sprite_.Use();
+        current = &sprite_;
+      }
+      DrawEffects(list, b);
+    } else {
+      if (current != &lit_) {
+        lit_.Use();
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+        current = &lit_;
+      }
+      gl::Enable(GL_CULL_FACE);
+      DrawMeshBatch(b, lit_, false);
+      gl::Disable(GL_CULL_FACE);
+    }
+  }
+  ApplyBlend(BlendMode::Opaque);
+  gl::BindVertexArray(0);
+  if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target) {
+  if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().empty()) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
+  gl::Viewport(0, 0, size.x, size.y);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  UploadEffects(list);
+  sprite_.Use();
+  sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));
+  sprite_.Set("uTexture", 0);
+  fogEnabled_ = 0;
+  // The overlay keeps submission order (hierarchy order): later widgets draw on top.
+  Batch run;
+  bool open = false;
+  for (const EffectDraw& fx : list.effects()) {
+    if (open && run.texture == fx.texture && run.blend == fx.blend && run.first + run.count == fx.firstIndex) {
+      run.count += fx.indexCount;
+      continue;
+    }
+    if (open) {
+      ApplyBlend(run.blend);
+      DrawEffects(list, run);
+    }
+    run = Batch{};
+    run.kind = Batch::Kind::Effect;
+    run.texture = fx.texture;
+    run.blend = fx.blend == BlendMode::Opaque ? BlendMode::Transparent : fx.blend;
+    run.fog = false;
+    run.first = fx.firstIndex;
+    run.count = fx.indexCount;
+    open = true;
+  }
+  if (open) {
+    ApplyBlend(run.blend);
+    DrawEffects(list, run);
+  }
+  ApplyBlend(BlendMode::Opaque);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::BindVertexArray(0);
+  if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size, RenderTexture* target) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  std::vector<uint8_t> rows(bottomUp.size());
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::memcpy(&rows[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(size.y - 1 - y) * row], row);
+  }
+  return rows;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+    Log::Error("screenshot: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,93 @@
+#pragma once
+// The forward renderer: shadow pass, sky, opaque instanced batches, transparent things back to
+// front, then the 2D overlay. One instance per GL context.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/render_list.h"
+#include "platform/render/shader.h"
+
+namespace platform::render {
+
+// An offscreen colour target a second camera or a video draws into; its texture is usable by
+// any material or UI image.
+class RenderTexture {
+ public:
+  RenderTexture(int width, int height);
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const TexturePtr& texture() const { return texture_; }
+  uint32_t framebuffer() const { return fbo_; }
+  bool valid() const { return fbo_ != 0; }
+
+ private:
+  int width_, height_;
+  uint32_t fbo_ = 0, color_ = 0, depth_ = 0;
+  TexturePtr texture_;
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int shadowDrawCalls = 0;
+  int instances = 0;
+  int triangles = 0;
+};
+
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the built-in programs and makes the GPU resources. `gles` picks the shader header.
+  bool Init(bool gles, std::string* error);
+
+  // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
+  void Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+              RenderTexture* target = nullptr);
+
+  // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen.
+  void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr);
+
+  const FrameStats& lastFrame() const { return stats_; }
+  const FramePlan& lastPlan() const { return plan_; }
+  int shadowMapSize() const { return shadowSize_; }
+
+  // Reads back the bound target as top-to-bottom RGBA rows (PNG order).
+  static std::vector<uint8_t> ReadPixels(glm::ivec2 size, RenderTexture* target = nullptr);
+
+ private:
+  void UploadInstances();
+  void DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly);
+  void DrawEffects(const RenderList& list, const Batch& b);
+  void UploadEffects(const RenderList& list);
+  void ApplyBlend(BlendMode mode);
+
+  Shader lit_, depth_, sky_, sprite_;
+  uint32_t instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  uint32_t effectVao_ = 0, effectVbo_ = 0, effectIbo_ = 0;
+  size_t effectVboCapacity_ = 0, effectIboCapacity_ = 0;
+  uint32_t emptyVao_ = 0;
+  uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 2048;
+  int fogEnabled_ = 1;
+  bool ready_ = false;
+  FramePlan plan_;
+  FrameStats stats_;
+};
+
+// Writes top-to-bottom RGBA rows as a PNG; false on an I/O error (logged).
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace platform::render

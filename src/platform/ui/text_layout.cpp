@@ -1,0 +1,179 @@
+#include "platform/ui/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Scripts written without spaces may break between any two characters.
+bool BreaksAnywhere(uint32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+         (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+struct LineSpan {
+  size_t first, last;  // code point range [first, last)
+  float width;
+};
+
+TextLayout LayoutAt(Font& font, const std::vector<uint32_t>& cps, const std::vector<ShapedGlyph>& glyphs, int px,
+                    const TextStyle& style, glm::vec2 box) {
+  TextLayout out;
+  out.pixelSize = px;
+  // Each code point's advance: a ligature's whole advance goes to its first code point.
+  std::vector<float> advance(cps.size(), 0.0f);
+  for (const ShapedGlyph& g : glyphs) {
+    if (g.cluster < advance.size()) advance[g.cluster] += g.advance;
+  }
+  std::vector<LineSpan> lines;
+  size_t lineStart = 0, lastBreak = SIZE_MAX;
+  float width = 0.0f;
+  auto trimmedWidth = [&](size_t a, size_t b) {
+    while (b > a && (IsSpace(cps[b - 1]) || cps[b - 1] == '\n')) --b;
+    float w = 0.0f;
+    for (size_t k = a; k < b; ++k) w += advance[k];
+    return w;
+  };
+  for (size_t i = 0; i < cps.size(); ++i) {
+    if (cps[i] == '\n') {
+      lines.push_back({lineStart, i, trimmedWidth(lineStart, i)});
+      lineStart = i + 1;
+      lastBreak = SIZE_MAX;
+      width = 0.0f;
+      continue;
+    }
+    if (i > lineStart && (IsSpace(cps[i - 1]) || BreaksAnywhere(cps[i]) || BreaksAnywhere(cps[i - 1])) &&
+        !IsSpace(cps[i])) {
+      lastBreak = i;
+    }
+    width += advance[i];
+    if (style.wrap && width > box.x && !IsSpace(cps[i]) && i > lineStart) {
+      // Break at the last opportunity, or mid-word when a single word is wider than the box.
+      const size_t at = lastBreak != SIZE_MAX && lastBreak > lineStart ? lastBreak : i;
+      lines.push_back({lineStart, at, trimmedWidth(lineStart, at)});
+      lineStart = at;
+      lastBreak = SIZE_MAX;
+      width = 0.0f;
+      for (size_t k = lineStart; k <= i; ++k) width += advance[k];
+    }
+  }
+  lines.push_back({lineStart, cps.size(), trimmedWidth(lineStart, cps.size())});
+
+  const float ascender = font.Ascender(px), descender = font.Descender(px);
+  const float lineHeight = font.LineHeight(px) * style.lineSpacing;
+  const float height = (ascender - descender) + lineHeight * static_cast<float>(lines.size() - 1);
+  float widest = 0.0f;
+  for (const LineSpan& l : lines) widest = std::max(widest, l.width);
+  out.lineCount = static_cast<int>(lines.size());
+  out.extent = {widest, height};
+  out.fits = widest <= box.x + 0.5f && height <= box.y + 0.5f;
+
+  float top = box.y;
+  if (style.vAlign == VAlign::Middle) top = (box.y + height) * 0.5f;
+  if (style.vAlign == VAlign::Bottom) top = height;
+
+  // Which line each code point is on, so glyphs (in shaping order) find their line.
+  std::vector<int> lineOf(cps.size(), 0);
+  for (size_t l = 0; l < lines.size(); ++l) {
+    for (size_t k = lines[l].first; k < lines[l].last && k < cps.size(); ++k) lineOf[k] = static_cast<int>(l);
+    if (lines[l].last < cps.size() && cps[lines[l].last] == '\n') lineOf[lines[l].last] = -1;
+  }
+  std::vector<float> lineX(lines.size());
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const float slack = box.x - lines[l].width;
+    lineX[l] = style.hAlign == HAlign::Left ? 0.0f : style.hAlign == HAlign::Center ? slack * 0.5f : slack;
+  }
+  // Pen positions restart at each line: subtract the shaped x of the line's first glyph.
+  std::vector<float> lineOrigin(lines.size(), -1.0f);
+  for (const ShapedGlyph& g : glyphs) {
+    if (g.cluster >= cps.size()) continue;
+    const int l = lineOf[g.cluster];
+    if (l < 0 || IsSpace(cps[g.cluster])) continue;
+    if (lineOrigin[static_cast<size_t>(l)] < 0.0f) lineOrigin[static_cast<size_t>(l)] = g.offset.x;
+  }
+  for (const ShapedGlyph& g : glyphs) {
+    if (g.cluster >= cps.size()) continue;
+    const int l = lineOf[g.cluster];
+    if (l < 0 || IsSpace(cps[g.cluster]) || cps[g.cluster] == '\n') continue;
+    const size_t li = static_cast<size_t>(l);
+    const float baseline = top - ascender - lineHeight * static_cast<float>(l);
+    out.glyphs.push_back({g.face, g.glyph, {lineX[li] + g.offset.x - lineOrigin[li], baseline + g.offset.y}});
+  }
+  return out;
+}
+
+}  // namespace
+
+TextLayout LayoutText(Font& font, std::string_view utf8, const TextStyle& style, glm::vec2 box) {
+  std::vector<uint32_t> cps;
+  std::vector<ShapedGlyph> glyphs;
+  const int maxSize = std::clamp(static_cast<int>(std::lround(style.size)), 1, 512);
+  font.Shape(utf8, maxSize, cps, glyphs);
+  TextLayout layout = LayoutAt(font, cps, glyphs, maxSize, style, box);
+  if (!style.bestFit || layout.fits) return layout;
+  // Binary search for the largest size that fits; shaping is redone per size because hinting
+  // makes advances non-linear in the size.
+  int lo = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, maxSize), hi = maxSize - 1;
+  TextLayout best;
+  bool found = false;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    font.Shape(utf8, mid, cps, glyphs);
+    TextLayout candidate = LayoutAt(font, cps, glyphs, mid, style, box);
+    if (candidate.fits) {
+      best = std::move(candidate);
+      found = true;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (found) return best;
+  const int smallest = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, maxSize);
+  font.Shape(utf8, smallest, cps, glyphs);
+  return LayoutAt(font, cps, glyphs, smallest, style, box);
+}
+
+void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, const TextStyle& style,
+              glm::vec3 origin, glm::vec3 right, glm::vec3 up, float alpha) {
+  if (layout.glyphs.empty()) return;
+  // Rasterise first: a full atlas may restart while glyphs are added, which would stale UVs.
+  const uint32_t generation = font.atlasGeneration();
+  for (const PlacedGlyph& g : layout.glyphs) font.Glyph(g.face, g.glyph, layout.pixelSize);
+  if (font.atlasGeneration() != generation) {
+    for (const PlacedGlyph& g : layout.glyphs) font.Glyph(g.face, g.glyph, layout.pixelSize);
+  }
+  list.BeginEffect(font.atlas().get(), render::BlendMode::Transparent, false);
+  auto pass = [&](glm::vec2 shift, glm::vec4 color, bool tintColourGlyphs) {
+    for (const PlacedGlyph& g : layout.glyphs) {
+      const AtlasGlyph& a = font.Glyph(g.face, g.glyph, layout.pixelSize);
+      if (!a.valid) continue;
+      glm::vec4 c = color;
+      if (a.color && !tintColourGlyphs) c = {1.0f, 1.0f, 1.0f, color.a};
+      c.a *= alpha;
+      const glm::vec2 p0 = g.pen + a.bearing + shift, p1 = p0 + a.size;
+      const glm::vec3 a0 = origin + right * p0.x + up * p0.y;
+      const glm::vec3 a1 = origin + right * p1.x + up * p0.y;
+      const glm::vec3 a2 = origin + right * p1.x + up * p1.y;
+      const glm::vec3 a3 = origin + right * p0.x + up * p1.y;
+      list.AddQuad({a0, {a.uv.x, a.uv.y}, c}, {a1, {a.uv.z, a.uv.y}, c}, {a2, {a.uv.z, a.uv.w}, c},
+                   {a3, {a.uv.x, a.uv.w}, c});
+    }
+  };
+  if (style.effect == TextStyle::Effect::Shadow) {
+    pass(style.effectDistance, style.effectColor, true);
+  } else if (style.effect == TextStyle::Effect::Outline) {
+    const glm::vec2 d = glm::abs(style.effectDistance);
+    const glm::vec2 offsets[] = {{-d.x, 0}, {d.x, 0}, {0, -d.y}, {0, d.y}, {-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
+    for (const glm::vec2& o : offsets) pass(o, style.effectColor, true);
+  }
+  pass({0, 0}, style.color, false);
+  const glm::vec2 mid = layout.extent * 0.5f;
+  list.EndEffect(origin + right * mid.x + up * mid.y);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/app/test_app.h"
+#include "platform/audio/sound_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/object.h"
+
+namespace platform {
+namespace {
+
+AudioClipPtr Constant(float seconds, int rate = 44100) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = "tone";
+  c->sampleRate = rate;
+  c->samples.assign(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.5f);
+  return c;
+}
+
+// Frames of the recording (stereo) whose left sample is audible.
+size_t AudibleFrames(const std::vector<float>& stereo) {
+  size_t n = 0;
+  for (size_t i = 0; i < stereo.size(); i += 2) n += std::abs(stereo[i]) > 1e-4f ? 1 : 0;
+  return n;
+}
+
+TEST(Mixer, PitchShortensTheSoundByItsFactor) {
+  for (float pitch : {1.0f, 1.2f, 0.8f}) {
+    SCOPED_TRACE(pitch);
+    auto device = AudioDevice::Open(true);
+    ASSERT_TRUE(device->mixer().Play(Constant(1.0f), 1.0f, pitch, 7, true));
+    device->Advance(2.0);
+    EXPECT_NEAR(static_cast<double>(AudibleFrames(device->recording())), 44100.0 / pitch, 3.0);
+    const auto records = device->mixer().records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FLOAT_EQ(records[0].pitch, pitch);
+    EXPECT_EQ(device->mixer().activeVoices(), 0);
+  }
+  std::vector<float> ramp(1000);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i);
+  const std::vector<float> fast = ResampleByPitch(ramp, 1.2f);
+  EXPECT_EQ(fast.size(), 833u);
+  EXPECT_NEAR(fast[100], 120.0f, 1e-3f);  // sample i reads the clip at i × pitch
+  EXPECT_TRUE(ResampleByPitch(ramp, 0.0f).empty());
+}
+
+TEST(Mixer, RestartCutsTheSourceWhileOneShotsOverlap) {
+  auto device = AudioDevice::Open(true);
+  Mixer& m = device->mixer();
+  m.Play(Constant(1.0f), 1, 1, 1, true);
+  m.Play(Constant(1.0f), 1, 1, 1, true);
+  EXPECT_EQ(m.activeVoices(), 1);
+  m.Play(Constant(1.0f), 1, 1, 1, false);
+  EXPECT_EQ(m.activeVoices(), 2);
+  m.Stop(1);
+  EXPECT_FALSE(m.IsPlaying(1));
+  EXPECT_FALSE(m.Play(Constant(1.0f), 1, -1.0f, 2, true));  // nonsense pitch is refused
+  EXPECT_FALSE(m.Play(std::make_shared<AudioClip>(), 1, 1, 2, true));
+}
+
+TEST(Synth, EveryEffectIsShortAudibleAndUnclipped) {
+  for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) {
+    const AudioClipPtr clip = Synthesize(static_cast<Sfx>(i));
+    SCOPED_TRACE(clip->name);
+    EXPECT_GT(clip->length(), 0.03f);
+    EXPECT_LE(clip->length(), 1.5f);
+    float peak = 0, energy = 0;
+    for (float s : clip->samples) {
+      peak = std::max(peak, std::abs(s));
+      energy += s * s;
+    }
+    EXPECT_LE(peak, 0.95f);
+    EXPECT_GT(std::sqrt(energy / static_cast<float>(clip->samples.size())), 0.01f);
+    // Ends at rest, so cutting it never clicks.
+    EXPECT_LT(std::abs(clip->samples.back()), 0.02f);
+  }
+}
+
+TEST(SoundSource, PlaysAtItsPersistentPitchThroughTheEngine) {
+  SoundSource* source = nullptr;
+  TestApp app(
+      [&] {
+        Object& o = CreateObject("sfx");
+        source = &o.AddComponent<SoundSource>();
+        source->clip = Synthesize(Sfx::Coin);
+      },
+      {.setup = [](Engine& e) { e.AddModule(std::make_unique<AudioModule>(true)); }});
+  Mixer& mixer = app.engine().GetModule<AudioModule>()->mixer();
+  source->pitch = 1.2f;
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  source->Play();  // pitch stays set for the next play
+  app.StepSeconds(1.0);
+  EXPECT_FALSE(source->isPlaying());
+  const auto records = mixer.records();
+  ASSERT_EQ(records.size(), 2u);
+  for (const PlayRecord& r : records) {
+    EXPECT_EQ(r.clip, "coin");
+    EXPECT_FLOAT_EQ(r.pitch, 1.2f);
+  }
+  source->object().SetActive(false);
+  source->Play();  // an inactive object makes no sound
+  EXPECT_EQ(mixer.records().size(), 2u);
+}
+
+}  // namespace
+}  // namespace platform

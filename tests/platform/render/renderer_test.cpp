@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "gl_fixture.h"
+#include "platform/render/gl.h"
+
+namespace platform::render {
+namespace {
+
+using platform::testing::GlTest;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const std::vector<uint8_t>& px, int w, int x, int y) {  // y from the top
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
+
+class RendererTest : public GlTest {
+ protected:
+  Camera LookingDownZ() {
+    Camera c;
+    c.view = glm::lookAt(glm::vec3(0, 4, -8), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    c.fieldOfView = 50;
+    return c;
+  }
+};
+
+TEST_F(RendererTest, LitObjectOverSkyWithShadowOnTheGround) {
+  MeshPtr ground = primitives::Plane(20, 20);
+  MeshPtr box = primitives::Box({1.5f, 1.5f, 1.5f});
+  Material white("white", {1, 1, 1, 1});
+  Material red("red", {1, 0.1f, 0.1f, 1});
+  RenderList list;
+  list.AddMesh(*ground, white, glm::mat4(1.0f));
+  list.AddMesh(*box, red, glm::translate(glm::mat4(1.0f), {0, 2.0f, 0}));
+  Environment env;
+  env.fog = false;
+  env.lightDirection = {0, -1, 0};  // straight down: the shadow sits right under the box
+  env.shadowStrength = 1.0f;
+  const glm::ivec2 size(128, 128);
+  renderer_->Render(list, LookingDownZ(), env, size);
+  const auto px = Renderer::ReadPixels(size);
+
+  const Camera cam = LookingDownZ();
+  const glm::mat4 vp = cam.Projection(1.0f) * cam.view;
+  auto project = [&](glm::vec3 p) {
+    const glm::vec4 c = vp * glm::vec4(p, 1);
+    return glm::ivec2(int((c.x / c.w * 0.5f + 0.5f) * 128), int((0.5f - c.y / c.w * 0.5f) * 128));
+  };
+  const glm::ivec2 boxPx = project({0, 2.0f, -0.75f});
+  const Rgb boxColour = At(px, 128, boxPx.x, boxPx.y);
+  EXPECT_GT(boxColour.r, 120);
+  EXPECT_LT(boxColour.g, 60);
+  // Ground just behind the box (in the shadow straight below it) against open ground aside.
+  const glm::ivec2 shadowPx = project({0, 0, 0.5f});
+  const glm::ivec2 litPx = project({4.5f, 0, 0.5f});
+  const Rgb shaded = At(px, 128, shadowPx.x, shadowPx.y), lit = At(px, 128, litPx.x, litPx.y);
+  EXPECT_LT(shaded.r + 40, lit.r) << "shadow " << shaded.r << " lit " << lit.r;
+  // Top rows are sky: bluish gradient, not the clear colour or black.
+  const Rgb sky = At(px, 128, 64, 2);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(sky.b, 150);
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);  // sky + two meshes
+}
+
+TEST_F(RendererTest, FogFadesDistantObjectsToTheFogColour) {
+  MeshPtr box = primitives::Box({3, 3, 3});
+  Material black("black", {0, 0, 0, 1});
+  black.unlit = true;
+  Environment env;
+  env.sky = false;
+  env.shadows = false;
+  env.fogColor = {1, 0, 1, 1};
+  env.fogStart = 5;
+  env.fogEnd = 30;
+  Camera cam;
+  cam.view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  const glm::ivec2 size(64, 64);
+  auto centreAt = [&](float z) {
+    RenderList list;
+    list.AddMesh(*box, black, glm::translate(glm::mat4(1.0f), {0, 0, z}));
+    renderer_->Render(list, cam, env, size);
+    return At(Renderer::ReadPixels(size), 64, 32, 32);
+  };
+  const Rgb nearBox = centreAt(4.0f), midBox = centreAt(18.0f), farBox = centreAt(60.0f);
+  EXPECT_LT(nearBox.r, 10);
+  EXPECT_GT(midBox.r, 60);
+  EXPECT_LT(midBox.r, 200);
+  EXPECT_GT(farBox.r, 245);
+  EXPECT_LT(farBox.g, 10);
+}
+
+TEST_F(RendererTest, RenderTextureReceivesASecondCamera) {
+  RenderTexture target(32, 32);
+  ASSERT_TRUE(target.valid());
+  MeshPtr box = primitives::Box({4, 4, 4});
+  Material green("green", {0, 1, 0, 1});
+  green.unlit = true;
+  RenderList list;
+  list.AddMesh(*box, green, glm::translate(glm::mat4(1.0f), {0, 0, 5}));
+  Camera cam;
+  cam.view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  Environment env;
+  env.fog = env.sky = env.shadows = false;
+  renderer_->Render(list, cam, env, {32, 32}, &target);
+  const Rgb c = At(Renderer::ReadPixels({32, 32}, &target), 32, 16, 16);
+  EXPECT_EQ(c.g, 255);
+  EXPECT_EQ(c.r, 0);
+}
+
+TEST_F(RendererTest, FiveHundredObjectsStayWellUnderTwoHundredDrawCalls) {
+  MeshPtr meshes[] = {primitives::Box(), primitives::Sphere(), primitives::Cylinder(), primitives::Capsule(),
+                      primitives::Torus(), primitives::Cone(), primitives::RoundedBox({1, 1, 1}, 0.2f)};
+  std::vector<std::unique_ptr<Material>> materials;
+  for (int i = 0; i < 12; ++i) materials.push_back(std::make_unique<Material>("m", glm::vec4(i / 12.0f, 0.5f, 0.5f, 1)));
+  materials[3]->blend = BlendMode::Transparent;
+  materials[3]->SetColor(Material::kColor, {1, 1, 1, 0.5f});
+  RenderList list;
+  for (int i = 0; i < 500; ++i) {
+    list.AddMesh(*meshes[i % 7], *materials[i % 12], glm::translate(glm::mat4(1.0f), {float(i % 25) - 12, 0, float(i / 25)}));
+  }
+  renderer_->Render(list, LookingDownZ(), Environment{}, {128, 128});
+  const FrameStats& s = renderer_->lastFrame();
+  EXPECT_EQ(s.instances, 500);
+  EXPECT_LE(s.drawCalls + s.shadowDrawCalls, 200);
+}
+
+}  // namespace
+}  // namespace platform::render
