@@ -1,0 +1,71 @@
+#include "level/props.h"
+
+#include "game/cheats.h"
+#include "game/not_built.h"
+#include "level/level_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/core/random.h"
+
+namespace game {
+
+// ---- Box
+
+void Box::OnFirstActive() {
+  if (LevelManager::levelManager) LevelManager::levelManager->boxes.push_back(&object());
+  startPosition = transform().position();
+}
+
+void Box::ResetPosition() {
+  transform().SetRotation(platform::kIdentityRotation);
+  if (body) NotBuiltYet("Box.ResetPosition body velocity (rigid bodies)");
+  transform().SetPosition(startPosition);
+}
+
+// ---- Key
+
+platform::Routine Key::Appear() {
+  co_await platform::Wait(0.01);
+  const bool keysOn = Cheats::cheats && Cheats::cheats->keysActive;
+  const bool levelReached = LevelManager::levelManager && LevelManager::levelManager->currentLevel >= 3;
+  if (keysOn && levelReached) {
+    if (auto* t = trigger.get()) t->SetEnabled(true);
+    if (auto* m = mesh.get()) m->SetEnabled(true);
+  }
+}
+
+// ---- Coin
+
+void Coin::OnFirstActive() { NotBuiltYet("Coin overlap cast (sphere casts)"); }
+
+// ---- CoinRing
+
+void CoinRing::OnFirstActive() {
+  const float s = platform::Random::Range(0.0f, 0.15f);
+  transform().SetLocalScale(transform().localScale() - platform::Vec3(s));
+}
+
+// ---- RandomDisappear
+
+void RandomDisappear::OnFirstActive() {
+  if (platform::Random::value() > 0.5f) object().SetActive(false);
+}
+
+// ---- Offsetter
+
+void Offsetter::OnFirstActive() {
+  if (auto* t = target.get()) offset = transform().position() - t->transform().position();
+}
+
+void Offsetter::OnFrame() {
+  if (auto* t = target.get()) transform().SetPosition(t->transform().position() + offset);
+}
+
+// ---- Character
+
+void Character::OnFirstActive() {
+  if (object().childCount() == 0) return;
+  if (auto* animator = object().child(0)->GetComponent<platform::Animator>())
+    animator->speed = platform::Random::Range(0.8f, 1.2f);
+}
+
+}  // namespace game
