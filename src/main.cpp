@@ -25,6 +25,7 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/sdk/app_rating.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  platform::AppRating::CountLaunch();  // the prompt's own rules count launches
   engine.LoadSceneNow(0);
   game::SceneView view;
   platform::FramePacer pacer;
