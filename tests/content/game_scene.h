@@ -50,11 +50,11 @@ class GameScene {
     app_->Step(2);
   }
   ~GameScene() {
-    app_.reset();
-    // The SDK back ends write into the data folder they first saw; the next scene has its own.
-    platform::AdNetwork::Set(nullptr);
+    // The SDK back ends write into the data folder they first saw: they go while it is there.
     platform::Analytics::SetBackend(nullptr);
     platform::Attribution::SetBackend(nullptr);
+    app_.reset();
+    platform::AdNetwork::Set(nullptr);
     platform::Settings::ReloadForTests();
   }
 
