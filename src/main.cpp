@@ -23,6 +23,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_module.h"
 #include "platform/render/renderer.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/app_rating.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
 
   platform::Engine engine;
   engine.AddModule(std::make_unique<platform::InputModule>());
+  engine.AddModule(std::make_unique<platform::PhysicsModule>());
   engine.AddModule(std::make_unique<platform::TweenModule>());
   engine.AddModule(std::make_unique<platform::AudioModule>(!windowed));
   engine.RegisterScene(0, game::BuildGameScene);

@@ -7,6 +7,8 @@
 #include "level/the_level.h"
 #include "level/tween_animation.h"
 #include "platform/anim/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/storage/atomic_file.h"
 #include "player/bob.h"
 
@@ -32,6 +34,22 @@ struct ShapeSpec {
   Vec3 size{1.0f};
 };
 
+struct ColliderSpec {
+  std::string kind = "box";  // box, sphere, capsule
+  Vec3 size{1.0f};
+  float radius = 0.5f;
+  float height = 2.0f;
+  Vec3 center{0.0f};
+  bool trigger = false;
+  float bounciness = 0;
+};
+
+struct BodySpec {
+  float mass = 1;
+  bool kinematic = false;
+  bool useGravity = true;
+};
+
 struct NodeSpec {
   std::string name = "Object";
   std::string tag = "Untagged";
@@ -39,6 +57,8 @@ struct NodeSpec {
   bool active = true;
   Vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
   std::optional<ShapeSpec> shape;
+  std::optional<ColliderSpec> collider;
+  std::optional<BodySpec> body;
   std::vector<ComponentSpec> components;
   std::vector<NodeSpec> children;
 };
@@ -119,6 +139,29 @@ struct Parser {
         return false;
       n.shape = shape;
     }
+    if (j.contains("collider")) {
+      const json& c = j["collider"];
+      if (!c.is_object()) return Fail(where, "collider must be an object");
+      ColliderSpec col;
+      if (!Field(c, "kind", col.kind, where) || !Vec(c, "size", col.size, where) || !Field(c, "radius", col.radius, where) ||
+          !Field(c, "height", col.height, where) || !Vec(c, "center", col.center, where) ||
+          !Field(c, "trigger", col.trigger, where) || !Field(c, "bounciness", col.bounciness, where))
+        return false;
+      if (col.kind != "box" && col.kind != "sphere" && col.kind != "capsule") return Fail(where, "unknown collider " + col.kind);
+      if (!(col.radius > 0) || !(col.height > 0) || !(col.size.x > 0 && col.size.y > 0 && col.size.z > 0))
+        return Fail(where, "collider sizes must be positive");
+      n.collider = col;
+    }
+    if (j.contains("body")) {
+      const json& b = j["body"];
+      if (!b.is_object()) return Fail(where, "body must be an object");
+      BodySpec body;
+      if (!Field(b, "mass", body.mass, where) || !Field(b, "kinematic", body.kinematic, where) ||
+          !Field(b, "useGravity", body.useGravity, where))
+        return false;
+      if (!(body.mass > 0)) return Fail(where, "mass must be positive");
+      n.body = body;
+    }
     if (j.contains("components")) {
       if (!j["components"].is_array()) return Fail(where, "components must be a list");
       for (const json& c : j["components"]) {
@@ -153,19 +196,55 @@ void Apply(const NodeSpec& n, platform::Object& o) {
     look->material = n.shape->material;
     look->size = n.shape->size;
   }
+  platform::RigidBody* body = nullptr;
+  if (n.body) {
+    body = &o.AddComponent<platform::RigidBody>();
+    body->SetMass(n.body->mass);
+    body->SetKinematic(n.body->kinematic);
+    body->SetUseGravity(n.body->useGravity);
+  }
+  platform::Collider* collider = nullptr;
+  if (n.collider) {
+    const ColliderSpec& c = *n.collider;
+    if (c.kind == "sphere") {
+      auto& sphere = o.AddComponent<platform::SphereCollider>();
+      sphere.SetRadius(c.radius);
+      collider = &sphere;
+    } else if (c.kind == "capsule") {
+      auto& capsule = o.AddComponent<platform::CapsuleCollider>();
+      capsule.SetRadius(c.radius);
+      capsule.SetHeight(c.height);
+      collider = &capsule;
+    } else {
+      auto& box = o.AddComponent<platform::BoxCollider>();
+      box.SetSize(c.size);
+      collider = &box;
+    }
+    collider->SetCenter(c.center);
+    collider->SetTrigger(c.trigger);
+    if (c.bounciness > 0) {
+      auto material = std::make_shared<platform::PhysicsMaterial>();
+      material->bounciness = c.bounciness;
+      collider->SetMaterial(std::move(material));
+    }
+  }
   for (const ComponentSpec& c : n.components) {
     if (c.type == "TheLevel") {
       o.AddComponent<TheLevel>().medalGoalAmounts = c.medals;
     } else if (c.type == "Bob") {
       o.AddComponent<Bob>();
     } else if (c.type == "Box") {
-      o.AddComponent<Box>();
+      o.AddComponent<Box>().body = body;
     } else if (c.type == "Key") {
       // The key's look starts hidden and is switched on from the key's own routine.
       auto& key = o.AddComponent<Key>();
       if (look) {
         look->SetEnabled(false);
         key.mesh = look;
+      }
+      if (auto* sphere = dynamic_cast<platform::SphereCollider*>(collider)) {
+        sphere->SetEnabled(false);
+        key.trigger = sphere;
       }
     } else if (c.type == "Coin") {
       o.AddComponent<Coin>();

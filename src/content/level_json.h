@@ -4,6 +4,9 @@
 //   { "name": "Stage 1", "tag": "Untagged", "layer": 0, "active": true,
 //     "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z],
 //     "shape": { "kind": "box", "material": "platform", "size": [w, h, d] },
+//     "collider": { "kind": "box", "size": [w, h, d], "trigger": false },   (or sphere/capsule
+//                   with "radius" and "height"; "center", "bounciness")
+//     "body": { "mass": 1, "kinematic": false, "useGravity": true },
 //     "components": [ { "type": "TheLevel", "medalGoalAmounts": [7, 5, 3] }, { "type": "Bob" } ],
 //     "children": [ ... ] }
 //

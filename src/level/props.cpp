@@ -1,7 +1,7 @@
 #include "level/props.h"
 
 #include "game/cheats.h"
-#include "game/not_built.h"
+#include "platform/physics/physics.h"
 #include "level/level_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"
@@ -17,7 +17,10 @@ void Box::OnFirstActive() {
 
 void Box::ResetPosition() {
   transform().SetRotation(platform::kIdentityRotation);
-  if (body) NotBuiltYet("Box.ResetPosition body velocity (rigid bodies)");
+  if (auto* b = body.get()) {
+    b->SetVelocity(platform::Vec3(0.0f));
+    b->SetAngularVelocity(platform::Vec3(0.0f));
+  }
   transform().SetPosition(startPosition);
 }
 
@@ -35,7 +38,11 @@ platform::Routine Key::Appear() {
 
 // ---- Coin
 
-void Coin::OnFirstActive() { NotBuiltYet("Coin overlap cast (sphere casts)"); }
+// Anything up and ahead of the coin (walls, platforms placed over it) makes it unreachable.
+void Coin::OnFirstActive() {
+  if (platform::Physics::SphereCast(transform().position(), 1.0f, platform::Vec3(1, 1, 1)))
+    object().SetActive(false);
+}
 
 // ---- CoinRing
 

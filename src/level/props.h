@@ -7,13 +7,15 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 
 namespace game {
 
 // A physics box the ball can push; it goes back to where it started after a failed run.
 class Box : public platform::Component {
  public:
-  platform::Ref<platform::Component> body;  // the box's rigid body
+  platform::Ref<platform::RigidBody> body;
   platform::Vec3 startPosition{0.0f};
 
   void OnFirstActive() override;
@@ -23,8 +25,8 @@ class Box : public platform::Component {
 // A key pickup: its trigger volume and mesh start disabled and are switched on from level 3.
 class Key : public platform::Component {
  public:
-  platform::Ref<platform::Component> trigger;
-  platform::Ref<platform::Component> mesh;
+  platform::Ref<platform::SphereCollider> trigger;
+  platform::Ref<platform::Component> mesh;  // the key's look
 
   void OnFirstActive() override { StartRoutine(Appear()); }
 

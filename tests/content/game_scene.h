@@ -14,6 +14,7 @@
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/app/test_app.h"
+#include "platform/physics/physics_module.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/app_rating.h"
@@ -36,7 +37,8 @@ class GameScene {
     o.seed = options.seed;
     o.loadImmediately = false;
     const bool fill = options.adsFill;
-    o.setup = [fill](platform::Engine&) {
+    o.setup = [fill](platform::Engine& engine) {
+      engine.AddModule(std::make_unique<platform::PhysicsModule>());
       platform::TestAdSettings ads;
       ads.instant = true;
       ads.fill = fill;

@@ -9,6 +9,7 @@
 #include "level/props.h"
 #include "level/the_level.h"
 #include "platform/app/test_app.h"
+#include "platform/physics/physics_module.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 #include "player/bob.h"
@@ -62,6 +63,23 @@ TEST(LevelFiles, ShippedLevelsHaveTheChildrenTheBuilderReads) {
     chunkPassers.push_back(chunk.child(1)->childCount());
   }
   EXPECT_EQ(chunkPassers, (std::vector<int>{1, 2, 3}));
+}
+
+// A coin hides itself when something lies up and ahead of it; designed coins must not.
+TEST(LevelFiles, ShippedCoinsAreNotBlockedByTheirOwnLevel) {
+  const auto lib = game::LevelLibrary::Load(platform::Paths::AssetPath() + "/levels");
+  auto all = lib.stageLevels;
+  all.insert(all.end(), lib.dailyRewardLevels.begin(), lib.dailyRewardLevels.end());
+  all.insert(all.end(), lib.proceduralChunks.begin(), lib.proceduralChunks.end());
+  for (const auto& t : all) {
+    SCOPED_TRACE(t->name);
+    platform::TestAppOptions o;
+    o.setup = [](platform::Engine& e) { e.AddModule(std::make_unique<platform::PhysicsModule>()); };
+    platform::Ref<Object> level;
+    platform::TestApp app([&] { level = &platform::Instantiate(*t, {0, 0, 0}); }, o);
+    app.Step(1);
+    for (auto* coin : level->GetComponentsInChildren<game::Coin>(true)) EXPECT_TRUE(coin->object().activeSelf()) << coin->object().name;
+  }
 }
 
 TEST(LevelFiles, KeysStartHiddenAndComponentsGetTheirValues) {

@@ -11,11 +11,20 @@
 #include "platform/anim/animator.h"
 #include "platform/app/test_app.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 
 using platform::Object;
 using platform::Vec3;
+
+platform::TestAppOptions WithPhysics() {
+  platform::TestAppOptions o;
+  o.setup = [](platform::Engine& e) { e.AddModule(std::make_unique<platform::PhysicsModule>()); };
+  return o;
+}
 
 struct World {
   int level = 1;
@@ -37,41 +46,74 @@ TEST(Props, KeysAppearFromLevelThreeWhileTheKeysSwitchIsOn) {
   for (const Case c : {Case{{1, true}, false}, Case{{2, true}, false}, Case{{3, true}, true}, Case{{7, true}, true},
                        Case{{3, false}, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.world.level) + (c.world.keys ? "" : ", keys off"));
-    platform::Ref<game::LevelShape> mesh, trigger;
+    platform::Ref<game::LevelShape> mesh;
+    platform::Ref<platform::SphereCollider> trigger;
     platform::TestApp app([&] {
       Managers(c.world);
       Object& key = platform::CreateObject("Key");
       auto& k = key.AddComponent<game::Key>();
       mesh = &key.AddComponent<game::LevelShape>();
-      trigger = &key.AddComponent<game::LevelShape>();
+      trigger = &key.AddComponent<platform::SphereCollider>();
+      trigger->SetTrigger(true);
       mesh->SetEnabled(false);
       trigger->SetEnabled(false);
       k.mesh = mesh.get();
       k.trigger = trigger.get();
-    });
+    }, WithPhysics());
     app.Step(3);
     EXPECT_EQ(mesh->enabled(), c.visible);
     EXPECT_EQ(trigger->enabled(), c.visible);
   }
 }
 
-TEST(Props, BoxesRegisterAndGoBackUprightToTheirStart) {
+TEST(Props, BoxesRegisterAndGoBackUprightAndAtRestToTheirStart) {
   platform::Ref<Object> box;
   platform::TestApp app([&] {
     Managers({});
     box = &platform::CreateObject("Box");
     box->transform().SetPosition({4, 1, 0});
-    box->AddComponent<game::Box>();
-  });
+    box->AddComponent<platform::BoxCollider>();
+    box->AddComponent<game::Box>().body = &box->AddComponent<platform::RigidBody>();
+  }, WithPhysics());
   app.Step(1);
   auto* levels = game::LevelManager::levelManager;
   ASSERT_EQ(levels->boxes.size(), 1u);
   EXPECT_EQ(levels->boxes[0].get(), box.get());
   box->transform().SetPosition({9, -20, 3});
   box->transform().SetEulerAngles({30, 60, 90});
+  auto* body = box->GetComponent<platform::RigidBody>();
+  body->SetVelocity({3, 8, 0});
+  body->SetAngularVelocity({0, 0, 5});
   box->GetComponent<game::Box>()->ResetPosition();
   EXPECT_EQ(box->transform().position(), Vec3(4, 1, 0));
   EXPECT_EQ(box->transform().rotation(), platform::kIdentityRotation);
+  EXPECT_EQ(body->velocity(), Vec3(0.0f));
+  EXPECT_EQ(body->angularVelocity(), Vec3(0.0f));
+}
+
+// A coin hides when a cast up and to its right, (1, 1, 1), meets any collider.
+TEST(Props, CoinsWithSomethingUpAndAheadHideThemselves) {
+  platform::Ref<Object> blocked, clear, behind;
+  platform::TestApp app([&] {
+    Object& wall = platform::CreateObject("Wall");
+    wall.transform().SetPosition({6, 6, 6});
+    wall.AddComponent<platform::BoxCollider>().SetSize(Vec3(3.0f));
+    Object& below = platform::CreateObject("Floor");
+    below.transform().SetPosition({0, -3, 0});
+    below.AddComponent<platform::BoxCollider>().SetSize({40, 1, 40});
+    blocked = &platform::CreateObject("Blocked");
+    blocked->AddComponent<game::Coin>();
+    clear = &platform::CreateObject("Clear");
+    clear->transform().SetPosition({-20, 0, 0});
+    clear->AddComponent<game::Coin>();
+    behind = &platform::CreateObject("PastTheWall");
+    behind->transform().SetPosition({10, 10, 10});
+    behind->AddComponent<game::Coin>();
+  }, WithPhysics());
+  app.Step(1);
+  EXPECT_FALSE(blocked->activeSelf());
+  EXPECT_TRUE(clear->activeSelf()) << "a floor below is not in the way";
+  EXPECT_TRUE(behind->activeSelf());
 }
 
 // Chance-driven props, over many objects in one scene: ring sizes shrink by 0–0.15 and vary,
