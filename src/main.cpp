@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
       dt = args.app.screenshotFile.empty() ? measured : fixedFrame;
     }
   }
-  if (!args.dumpState.empty() && !WriteDump(args.dumpState)) return 1;
-  return 0;
+  const bool dumped = args.dumpState.empty() || WriteDump(args.dumpState);
+  // Shared GPU resources (meshes, textures) live in statics that go at exit: the context they
+  // belong to must still be there then, so the window is left for the process exit to close.
+  if (window) (void)window.release();
+  return dumped ? 0 : 1;
 }

@@ -63,9 +63,8 @@ void SceneView::Draw(platform::render::Renderer& renderer, glm::ivec2 size) {
   platform::render::Camera camera;
   if (Cam::cam && Cam::cam->camera) {
     CameraLens& lens = *Cam::cam->camera;
+    // The lens looks down its local -z, as the renderer's view does.
     camera.view = lens.transform().worldToLocal();
-    // The engine's cameras look along +z; the renderer's view looks down -z.
-    camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, -1)) * camera.view;
     camera.fieldOfView = lens.fieldOfView;
     camera.nearPlane = lens.nearPlane;
     camera.farPlane = lens.farPlane;
