@@ -4,6 +4,7 @@
 
 #include "content/level_library.h"
 #include "content/scene_values.h"
+#include "content/splash_fade.h"
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/cheats.h"
@@ -264,6 +265,7 @@ void BuildGameScene() {
 
   Object& splash = Node("SplashScreen", nullptr);
   splash.AddComponent<SplashScreen>();
+  splash.AddComponent<SplashFade>();
 
   Object& canvas = Node("Canvas", nullptr);
   UI_Manager& ui = BuildInterface(canvas);

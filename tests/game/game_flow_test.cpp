@@ -117,6 +117,9 @@ TEST(GameFlow, NextLevelSavesAdvancesAndRebuildsTheScene) {
   platform::Ref<platform::Object> oldLevel = LevelManager::levelManager->level;
   platform::Ref<platform::Object> splash = oldGm->splashScreen;
   ASSERT_TRUE(splash) << "the splash stays on the first load after launch";
+  scene.app().StepSeconds(2);
+  EXPECT_TRUE(splash) << "it steps aside but is not removed";
+  EXPECT_FALSE(splash->activeSelf());
 
   oldGm->NextLevel(false);
   scene.Step(2);
