@@ -92,10 +92,18 @@ SharedLooks& Looks() {
   return looks;
 }
 
+// Effects are synthesised once per launch, not at every scene load.
+platform::AudioClipPtr Clip(platform::Sfx effect) {
+  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(platform::Sfx::Count));
+  auto& clip = clips[static_cast<std::size_t>(effect)];
+  if (!clip) clip = platform::Synthesize(effect);
+  return clip;
+}
+
 platform::SoundSource& Sound(Object& owner, const std::string& name, platform::Sfx effect) {
   Object& o = Node(name, &owner);
   auto& s = o.AddComponent<platform::SoundSource>();
-  s.clip = platform::Synthesize(effect);
+  s.clip = Clip(effect);
   return s;
 }
 
