@@ -204,3 +204,30 @@ TEST(LevelBuilder, HudShowsAreaProgressAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty won levels in a row through the real flow: every scene builds a playable level with
+// sane medal goals, and the save follows. One power-up is unlocked, so past the stage levels
+// the builder draws procedural and replayed levels rather than the first daily gift.
+TEST(LevelBuilder, ThirtyLevelsInARowEachBuildAPlayableLevel) {
+  GameScene scene(At(1, 0, 1));
+  int procedural = 0;
+  for (int level = 1; level <= 30; ++level) {
+    auto* levels = LevelManager::levelManager;
+    ASSERT_EQ(levels->currentLevel, level);
+    ASSERT_TRUE(levels->level) << "level " << level;
+    ASSERT_TRUE(levels->goal);
+    ASSERT_TRUE(levels->m_CurrentLevel);
+    const auto& m = levels->m_CurrentLevel->medalGoalAmounts;
+    EXPECT_TRUE(m[0] >= m[1] && m[1] >= m[2] && m[2] >= 1) << "level " << level;
+    EXPECT_GT(levels->goalDistance, 0.0f) << "level " << level;
+    procedural += levels->levelIsProcedural ? 1 : 0;
+    game::GameManager::gameManager->NextLevel(false);
+    scene.Step(2);
+    EXPECT_EQ(scene.ReadSave().savedCurrentLevel, level + 1);
+  }
+  EXPECT_GT(procedural, 0);
+}
+
+}  // namespace
