@@ -2,10 +2,11 @@
 // The typed object graph of one binary-serialised stream. Every object (class instance, string,
 // array) sits in one flat table; members and elements hold primitives inline, null, or a
 // reference by object id, so a consumer walks the graph without recursion and an id can be
-// checked before it is followed.
+// checked before it is followed. Names and texts are views into the graph's own copy of the
+// stream, so reading allocates little; the graph is move-only for that reason.
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -80,7 +81,7 @@ std::string_view PrimitiveTypeName(PrimitiveType type);
 struct MemberType {
   BinaryType binary = BinaryType::Object;
   PrimitiveType primitive = PrimitiveType::None;  // for Primitive and PrimitiveArray
-  std::string className;                          // for SystemClass and Class
+  std::string_view className;                     // for SystemClass and Class
   std::int32_t libraryId = 0;                     // for Class
 };
 
@@ -92,7 +93,7 @@ struct Value {
   // or the object id of a Reference.
   std::int64_t integer = 0;
   double real = 0;   // Single and Double
-  std::string text;  // Char (UTF-8), Decimal, String
+  std::string_view text;  // Char (UTF-8) and Decimal
 
   bool isNull() const { return kind == Kind::Null; }
   bool isReference() const { return kind == Kind::Reference; }
@@ -111,10 +112,10 @@ struct Value {
 // Class metadata, shared by every instance that refers back to it with a class-with-id record.
 struct ClassInfo {
   std::int32_t metadataId = 0;  // object id of the instance that carried the metadata
-  std::string name;
+  std::string_view name;
   std::int32_t libraryId = 0;  // 0 for system classes
   bool hasTypes = false;       // false: members arrive as self-describing records
-  std::vector<std::string> memberNames;
+  std::vector<std::string_view> memberNames;
   std::vector<MemberType> memberTypes;  // empty unless hasTypes
 
   int MemberIndex(std::string_view member) const;  // -1 when absent
@@ -122,7 +123,7 @@ struct ClassInfo {
 
 struct Library {
   std::int32_t id = 0;
-  std::string name;
+  std::string_view name;
 };
 
 struct Object {
@@ -130,7 +131,7 @@ struct Object {
   Kind kind = Kind::Class;
   std::int32_t id = 0;
   std::uint32_t classIndex = 0;  // Class: index into Graph::classes
-  std::string text;              // String
+  std::string_view text;         // String
   // Array: its shape and element type.
   BinaryArrayType arrayType = BinaryArrayType::Single;
   std::vector<std::int32_t> lengths;
@@ -140,6 +141,15 @@ struct Object {
 };
 
 struct Graph {
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
+  // The stream's bytes; every view in the graph points into them.
+  std::unique_ptr<char[]> storage;
+
   std::int32_t rootId = 0;
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;

@@ -1,5 +1,7 @@
 #include "game/nrbf/nrbf_reader.h"
 
+#include "game/nrbf/nrbf_cursor.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -8,95 +10,8 @@
 namespace game::nrbf {
 namespace {
 
-// Thrown inside the parser only; Read() turns it into a result.
-struct Failure {
-  std::string message;
-};
-
-// =============================================================================================
-// Byte cursor
-// =============================================================================================
-
-class Cursor {
- public:
-  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-
-  std::size_t pos() const { return pos_; }
-  std::size_t remaining() const { return bytes_.size() - pos_; }
-  bool atEnd() const { return pos_ == bytes_.size(); }
-
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw Failure{"byte " + std::to_string(pos_) + ": " + what};
-  }
-
-  void Need(std::size_t n) const {
-    if (n > remaining()) Fail("truncated (needs " + std::to_string(n) + " more bytes)");
-  }
-
-  std::uint8_t U8() {
-    Need(1);
-    return static_cast<std::uint8_t>(bytes_[pos_++]);
-  }
-
-  template <typename T>
-  T Fixed() {
-    Need(sizeof(T));
-    T v;
-    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));  // the stream is little-endian, like us
-    pos_ += sizeof(T);
-    return v;
-  }
-
-  std::int32_t I32() { return Fixed<std::int32_t>(); }
-
-  std::int32_t Count(const char* what) {
-    std::int32_t n = I32();
-    if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n));
-    return n;
-  }
-
-  // Length-prefixed string: a 7-bit variable-length byte count, then UTF-8.
-  std::string_view Text() {
-    std::uint32_t length = 0;
-    for (int i = 0;; ++i) {
-      std::uint8_t b = U8();
-      if (i == 4 && b > 0x07) Fail("string length exceeds 2^31-1");
-      length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
-      if (!(b & 0x80)) break;
-      if (i == 4) Fail("string length runs past five bytes");
-    }
-    if (length > remaining()) {
-      Fail("string of " + std::to_string(length) + " bytes, only " + std::to_string(remaining()) + " left");
-    }
-    auto s = bytes_.substr(pos_, length);
-    pos_ += length;
-    return s;
-  }
-
-  // One character as UTF-8: 1 to 4 bytes, told by the lead byte.
-  std::string_view Utf8Char() {
-    std::uint8_t lead = static_cast<std::uint8_t>(bytes_.size() > pos_ ? bytes_[pos_] : 0);
-    Need(1);
-    std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0) Fail("invalid UTF-8 lead byte in a Char");
-    Need(n);
-    for (std::size_t i = 1; i < n; ++i) {
-      if ((static_cast<std::uint8_t>(bytes_[pos_ + i]) & 0xC0) != 0x80) Fail("invalid UTF-8 in a Char");
-    }
-    auto s = bytes_.substr(pos_, n);
-    pos_ += n;
-    return s;
-  }
-
-  void Skip(std::size_t n) {
-    Need(n);
-    pos_ += n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
+using detail::Cursor;
+using detail::Failure;
 
 // Smallest encoding of one raw value of this type, so a count can be checked against the
 // bytes left before anything is allocated for it. 0 for types that cannot be raw values.
@@ -121,15 +36,47 @@ std::size_t MinRawSize(PrimitiveType t) {
   }
 }
 
+// Id → index. Streams hold a handful of libraries and classes, so a flat list is searched
+// first; a hostile stream with thousands spills into a hash map and stays linear overall.
+class IdTable {
+ public:
+  // False when the id is already there.
+  bool Insert(std::int32_t id, std::uint32_t index) {
+    if (Find(id)) return false;
+    if (flat_.size() < kFlat) {
+      flat_.emplace_back(id, index);
+    } else {
+      spill_.emplace(id, index);
+    }
+    return true;
+  }
+  const std::uint32_t* Find(std::int32_t id) const {
+    for (const auto& entry : flat_) {
+      if (entry.first == id) return &entry.second;
+    }
+    if (spill_.empty()) return nullptr;
+    auto it = spill_.find(id);
+    return it == spill_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  static constexpr std::size_t kFlat = 16;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> flat_;
+  std::unordered_map<std::int32_t, std::uint32_t> spill_;
+};
+
 // =============================================================================================
 // Parser
 // =============================================================================================
 
 class Parser {
  public:
-  Parser(std::string_view bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  Parser(std::string_view bytes, const ReadLimits& limits)
+      : in_(Own(bytes)), limits_(limits) {}
 
   Graph Run() {
+    graph_.objects.reserve(8);
+    graph_.classes.reserve(4);
     ReadHeader();
     while (true) {
       if (!stack_.empty()) {
@@ -139,11 +86,29 @@ class Parser {
           continue;
         }
         if (top.typed) {
-          const MemberType& t = graph_.classes[top.classIndex].memberTypes[top.next];
-          if (t.binary == BinaryType::Primitive) {
-            Fill(top, ReadRaw(t.primitive));
-            continue;
+          // Primitive members carry no record header: read the whole run of them at once.
+          const auto& types = graph_.classes[top.classIndex].memberTypes;
+          auto& values = graph_.objects[top.object].values;
+          const std::uint32_t start = top.next;
+          while (top.next < top.count && types[top.next].binary == BinaryType::Primitive) {
+            const PrimitiveType t = types[top.next].primitive;
+            if (t == PrimitiveType::Boolean || t == PrimitiveType::Int32) {  // the common two, inline
+              Value& v = values.emplace_back();
+              v.kind = Value::Kind::Primitive;
+              v.type = t;
+              if (t == PrimitiveType::Int32) {
+                v.integer = in_.I32();
+              } else {
+                std::uint8_t b = in_.U8();
+                if (b > 1) in_.Fail("Boolean byte " + std::to_string(b));
+                v.integer = b;
+              }
+            } else {
+              values.push_back(ReadRaw(t));
+            }
+            ++top.next;
           }
+          if (top.next != start) continue;
         }
       }
       if (ReadRecord()) break;
@@ -185,15 +150,15 @@ class Parser {
     lib.id = in_.I32();
     lib.name = in_.Text();
     if (lib.id == 0) in_.Fail("library id 0");
-    if (!libraries_.emplace(lib.id, graph_.libraries.size()).second) {
+    if (!libraries_.Insert(lib.id, static_cast<std::uint32_t>(graph_.libraries.size()))) {
       in_.Fail("library id " + std::to_string(lib.id) + " defined twice");
     }
     graph_.libraries.push_back(std::move(lib));
   }
 
-  void CheckLibrary(std::int32_t id, const std::string& className) {
-    if (!libraries_.count(id)) {
-      in_.Fail("class " + className + " refers to unknown library " + std::to_string(id));
+  void CheckLibrary(std::int32_t id, std::string_view className) {
+    if (!libraries_.Find(id)) {
+      in_.Fail("class " + std::string(className) + " refers to unknown library " + std::to_string(id));
     }
   }
 
@@ -241,10 +206,12 @@ class Parser {
     info.memberNames.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) info.memberNames.emplace_back(in_.Text());
     if (typed) {
-      std::vector<BinaryType> binaries(static_cast<std::size_t>(count));
-      for (auto& b : binaries) b = ReadBinaryType();
+      std::string_view binaries = in_.Bytes(static_cast<std::size_t>(count));
       info.memberTypes.reserve(binaries.size());
-      for (auto b : binaries) info.memberTypes.push_back(ReadAdditionalInfo(b));
+      for (char b : binaries) {
+        if (static_cast<std::uint8_t>(b) > 7) in_.Fail("unknown member type " + std::to_string(static_cast<std::uint8_t>(b)));
+        info.memberTypes.push_back(ReadAdditionalInfo(static_cast<BinaryType>(b)));
+      }
     }
     auto index = static_cast<std::uint32_t>(graph_.classes.size());
     graph_.classes.push_back(std::move(info));
@@ -256,10 +223,9 @@ class Parser {
   std::uint32_t NewObject(Object::Kind kind, std::int32_t id) {
     if (id == 0) in_.Fail("object id 0");
     if (graph_.objects.size() >= limits_.maxObjects) in_.Fail("too many objects");
-    Object o;
+    Object& o = graph_.objects.emplace_back();
     o.kind = kind;
     o.id = id;
-    graph_.objects.push_back(std::move(o));
     return static_cast<std::uint32_t>(graph_.objects.size() - 1);
   }
 
@@ -282,7 +248,7 @@ class Parser {
     graph_.objects[object].classIndex = classIndex;
     graph_.objects[object].values.reserve(count);
     Push(object, count, classIndex, info.hasTypes, false);
-    if (!metadata_.emplace(id, classIndex).second) in_.Fail("object id " + std::to_string(id) + " used twice");
+    if (!metadata_.Insert(id, classIndex)) in_.Fail("object id " + std::to_string(id) + " used twice");
   }
 
   void ReadRawArray(std::uint32_t object, std::size_t length, PrimitiveType type) {
@@ -293,6 +259,18 @@ class Parser {
     }
     Charge(length);
     auto& values = graph_.objects[object].values;
+    if (type == PrimitiveType::Boolean) {  // the lists of every save: one byte each
+      std::string_view bytes = in_.Bytes(length);
+      values.resize(length);
+      for (std::size_t i = 0; i < length; ++i) {
+        auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b > 1) in_.Fail("Boolean byte " + std::to_string(b));
+        values[i].kind = Value::Kind::Primitive;
+        values[i].type = PrimitiveType::Boolean;
+        values[i].integer = b;
+      }
+      return;
+    }
     values.reserve(length);
     for (std::size_t i = 0; i < length; ++i) values.push_back(ReadRaw(type));
   }
@@ -425,9 +403,9 @@ class Parser {
       case RecordType::ClassWithId: {
         std::int32_t id = in_.I32();
         std::int32_t metadataId = in_.I32();
-        auto it = metadata_.find(metadataId);
-        if (it == metadata_.end()) in_.Fail("class metadata " + std::to_string(metadataId) + " not defined before use");
-        auto classIndex = it->second;
+        const std::uint32_t* found = metadata_.Find(metadataId);
+        if (!found) in_.Fail("class metadata " + std::to_string(metadataId) + " not defined before use");
+        auto classIndex = *found;
         linkToParent(id);
         StartClass(id, classIndex);
         return false;
@@ -480,7 +458,7 @@ class Parser {
         auto object = NewObject(Object::Kind::Array, id);
         auto& o = graph_.objects[object];
         o.arrayType = static_cast<BinaryArrayType>(shape);
-        o.lengths = std::move(lengths);
+        o.lengths.assign(lengths.begin(), lengths.end());
         o.elementType = element;
         linkToParent(id);
         if (elementBinary == BinaryType::Primitive) {
@@ -507,14 +485,21 @@ class Parser {
       if (index[i].first == index[i - 1].first) throw Failure{"object id " + std::to_string(index[i].first) + " used twice"};
     }
     if (!graph_.Root()) throw Failure{"root object " + std::to_string(graph_.rootId) + " is missing"};
-    for (const auto& o : graph_.objects) {
+    // With every reference pointing to a later object, stream order is a topological order and
+    // there can be no cycle; only otherwise is the graph walked.
+    bool backwards = false;
+    for (std::size_t i = 0; i < graph_.objects.size(); ++i) {
+      const auto& o = graph_.objects[i];
       for (const auto& v : o.values) {
-        if (v.isReference() && !graph_.Find(v.referenceId())) {
+        if (!v.isReference()) continue;
+        const Object* target = graph_.Find(v.referenceId());
+        if (!target) {
           throw Failure{"object " + std::to_string(o.id) + " refers to missing object " + std::to_string(v.referenceId())};
         }
+        backwards |= target <= &o;
       }
     }
-    RefuseCycles();
+    if (backwards) RefuseCycles();
   }
 
   // Depth-first walk with an explicit stack: 0 unseen, 1 on the current path, 2 done.
@@ -549,28 +534,32 @@ class Parser {
     }
   }
 
+  // Copies the stream into the graph, so its views stay valid after the caller's buffer goes.
+  std::string_view Own(std::string_view bytes) {
+    graph_.storage = std::make_unique_for_overwrite<char[]>(bytes.size());
+    if (!bytes.empty()) std::memcpy(graph_.storage.get(), bytes.data(), bytes.size());
+    return {graph_.storage.get(), bytes.size()};
+  }
+
+  Graph graph_;  // first: the cursor reads the graph's copy of the stream
   Cursor in_;
   ReadLimits limits_;
-  Graph graph_;
   std::vector<Frame> stack_;
-  std::unordered_map<std::int32_t, std::size_t> libraries_;
-  std::unordered_map<std::int32_t, std::uint32_t> metadata_;  // object id → class index
+  IdTable libraries_;
+  IdTable metadata_;  // object id → class index
   std::size_t valueCount_ = 0;
 };
 
 }  // namespace
 
 ReadResult Read(std::string_view bytes, const ReadLimits& limits) {
-  ReadResult result;
   try {
-    result.graph = Parser(bytes, limits).Run();
-    result.ok = true;
+    return ReadResult{true, Parser(bytes, limits).Run(), {}};
   } catch (const Failure& f) {
-    result.error = f.message;
+    return ReadResult{false, Graph{}, f.message};
   } catch (const std::bad_alloc&) {
-    result.error = "out of memory";
+    return ReadResult{false, Graph{}, "out of memory"};
   }
-  return result;
 }
 
 }  // namespace game::nrbf

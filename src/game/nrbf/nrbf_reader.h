@@ -26,6 +26,7 @@ struct ReadResult {
   explicit operator bool() const { return ok; }
 };
 
+
 ReadResult Read(std::string_view bytes, const ReadLimits& limits = {});
 
 }  // namespace game::nrbf

@@ -1,8 +1,10 @@
 #include "game/nrbf/record_codec.h"
 
+#include <optional>
 #include <type_traits>
 #include <vector>
 
+#include "game/nrbf/nrbf_cursor.h"
 #include "game/nrbf/nrbf_reader.h"
 #include "game/nrbf/nrbf_writer.h"
 #include "game/nrbf/record_fields.h"
@@ -100,7 +102,7 @@ std::string EncodeRecord(const R& record) {
     const BoolList* list;
     std::int32_t id;
   };
-  PendingList lists[2];
+  PendingList lists[2];  // GameData holds two lists, CheatData none
   int listCount = 0;
 
   VisitFields(record, [&](std::string_view, const auto& field) {
@@ -175,7 +177,107 @@ std::string EncodeRecord(const R& record) {
 }
 
 // =============================================================================================
-// Reading
+// Reading: the fast path
+// =============================================================================================
+
+// Reads exactly the layout that Encode writes, which is also what the runtime writes for these
+// records: every save the game itself made. Anything else (other member order, other ids, more
+// records) gives nullopt and goes to the general reader, which also words the error for a bad
+// stream. The fuzz target checks that both paths agree on every input.
+template <typename R>
+std::optional<R> DecodeCanonical(std::string_view bytes) {
+  const std::string& prefix = Prefix<R>();
+  if (!bytes.starts_with(prefix)) return std::nullopt;
+  auto is = [](std::uint8_t b, RecordType t) { return b == static_cast<std::uint8_t>(t); };
+  try {
+    nrbf::detail::Cursor in(bytes);
+    in.Skip(prefix.size());
+    R record;
+    std::int32_t nextId = kLibraryId + 1;
+    struct PendingList {
+      BoolList* list;
+      std::int32_t id;
+      std::int32_t itemsId;
+      std::int32_t size;
+    };
+    PendingList lists[2];
+    int listCount = 0;
+    bool ok = true;
+    VisitFields(record, [&](std::string_view, auto& field) {
+      if (!ok) return;
+      using T = decltype(field);
+      if constexpr (kIsBool<T>) {
+        std::uint8_t b = in.U8();
+        ok = b <= 1;
+        field = b == 1;
+      } else if constexpr (kIsInt<T>) {
+        field = in.I32();
+      } else if constexpr (kIsString<T>) {
+        std::uint8_t type = in.U8();
+        if (is(type, RecordType::ObjectNull)) return;
+        ok = is(type, RecordType::BinaryObjectString) && in.I32() == nextId++;
+        if (ok) field = std::string(in.Text());
+      } else if constexpr (kIsList<T>) {
+        std::uint8_t type = in.U8();
+        if (is(type, RecordType::ObjectNull)) return;
+        ok = is(type, RecordType::MemberReference) && in.I32() == nextId;
+        if (ok) lists[listCount++] = {&field.emplace(), nextId++, 0, 0};
+      }
+    });
+    if (!ok) return std::nullopt;
+
+    for (int i = 0; i < listCount; ++i) {
+      if (i == 0) {
+        const std::string& tail = ListClassTail();
+        if (!is(in.U8(), RecordType::SystemClassWithMembersAndTypes) || in.I32() != lists[0].id ||
+            in.Bytes(tail.size()) != tail) {
+          return std::nullopt;
+        }
+      } else if (!is(in.U8(), RecordType::ClassWithId) || in.I32() != lists[i].id || in.I32() != lists[0].id) {
+        return std::nullopt;
+      }
+      if (!is(in.U8(), RecordType::MemberReference)) return std::nullopt;
+      lists[i].itemsId = in.I32();
+      // A new array, or (second list only) the first one's, which the runtime shares when empty.
+      if (lists[i].itemsId == nextId) {
+        ++nextId;
+      } else if (i == 0 || lists[i].itemsId != lists[0].itemsId) {
+        return std::nullopt;
+      }
+      lists[i].size = in.I32();
+      lists[i].list->version = in.I32();
+    }
+    for (int i = 0; i < listCount; ++i) {
+      const bool shared = i > 0 && lists[i].itemsId == lists[0].itemsId;
+      std::int32_t length = 0;
+      if (!shared) {
+        if (!is(in.U8(), RecordType::ArraySinglePrimitive) || in.I32() != lists[i].itemsId) return std::nullopt;
+        length = in.Count("array length");
+        if (in.U8() != static_cast<std::uint8_t>(PrimitiveType::Boolean)) return std::nullopt;
+      } else if (lists[0].list->capacity() != 0) {
+        return std::nullopt;
+      }
+      const std::int32_t size = lists[i].size;
+      if (size < 0 || size > length) return std::nullopt;
+      std::string_view items = in.Bytes(static_cast<std::size_t>(length));
+      BoolList& list = *lists[i].list;
+      list.values.resize(static_cast<std::size_t>(size));
+      list.spare.resize(static_cast<std::size_t>(length - size));
+      for (std::int32_t k = 0; k < length; ++k) {
+        auto b = static_cast<std::uint8_t>(items[static_cast<std::size_t>(k)]);
+        if (b > 1) return std::nullopt;
+        (k < size ? list.values[static_cast<std::size_t>(k)] : list.spare[static_cast<std::size_t>(k - size)]) = b == 1;
+      }
+    }
+    if (!is(in.U8(), RecordType::MessageEnd) || !in.atEnd()) return std::nullopt;
+    return record;
+  } catch (const nrbf::detail::Failure&) {
+    return std::nullopt;
+  }
+}
+
+// =============================================================================================
+// Reading: any well-formed stream
 // =============================================================================================
 
 std::string MemberError(std::string_view member, std::string_view what) {
@@ -193,7 +295,7 @@ bool ReadString(const nrbf::Graph& g, const nrbf::Value& v, std::string_view mem
     error = MemberError(member, "is not a string");
     return false;
   }
-  out = o->text;
+  out = std::string(o->text);
   return true;
 }
 
@@ -233,10 +335,10 @@ bool ReadList(const nrbf::Graph& g, const nrbf::Value& v, std::string_view membe
   BoolList list;
   list.version = version ? static_cast<std::int32_t>(version->integer) : 0;
   const auto n = static_cast<std::size_t>(size->integer);
-  list.values.reserve(n);
-  for (std::size_t i = 0; i < capacity; ++i) {
-    (i < n ? list.values : list.spare).push_back(array->values[i].integer != 0);
-  }
+  list.values.resize(n);
+  list.spare.resize(capacity - n);
+  for (std::size_t i = 0; i < n; ++i) list.values[i] = array->values[i].integer != 0;
+  for (std::size_t i = n; i < capacity; ++i) list.spare[i - n] = array->values[i].integer != 0;
   out = std::move(list);
   return true;
 }
@@ -251,7 +353,7 @@ Decoded<R> MapRecord(const nrbf::Graph& g) {
   }
   const nrbf::ClassInfo& cls = g.ClassOf(*root);
   if (cls.name != RecordTraits<R>::className) {
-    result.error = "root is " + cls.name + ", not " + std::string(RecordTraits<R>::className);
+    result.error = "root is " + std::string(cls.name) + ", not " + std::string(RecordTraits<R>::className);
     return result;
   }
   std::string error;
@@ -298,6 +400,7 @@ Decoded<R> FromGraph(const nrbf::Graph& graph) {
 
 template <typename R>
 Decoded<R> Decode(std::string_view bytes) {
+  if (auto record = DecodeCanonical<R>(bytes)) return {true, std::move(*record), {}};
   auto read = nrbf::Read(bytes);
   if (!read) {
     Decoded<R> result;

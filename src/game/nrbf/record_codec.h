@@ -4,7 +4,8 @@
 // class with its members and types, lists as generic lists of Boolean after the root). Decode
 // reads any well-formed stream whose root is the record's class, matching members by name:
 // members may come in any order, unknown ones are skipped, missing ones keep the new-record
-// defaults.
+// defaults. Streams in exactly our own layout take a fast path; Decode(bytes) and
+// FromGraph(Read(bytes)) always agree.
 
 #include <string>
 #include <string_view>

@@ -83,7 +83,7 @@ TEST(NrbfReader, ReadsEveryRecordKindIntoTheGraph) {
   EXPECT_EQ(g.Deref(strs->values[0])->text, "hé");
 
   const Object* grid = g.Deref(*g.Member(*root, "grid"));
-  EXPECT_EQ(grid->lengths, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(std::vector<std::int32_t>(grid->lengths.begin(), grid->lengths.end()), (std::vector<std::int32_t>{2, 3}));
   ASSERT_EQ(grid->values.size(), 6u);
   EXPECT_EQ(grid->values[5].integer, 6);
 
@@ -250,13 +250,9 @@ std::vector<BadCase> BadStreams() {
 
 TEST(NrbfReader, RefusesMalformedStreamsWithAReasonAndNoLargeAllocation) {
   for (const auto& c : BadStreams()) {
-    ReadResult r;
-    std::size_t largest;
-    {
-      testsupport::LargestAllocation track;
-      r = Read(c.bytes);
-      largest = track.bytes();
-    }
+    testsupport::LargestAllocation track;
+    auto r = Read(c.bytes);
+    const std::size_t largest = track.bytes();
     EXPECT_FALSE(r) << c.name;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": got \"" << r.error << "\"";
     EXPECT_LT(largest, AllocationBound(c.bytes.size())) << c.name;

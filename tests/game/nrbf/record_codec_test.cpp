@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/nrbf/nrbf_reader.h"
 #include "platform/storage/atomic_file.h"
 #include "record_cases.h"
 #include "stream_builder.h"
@@ -17,17 +18,25 @@ std::string Fixture(const char* name) {
   return platform::ReadFile(std::string(QUINTARO_TEST_DIR) + "/fixtures/" + name).value();
 }
 
-TEST(RecordCodec, EveryCaseSurvivesARoundTrip) {
-  for (const auto& c : testsupport::GameDataCases()) {
-    auto d = Decode<GameData>(Encode(c.record));
-    ASSERT_TRUE(d) << c.name << ": " << d.error;
-    EXPECT_EQ(d.record, c.record) << c.name;
+// Decode takes the fast path for our own layout; the general reader must see the same record.
+template <typename R>
+void ExpectRoundTrip(const std::vector<testsupport::NamedCase<R>>& cases) {
+  for (const auto& c : cases) {
+    const std::string bytes = Encode(c.record);
+    auto fast = Decode<R>(bytes);
+    ASSERT_TRUE(fast) << c.name << ": " << fast.error;
+    EXPECT_EQ(fast.record, c.record) << c.name;
+    auto read = nrbf::Read(bytes);
+    ASSERT_TRUE(read) << c.name << ": " << read.error;
+    auto general = FromGraph<R>(read.graph);
+    ASSERT_TRUE(general) << c.name << ": " << general.error;
+    EXPECT_EQ(general.record, c.record) << c.name;
   }
-  for (const auto& c : testsupport::CheatDataCases()) {
-    auto d = Decode<CheatData>(Encode(c.record));
-    ASSERT_TRUE(d) << c.name << ": " << d.error;
-    EXPECT_EQ(d.record, c.record) << c.name;
-  }
+}
+
+TEST(RecordCodec, EveryCaseSurvivesARoundTripThroughBothReaders) {
+  ExpectRoundTrip(testsupport::GameDataCases());
+  ExpectRoundTrip(testsupport::CheatDataCases());
 }
 
 // Files written by the runtime's own serialiser, kept in the tree so this holds without it.
