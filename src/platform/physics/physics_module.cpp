@@ -34,14 +34,14 @@ Collider* PhysicsModule::ColliderFromUserData(uint64_t userData) {
 void PhysicsModule::AddCollider(Collider& c) {
   if (c.listIndex_ >= 0) return;
   c.listIndex_ = int(colliders_.size());
-  colliders_.push_back(&c);
+  colliders_.push_back({&c, &c.transform(), &c.object(), c.syncedStamp_, c.syncedLayer_});
 }
 
 void PhysicsModule::RemoveCollider(Collider& c) {
   if (c.listIndex_ < 0) return;
-  Collider* last = colliders_.back();
+  Watched last = colliders_.back();
   colliders_[size_t(c.listIndex_)] = last;
-  last->listIndex_ = c.listIndex_;
+  last.collider->listIndex_ = c.listIndex_;
   colliders_.pop_back();
   c.listIndex_ = -1;
 }
@@ -71,7 +71,14 @@ void PhysicsModule::SyncTransforms() {
     world_->SetBodyPose(b->id_, {t.position(), t.rotation()});
     b->writtenStamp_ = stamp;
   }
-  for (Collider* c : colliders_) c->Sync();
+  for (Watched& w : colliders_) {
+    uint64_t stamp = w.transform->changeCount();
+    int layer = w.object->layer;
+    if (stamp == w.stamp && layer == w.layer) continue;
+    w.collider->Sync();
+    w.stamp = stamp;
+    w.layer = layer;
+  }
 }
 
 void PhysicsModule::FixedStep(float dt) {

@@ -63,7 +63,16 @@ class PhysicsModule : public EngineModule {
 
   WorldSettings settings_;
   std::unique_ptr<PhysicsWorld> world_;
-  std::vector<Collider*> colliders_;  // live, in enable order
+  // Live colliders, with what the per-step check reads kept side by side: most never move, and
+  // this way checking them touches little memory.
+  struct Watched {
+    Collider* collider;
+    const Transform* transform;
+    const Object* object;
+    uint64_t stamp;
+    int layer;
+  };
+  std::vector<Watched> colliders_;
   std::vector<RigidBody*> bodies_;    // live, in enable order
   std::unordered_map<const Object*, const RigidBody*> bodyOfObject_;
   double accumulator_ = 0;

@@ -165,7 +165,7 @@ struct BodySlot {
   std::vector<uint32_t> colliders;  // attached, in attach order
   std::vector<uint32_t> solids;     // the enabled solid ones that make up the shape
   Entry entry;
-  Pose previous;
+  btTransform previous = btTransform::getIdentity();  // pose before the last step
   btVector3 velocityBefore{0, 0, 0};
   btVector3 frozenAt{0, 0, 0};
   float dampingDt = -1.0f;
@@ -176,8 +176,12 @@ struct Pair {
   uint64_t key;
   uint32_t a, b;  // collider indices, a has the lower contact id
   bool trigger;
-  float impulse;
-  glm::vec3 point, normal;  // normal from b towards a
+  // Solid pairs: where to read the contact if the pair turns out to be new. Body 0 of the
+  // manifold is b's side when flipped; point -1 means the strongest point of the manifold.
+  bool flipped = false;
+  bool predictive = false;
+  int point = -1;
+  const btPersistentManifold* manifold = nullptr;
 };
 
 }  // namespace
@@ -187,19 +191,32 @@ struct Pair {
 // =============================================================================================
 namespace {
 
+// A proxy's group holds what the pair filter needs, so it never has to reach the objects:
+// bit 0 always (Bullet's own group tests then pass), bit 1 trigger, bit 2 moved by the solver,
+// bit 3 has a shape, bits 4-8 the layer, bits 9-31 the owning body's index + 1 (0: static).
+// Every mask is all bits: PairFilter decides who meets.
+constexpr int kTriggerGroup = 1 << 1;
+constexpr int kDynamicGroup = 1 << 2;
+constexpr int kShapeGroup = 1 << 3;
+
+int GroupOf(const Entry& e) {
+  int g = 1 | (e.trigger ? kTriggerGroup : 0) | (e.dynamic ? kDynamicGroup : 0) | (e.hasShape ? kShapeGroup : 0);
+  g |= int(e.layer & 31u) << 4;
+  g |= int(e.body == kNone ? 0u : (e.body + 1) << 9);
+  return g;
+}
+
 struct PairFilter : btOverlapFilterCallback {
   const uint32_t* matrix = nullptr;
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* e0 = static_cast<const Entry*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    auto* e1 = static_cast<const Entry*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-    if (!e0 || !e1 || !e0->hasShape || !e1->hasShape) return false;
-    if (e0->body == kNone && e1->body == kNone) return false;  // static against static
-    if (e0->body == e1->body) return false;                     // parts of one body
-    if (!((matrix[e0->layer] >> e1->layer) & 1u)) return false;
+    uint32_t g0 = uint32_t(p0->m_collisionFilterGroup), g1 = uint32_t(p1->m_collisionFilterGroup);
+    if (!(g0 & g1 & kShapeGroup)) return false;
+    uint32_t body0 = g0 >> 9, body1 = g1 >> 9;
+    if (body0 == body1) return false;  // static against static, or parts of one body
+    if (!((matrix[(g0 >> 4) & 31u] >> ((g1 >> 4) & 31u)) & 1u)) return false;
     // Solid pairs matter only when the solver moves one of them; triggers report any body.
-    if (!e0->trigger && !e1->trigger && !e0->dynamic && !e1->dynamic) return false;
-    return true;
+    return ((g0 | g1) & (kTriggerGroup | kDynamicGroup)) != 0;
   }
 };
 
@@ -220,28 +237,27 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   // Manifolds of the sweeps of fast bodies, sorted for lookup; body 0 is the swept body.
   const std::vector<const btPersistentManifold*>& PredictiveManifolds() {
-    predictive_.assign(&m_predictiveManifolds[0], &m_predictiveManifolds[0] + m_predictiveManifolds.size());
+    predictive_.clear();
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) predictive_.push_back(m_predictiveManifolds[i]);
     std::sort(predictive_.begin(), predictive_.end());
     return predictive_;
   }
 
  protected:
   void integrateTransforms(btScalar dt) override {
-    touching_.clear();
+    // Bodies in contact are marked with this step's number in their third user index.
+    ++step_;
     int n = getDispatcher()->getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = getDispatcher()->getManifoldByIndexInternal(i);
       if (m->getNumContacts() == 0) continue;
-      if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
-      touching_.push_back(m->getBody0());
-      touching_.push_back(m->getBody1());
+      const_cast<btCollisionObject*>(m->getBody0())->setUserIndex3(step_);
+      const_cast<btCollisionObject*>(m->getBody1())->setUserIndex3(step_);
     }
-    std::sort(touching_.begin(), touching_.end());
     saved_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* rb = m_nonStaticRigidBodies[i];
-      if (rb->isStaticOrKinematicObject() || !rb->isActive()) continue;
-      if (std::binary_search(touching_.begin(), touching_.end(), static_cast<const btCollisionObject*>(rb))) continue;
+      if (rb->isStaticOrKinematicObject() || !rb->isActive() || rb->getUserIndex3() == step_) continue;
       btVector3 v = rb->getLinearVelocity();
       saved_.push_back({rb, v});
       btVector3 halfDv = rb->getTotalForce() * rb->getInvMass() * rb->getLinearFactor() * (btScalar(0.5) * dt);
@@ -252,7 +268,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
-  std::vector<const btCollisionObject*> touching_;
+  int step_ = 0;
   std::vector<const btPersistentManifold*> predictive_;
   std::vector<std::pair<btRigidBody*, btVector3>> saved_;
 };
@@ -268,9 +284,35 @@ class Dispatcher : public btCollisionDispatcher {
   }
 };
 
-// Proxies of triggers carry this group bit, so the pair scan can skip solid pairs without
-// touching their objects. Every mask is all bits: PairFilter decides who meets.
-constexpr int kTriggerGroup = 2;
+
+// Keeps the broadphase pairs that have a trigger in them as Bullet adds and drops pairs, so the
+// step need not walk every pair to find them.
+class TriggerPairs : public btOverlappingPairCallback {
+ public:
+  std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if ((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup) pairs.emplace_back(Order(p0, p1));
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return nullptr;
+    auto key = Order(p0, p1);
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (pairs[i] == key) {
+        pairs[i] = pairs.back();
+        pairs.pop_back();
+        break;
+      }
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+
+ private:
+  static std::pair<btBroadphaseProxy*, btBroadphaseProxy*> Order(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    return a->m_uniqueId < b->m_uniqueId ? std::pair{a, b} : std::pair{b, a};
+  }
+};
 
 // The convex pieces of an object: its shape, or each child of a compound, with child indices.
 template <class F>
@@ -285,11 +327,55 @@ void ForEachPiece(const btCollisionObject* o, F&& f) {
   }
 }
 
+// A sphere against a box: the box's closest point to the centre, in the box's frame.
+bool SphereBoxOverlap(const btSphereShape* s, const btTransform& ts, const btBoxShape* b, const btTransform& tb) {
+  btVector3 local = tb.invXform(ts.getOrigin());
+  btVector3 half = b->getHalfExtentsWithMargin();
+  btVector3 closest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                    btClamped(local.z(), -half.z(), half.z()));
+  return (local - closest).length2() < s->getRadius() * s->getRadius();
+}
+
+// Two boxes by separating axes: the three faces of each and the nine edge-edge crossings.
+bool BoxBoxOverlap(const btBoxShape* a, const btTransform& ta, const btBoxShape* b, const btTransform& tb) {
+  const btVector3 ha = a->getHalfExtentsWithMargin(), hb = b->getHalfExtentsWithMargin();
+  const btMatrix3x3 R = ta.getBasis().transposeTimes(tb.getBasis());  // b's axes in a's frame
+  const btVector3 t = ta.invXform(tb.getOrigin());
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) absR[i][j] = btFabs(R[i][j]) + btScalar(1e-6);  // parallel edges
+  for (int i = 0; i < 3; ++i) {
+    btScalar rb = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+    if (btFabs(t[i]) > ha[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    btScalar ra = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+    if (btFabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + hb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      if (btFabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
-  if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+  int typeA = a->getShapeType(), typeB = b->getShapeType();
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
     btScalar r = static_cast<const btSphereShape*>(a)->getRadius() + static_cast<const btSphereShape*>(b)->getRadius();
     return (ta.getOrigin() - tb.getOrigin()).length2() < r * r;
   }
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape*>(a), ta, static_cast<const btBoxShape*>(b), tb);
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereBoxOverlap(static_cast<const btSphereShape*>(b), tb, static_cast<const btBoxShape*>(a), ta);
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return BoxBoxOverlap(static_cast<const btBoxShape*>(a), ta, static_cast<const btBoxShape*>(b), tb);
   btVector3 amin, amax, bmin, bmax;
   a->getAabb(ta, amin, amax);
   b->getAabb(tb, bmin, bmax);
@@ -310,6 +396,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  TriggerPairs triggerPairs;
   uint32_t matrix[kLayerCount];
   glm::vec3 gravity{0.0f};
 
@@ -349,10 +436,26 @@ struct PhysicsWorld::Impl {
   // --- broadphase membership ---
   // Every proxy passes Bullet's group test; PairFilter decides.
   void AddObject(btCollisionObject* o) {
-    int group = o->hasContactResponse() ? 1 : 1 | kTriggerGroup;
-    world.addCollisionObject(o, group, btBroadphaseProxy::AllFilter);
+    Index(o);
+    world.addCollisionObject(o, GroupOf(*static_cast<const Entry*>(o->getUserPointer())), btBroadphaseProxy::AllFilter);
   }
-  void AddBody(btRigidBody* rb) { world.addRigidBody(rb, 1, btBroadphaseProxy::AllFilter); }
+  void AddBody(btRigidBody* rb) {
+    Index(rb);
+    world.addRigidBody(rb, GroupOf(*static_cast<const Entry*>(rb->getUserPointer())), btBroadphaseProxy::AllFilter);
+  }
+
+  // The contact scan reads the collider and its contact id from the object itself; -1 sends it
+  // to the entry (compound bodies, bodies without solids).
+  void Index(btCollisionObject* o) {
+    auto* e = static_cast<const Entry*>(o->getUserPointer());
+    uint32_t ci = e->collider;
+    if (ci == kNone && e->body != kNone) {
+      const BodySlot& b = *bodies[e->body];
+      if (!b.compound && b.solids.size() == 1) ci = b.solids[0];
+    }
+    o->setUserIndex(ci == kNone ? -1 : int(ci));
+    o->setUserIndex2(ci == kNone ? 0 : int(colliders[ci]->contactId));
+  }
 
   // Removing and adding again is how a proxy's pairs are filtered anew; Bullet keeps the
   // velocities, and the next step finds the contacts again before reporting them.
@@ -579,6 +682,7 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_uniq
   for (uint32_t& row : impl_->matrix) row = kAllLayers;
   impl_->filter.matrix = impl_->matrix;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->world.getPairCache()->setInternalGhostPairCallback(&impl_->triggerPairs);
   // Predictive contacts of fast bodies bounce like ordinary ones.
   impl_->world.setApplySpeculativeContactRestitution(true);
   // Static AABBs are refreshed when they move, not every step.
@@ -659,7 +763,7 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& s) {
   b.rb = std::make_unique<btRigidBody>(info);
   b.entry = Entry{index, kNone, 0, false, !s.properties.kinematic, false};
   b.rb->setUserPointer(&b.entry);
-  b.previous = s.pose;
+  b.previous = ToBt(s.pose);
   w.ApplyMassAndMode(b);
   w.AddBody(b.rb.get());
   if (!b.props.kinematic) w.dynamicBodies.push_back(index);
@@ -738,7 +842,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose) {
   b->rb->setWorldTransform(t);
   // Both, so a kinematic body gains no velocity from the jump.
   b->rb->setInterpolationWorldTransform(t);
-  b->previous = pose;
+  b->previous = t;
   b->frozenAt = t.getOrigin();
   if (b->rb->getBroadphaseHandle()) w.world.updateSingleAabb(b->rb.get());
   for (uint32_t ci : b->colliders) {
@@ -757,7 +861,8 @@ Pose PhysicsWorld::InterpolatedBodyPose(BodyId id, float alpha) const {
   Pose now = ToPose(b->rb->getWorldTransform());
   if (b->props.kinematic) return now;
   alpha = std::clamp(alpha, 0.0f, 1.0f);
-  return {glm::mix(b->previous.position, now.position, alpha), glm::slerp(b->previous.rotation, now.rotation, alpha)};
+  Pose before = ToPose(b->previous);
+  return {glm::mix(before.position, now.position, alpha), glm::slerp(before.rotation, now.rotation, alpha)};
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
@@ -893,7 +998,11 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const Shape& shape) {
   c->btShape = MakeShape(shape);
   if (c->body != kNone) w.bodies[c->body]->colliders.push_back(id.index);
   w.Place(id.index);
-  if (wasIn && c->inWorld) c->contactId = contactId;
+  if (wasIn && c->inWorld) {
+    c->contactId = contactId;
+    if (c->object) w.Index(c->object.get());
+    else if (c->body != kNone) w.Index(w.bodies[c->body]->rb.get());
+  }
 }
 
 void PhysicsWorld::SetColliderPose(ColliderId id, const Pose& pose) {
@@ -1046,7 +1155,7 @@ void PhysicsWorld::Step(float dt) {
       rb->setDamping(DampingFor(b.props.drag, dt), DampingFor(b.props.angularDrag, dt));
       b.dampingDt = dt;
     }
-    b.previous = ToPose(rb->getWorldTransform());
+    b.previous = rb->getWorldTransform();
     b.velocityBefore = rb->getLinearVelocity();
     b.frozenAt = rb->getWorldTransform().getOrigin();
   }
@@ -1086,6 +1195,7 @@ void PhysicsWorld::Step(float dt) {
   // ones of fast bodies included: the solver may have bounced a ball on one before it touched).
   w.current.clear();
   auto sideCollider = [&](const btCollisionObject* o, int childIndex) -> uint32_t {
+    if (o->getUserIndex() >= 0) return uint32_t(o->getUserIndex());
     auto* e = static_cast<const Entry*>(o->getUserPointer());
     if (!e) return kNone;
     if (e->collider != kNone) return e->collider;
@@ -1096,49 +1206,46 @@ void PhysicsWorld::Step(float dt) {
     return childIndex >= 0 && size_t(childIndex) < b.solids.size() ? b.solids[size_t(childIndex)] : kNone;
   };
   const std::vector<const btPersistentManifold*>& predictive = w.world.PredictiveManifolds();
+  auto touching = [](const btManifoldPoint& cp) { return cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f; };
   int manifolds = w.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
     int n = m->getNumContacts();
     if (n == 0) continue;
-    bool isPredictive = std::binary_search(predictive.begin(), predictive.end(), m);
-    bool perPoint = m->getBody0()->getCollisionShape()->isCompound() || m->getBody1()->getCollisionShape()->isCompound();
-    // The strongest touching point speaks for its pair (for each point on compounds).
-    size_t firstOfManifold = w.current.size();
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    bool isPredictive = !predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m);
+    if (o0->getUserIndex() >= 0 && o1->getUserIndex() >= 0) {
+      // One collider a side: one touching point settles it; the contact is read only if new.
+      int k = 0;
+      while (k < n && !touching(m->getContactPoint(k))) ++k;
+      if (k == n) continue;
+      uint32_t id0 = uint32_t(o0->getUserIndex2()), id1 = uint32_t(o1->getUserIndex2());
+      bool flip = id1 < id0;
+      Pair p{flip ? PairKey(id1, id0) : PairKey(id0, id1),
+             uint32_t(flip ? o1->getUserIndex() : o0->getUserIndex()),
+             uint32_t(flip ? o0->getUserIndex() : o1->getUserIndex()), false, flip, isPredictive, -1, m};
+      w.current.push_back(p);
+      continue;
+    }
+    // A compound side: each touching point names its own pair of colliders.
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      if (!(cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
-      uint32_t c0 = sideCollider(m->getBody0(), cp.m_index0);
-      uint32_t c1 = sideCollider(m->getBody1(), cp.m_index1);
+      if (!touching(cp)) continue;
+      uint32_t c0 = sideCollider(o0, cp.m_index0), c1 = sideCollider(o1, cp.m_index1);
       if (c0 == kNone || c1 == kNone || c0 == c1) continue;
-      if (!perPoint && w.current.size() > firstOfManifold) {
-        if (cp.getAppliedImpulse() <= w.current.back().impulse) continue;
-        w.current.pop_back();
-      }
-      glm::vec3 point = isPredictive ? PredictedContactPoint(m, cp)
-                                     : ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5));
-      glm::vec3 normal = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
-      bool swap = w.colliders[c1]->contactId < w.colliders[c0]->contactId;
-      Pair p;
-      p.a = swap ? c1 : c0;
-      p.b = swap ? c0 : c1;
-      p.key = PairKey(w.colliders[p.a]->contactId, w.colliders[p.b]->contactId);
-      p.trigger = false;
-      p.impulse = cp.getAppliedImpulse();
-      p.point = point;
-      p.normal = swap ? -normal : normal;
+      uint32_t id0 = w.colliders[c0]->contactId, id1 = w.colliders[c1]->contactId;
+      bool flip = id1 < id0;
+      Pair p{flip ? PairKey(id1, id0) : PairKey(id0, id1), flip ? c1 : c0, flip ? c0 : c1, false, flip, isPredictive, k, m};
       w.current.push_back(p);
     }
   }
 
   // Trigger pairs: an exact test of every broadphase pair with a trigger in it, at the poses
   // the step ended with.
-  btBroadphasePairArray& pairs = w.world.getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    const btBroadphasePair& bp = pairs[i];
-    if (!((bp.m_pProxy0->m_collisionFilterGroup | bp.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup)) continue;
-    auto* o0 = static_cast<const btCollisionObject*>(bp.m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<const btCollisionObject*>(bp.m_pProxy1->m_clientObject);
+  for (auto [proxy0, proxy1] : w.triggerPairs.pairs) {
+    auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
     ForEachPiece(o0, [&](const btConvexShape* s0, const btTransform& t0, int i0) {
       ForEachPiece(o1, [&](const btConvexShape* s1, const btTransform& t1, int i1) {
         if (!Overlap(s0, t0, s1, t1)) return;
@@ -1156,7 +1263,7 @@ void PhysicsWorld::Step(float dt) {
   }
   std::sort(w.current.begin(), w.current.end(), [](const Pair& x, const Pair& y) {
     if (x.key != y.key) return x.key < y.key;
-    return x.impulse > y.impulse;  // the strongest point represents the pair
+    return x.predictive < y.predictive;  // a real contact describes a pair better than a swept one
   });
   w.current.erase(std::unique(w.current.begin(), w.current.end(),
                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
@@ -1169,8 +1276,20 @@ void PhysicsWorld::Step(float dt) {
     if (!a.alive || !b.alive) return;  // a destroyed side says nothing
     ContactEvent e{type, w.IdOf(p.a), w.IdOf(p.b), a.userData, b.userData};
     if (type == ContactEventType::CollisionEnter) {
-      e.point = p.point;
-      e.normal = p.normal;
+      const btPersistentManifold* m = p.manifold;
+      int k = p.point;
+      if (k < 0) {  // the strongest touching point
+        for (int q = 0; q < m->getNumContacts(); ++q) {
+          const btManifoldPoint& cp = m->getContactPoint(q);
+          if (!(cp.getDistance() <= kTouchSlop || cp.getAppliedImpulse() > 0.0f)) continue;
+          if (k < 0 || cp.getAppliedImpulse() > m->getContactPoint(k).getAppliedImpulse()) k = q;
+        }
+      }
+      const btManifoldPoint& cp = m->getContactPoint(k);
+      e.point = p.predictive ? PredictedContactPoint(m, cp)
+                             : ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5));
+      glm::vec3 normal = ToGlm(cp.m_normalWorldOnB);  // from body 1 towards body 0
+      e.normal = p.flipped ? -normal : normal;
       auto velocityOf = [&](const ColliderSlot& c) {
         if (c.body == kNone) return glm::vec3(0.0f);
         const BodySlot& body = *w.bodies[c.body];

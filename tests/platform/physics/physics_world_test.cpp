@@ -320,6 +320,42 @@ TEST_F(WorldTest, DisablingInsideATriggerExitsAndReenablingEntersAgain) {
   EXPECT_EQ(n.exit, 2);
 }
 
+// Overlap is exact, not by bounding boxes: a box turned 45° leaves its AABB corners empty.
+TEST_F(WorldTest, TriggerOverlapFollowsTheShapesNotTheirBounds) {
+  ColliderSettings diamond;
+  diamond.shape = Shape::Box({1, 1, 1});
+  diamond.pose.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+  diamond.isTrigger = true;
+  ColliderId zone = world.CreateCollider(diamond);
+  struct Case {
+    Shape shape;
+    glm::vec3 at;
+    bool inside;
+  } cases[] = {
+      // The diamond reaches x + y < 1.414; its bounds reach 1.414 on each axis.
+      {Shape::Box({0.2f, 0.2f, 0.2f}), {1.1f, 1.1f, 0}, false},
+      {Shape::Box({0.2f, 0.2f, 0.2f}), {0.6f, 0.6f, 0}, true},
+      {Shape::Sphere(0.2f), {1.05f, 1.05f, 0}, false},
+      {Shape::Sphere(0.2f), {0.75f, 0.75f, 0}, true},
+      {Shape::Capsule(0.1f, 0.6f, 2), {1.1f, 1.1f, 0}, false},
+      {Shape::Capsule(0.1f, 0.6f, 2), {0.7f, 0.7f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    BodyId body = world.CreateBody({{c.at}, Floating(), 0});
+    ColliderSettings s;
+    s.shape = c.shape;
+    s.body = body;
+    ColliderId probe = world.CreateCollider(s);
+    world.Step(kDt);
+    Counts n;
+    Tally(world.events(), zone, n);
+    EXPECT_EQ(n.enter, c.inside ? 1 : 0) << int(c.shape.type) << " at " << c.at.x;
+    world.DestroyCollider(probe);
+    world.DestroyBody(body);
+    world.Step(kDt);
+  }
+}
+
 TEST_F(WorldTest, TriggerOnABodyFollowsIt) {
   ColliderId zone = StaticBox({5, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
   BodyId body = Ball({0, 0, 0}, 0.25f, Floating());
