@@ -69,6 +69,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
 }
 
 Window::~Window() {
+  gl::Unload();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/surface.h"
+
 namespace platform {
 
 struct WindowDesc {
@@ -23,24 +25,24 @@ struct WindowDesc {
   bool vsync = true;
 };
 
-class Window {
+class Window : public render::Surface {
  public:
   // Returns nullptr with a readable reason when there is no display or no usable GL.
   static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error);
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Drains SDL events. Window events are handled here; every event is also handed to `sink`
   // (the input module) first. Returns false once the user closed the window.
   bool PumpEvents(const std::function<void(const SDL_Event&)>& sink = {});
-  void Swap();
+  void Swap() override;
 
   glm::ivec2 size() const;          // in window points
-  glm::ivec2 drawableSize() const;  // in pixels (larger on high-DPI screens)
+  glm::ivec2 drawableSize() const override;  // in pixels (larger on high-DPI screens)
   float pixelDensity() const;       // drawable pixels per point
   bool offscreen() const { return offscreen_; }
-  bool gles() const { return gles_; }
+  bool gles() const override { return gles_; }
   bool quitRequested() const { return quit_; }
   SDL_Window* handle() const { return window_; }
 

@@ -85,26 +85,26 @@ void Trail::Build(RenderList& list, const ViewBasis& view, float now) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// ParticleSystem
+// ParticleEmitter
 // ---------------------------------------------------------------------------------------------
-float ParticleSystem::Draw(Range r) {
+float ParticleEmitter::Draw(Range r) {
   if (r.max <= r.min) return r.min;
   return std::uniform_real_distribution<float>(r.min, r.max)(rng_);
 }
 
-void ParticleSystem::Play() {
+void ParticleEmitter::Play() {
   playing_ = true;
   time_ = 0.0f;
   emitDebt_ = 0.0f;
   nextBurst_ = 0;
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleEmitter::Stop(bool clear) {
   playing_ = false;
   if (clear) particles_.clear();
 }
 
-void ParticleSystem::Emit(int count, const glm::mat4& emitter) {
+void ParticleEmitter::Emit(int count, const glm::mat4& emitter) {
   std::normal_distribution<float> gauss(0.0f, 1.0f);
   for (int k = 0; k < count && static_cast<int>(particles_.size()) < maxParticles; ++k) {
     glm::vec3 dir;
@@ -128,7 +128,7 @@ void ParticleSystem::Emit(int count, const glm::mat4& emitter) {
   }
 }
 
-void ParticleSystem::Update(float dt, const glm::mat4& emitter) {
+void ParticleEmitter::Update(float dt, const glm::mat4& emitter) {
   if (dt < 0.0f) dt = 0.0f;
   if (playing_) {
     const float before = time_;
@@ -167,7 +167,7 @@ void ParticleSystem::Update(float dt, const glm::mat4& emitter) {
   particles_.resize(live);
 }
 
-void ParticleSystem::Build(RenderList& list, const ViewBasis& view, const glm::mat4& emitter) const {
+void ParticleEmitter::Build(RenderList& list, const ViewBasis& view, const glm::mat4& emitter) const {
   if (particles_.empty()) return;
   Texture* tex = texture ? texture.get() : SoftDotTexture().get();
   list.BeginEffect(tex, blend);

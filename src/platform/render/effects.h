@@ -72,7 +72,7 @@ struct Burst {
   int count = 10;
 };
 
-class ParticleSystem {
+class ParticleEmitter {
  public:
   enum class Space { World, Local };
   enum class Shape { Sphere, Cone };
@@ -96,7 +96,7 @@ class ParticleSystem {
   BlendMode blend = BlendMode::Additive;
   TexturePtr texture;  // null = soft dot
 
-  explicit ParticleSystem(uint32_t seed = 1) : rng_(seed) {}
+  explicit ParticleEmitter(uint32_t seed = 1) : rng_(seed) {}
 
   void Play();
   // Stops emitting; live particles finish their lives unless `clear`.

@@ -12,6 +12,7 @@ QUINTARO_GL_FUNCS(QUINTARO_GL_DEFINE)
 
 namespace {
 bool g_loaded = false;
+uint32_t g_generation = 0;
 Stats g_stats;
 }  // namespace
 
@@ -26,10 +27,15 @@ bool Load(ProcLoader loader) {
   QUINTARO_GL_FUNCS(QUINTARO_GL_LOAD)
 #undef QUINTARO_GL_LOAD
   g_loaded = true;
+  ++g_generation;
   return true;
 }
 
 bool Loaded() { return g_loaded; }
+
+void Unload() { g_loaded = false; }
+
+uint32_t Generation() { return g_generation; }
 
 Stats& FrameStats() { return g_stats; }
 

@@ -9,7 +9,7 @@
   X(GETSTRING, GetString) X(GETERROR, GetError) X(VIEWPORT, Viewport)                \
   X(CLEARCOLOR, ClearColor) X(CLEAR, Clear) X(ENABLE, Enable) X(DISABLE, Disable)    \
   X(BLENDFUNC, BlendFunc) X(BLENDFUNCSEPARATE, BlendFuncSeparate)                    \
-  X(DEPTHMASK, DepthMask) X(DEPTHFUNC, DepthFunc) X(CULLFACE, CullFace)              \
+  X(DEPTHMASK, DepthMask) X(DEPTHFUNC, DepthFunc) X(CULLFACE, CullFace) X(FRONTFACE, FrontFace)              \
   X(COLORMASK, ColorMask) X(POLYGONOFFSET, PolygonOffset) X(SCISSOR, Scissor)        \
   X(GENBUFFERS, GenBuffers) X(DELETEBUFFERS, DeleteBuffers) X(BINDBUFFER, BindBuffer) \
   X(BUFFERDATA, BufferData) X(BUFFERSUBDATA, BufferSubData)                          \
@@ -52,6 +52,11 @@ using ProcLoader = void* (*)(const char* name);
 // when the driver lacks one, so the caller can refuse to render instead of crashing later.
 bool Load(ProcLoader loader);
 bool Loaded();
+// The context is going away: later deletes become no-ops instead of calls into a dead driver.
+void Unload();
+// Grows with every context loaded. GPU names made under an older context are meaningless in
+// the new one, so resources compare it before reusing their names.
+uint32_t Generation();
 
 // Counts draw submissions since the last reset; the renderer's batching goal is measured on it.
 struct Stats {

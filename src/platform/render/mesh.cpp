@@ -23,14 +23,15 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t>
 
 Mesh::~Mesh() {
   // A mesh can outlive its context at shutdown; deleting names then would touch a dead driver.
-  if (!gl::Loaded() || vao_ == 0) return;
+  if (!gl::Loaded() || vao_ == 0 || generation_ != gl::Generation()) return;
   gl::DeleteVertexArrays(1, &vao_);
   gl::DeleteBuffers(1, &vbo_);
   gl::DeleteBuffers(1, &ibo_);
 }
 
 uint32_t Mesh::vertexArray() {
-  if (vao_ != 0) return vao_;
+  if (vao_ != 0 && generation_ == gl::Generation()) return vao_;
+  generation_ = gl::Generation();
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::GenBuffers(1, &ibo_);

@@ -49,6 +49,7 @@ class Mesh {
   std::vector<uint32_t> indices_;
   Bounds bounds_;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+  uint32_t generation_ = 0;  // context the names belong to
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

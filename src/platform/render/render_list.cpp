@@ -12,7 +12,7 @@
 
 namespace platform::render {
 
-glm::mat4 Camera::Projection(float aspect) const {
+glm::mat4 CameraView::Projection(float aspect) const {
   if (orthographic) {
     const float h = orthographicSize, w = orthographicSize * aspect;
     return glm::ortho(-w, w, -h, h, nearPlane, farPlane);
@@ -20,9 +20,9 @@ glm::mat4 Camera::Projection(float aspect) const {
   return glm::perspective(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
 }
 
-glm::vec3 Camera::Position() const { return glm::vec3(glm::inverse(view)[3]); }
+glm::vec3 CameraView::Position() const { return glm::vec3(glm::inverse(view)[3]); }
 
-glm::vec3 Camera::Forward() const { return -glm::normalize(glm::vec3(glm::inverse(view)[2])); }
+glm::vec3 CameraView::Forward() const { return -glm::normalize(glm::vec3(glm::inverse(view)[2])); }
 
 void RenderList::Clear() {
   meshes_.clear();

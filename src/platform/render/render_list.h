@@ -16,7 +16,7 @@
 
 namespace platform::render {
 
-struct Camera {
+struct CameraView {
   glm::mat4 view{1.0f};           // world to camera
   float fieldOfView = 60.0f;      // vertical, degrees
   float nearPlane = 0.3f;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
@@ -155,6 +156,19 @@ void Renderer::UploadInstances() {
 }
 
 void Renderer::DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly) {
+  if (batching || b.count <= 1) {
+    DrawInstances(b, shader, depthOnly);
+    return;
+  }
+  Batch one = b;
+  one.count = 1;
+  for (uint32_t i = 0; i < b.count; ++i) {
+    one.first = b.first + i;
+    DrawInstances(one, shader, depthOnly);
+  }
+}
+
+void Renderer::DrawInstances(const Batch& b, Shader& shader, bool depthOnly) {
   gl::BindVertexArray(b.mesh->vertexArray());
   // ES 3.0 has no base-instance draws, so the instance attributes are re-pointed per batch.
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -213,7 +227,7 @@ void Renderer::DrawEffects(const RenderList&, const Batch& b) {
   stats_.triangles += static_cast<int>(b.count / 3);
 }
 
-void Renderer::Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+void Renderer::Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
                       RenderTexture* target) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0) return;
@@ -235,6 +249,7 @@ void Renderer::Render(const RenderList& list, const Camera& camera, const Enviro
   gl::DepthFunc(GL_LEQUAL);
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
+  gl::FrontFace(GL_CCW);
   if (env.shadows) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, shadowSize_, shadowSize_);
@@ -253,6 +268,10 @@ void Renderer::Render(const RenderList& list, const Camera& camera, const Enviro
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
+  // A scene camera's view is a mirror (the world is laid out left-handed, as the game expects),
+  // which turns anticlockwise faces clockwise on screen.
+  const bool mirrored = glm::determinant(glm::mat3(camera.view)) < 0.0f;
+  gl::FrontFace(mirrored ? GL_CW : GL_CCW);
   gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -264,6 +283,7 @@ void Renderer::Render(const RenderList& list, const Camera& camera, const Enviro
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);  // the screen triangle's winding flips with a mirrored view
     sky_.Use();
     sky_.Set("uInvViewProj", glm::inverse(viewProj));
     sky_.Set("uSkyTop", env.skyTop);
@@ -272,6 +292,7 @@ void Renderer::Render(const RenderList& list, const Camera& camera, const Enviro
     gl::BindVertexArray(emptyVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
   }
@@ -324,11 +345,13 @@ void Renderer::Render(const RenderList& list, const Camera& camera, const Enviro
     }
   }
   ApplyBlend(BlendMode::Opaque);
+  gl::FrontFace(GL_CCW);
   gl::BindVertexArray(0);
   if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target) {
+  stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().empty()) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);

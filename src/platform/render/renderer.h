@@ -53,11 +53,14 @@ class Renderer {
   bool Init(bool gles, std::string* error);
 
   // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
-  void Render(const RenderList& list, const Camera& camera, const Environment& env, glm::ivec2 size,
+  void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
               RenderTexture* target = nullptr);
 
   // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen.
   void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr);
+
+  // Off: every instance is its own draw call. Only for measuring what batching saves.
+  bool batching = true;
 
   const FrameStats& lastFrame() const { return stats_; }
   const FramePlan& lastPlan() const { return plan_; }
@@ -69,6 +72,7 @@ class Renderer {
  private:
   void UploadInstances();
   void DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly);
+  void DrawInstances(const Batch& b, Shader& shader, bool depthOnly);
   void DrawEffects(const RenderList& list, const Batch& b);
   void UploadEffects(const RenderList& list);
   void ApplyBlend(BlendMode mode);

@@ -226,7 +226,7 @@ void main() {
   vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float t = clamp(dir.y * 1.6 + 0.35, 0.0, 1.0);
+  float t = clamp(dir.y * 2.4 + 0.3, 0.0, 1.0);
   vec3 low = mix(uSkyBottom.rgb, uSkyHorizon.rgb, smoothstep(0.0, 0.35, t));
   vec3 color = mix(low, uSkyTop.rgb, smoothstep(0.35, 1.0, t));
   fragColor = vec4(color, 1.0);

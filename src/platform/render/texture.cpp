@@ -22,7 +22,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool smooth)
 }
 
 Texture::~Texture() {
-  if (ownsName_ && name_ != 0 && gl::Loaded()) gl::DeleteTextures(1, &name_);
+  if (ownsName_ && name_ != 0 && gl::Loaded() && generation_ == gl::Generation()) gl::DeleteTextures(1, &name_);
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
@@ -56,6 +56,7 @@ std::shared_ptr<Texture> Texture::WrapGpu(uint32_t name, int width, int height) 
   t->name_ = name;
   t->dirty_ = false;
   t->ownsName_ = false;
+  t->generation_ = gl::Generation();
   return t;
 }
 
@@ -77,7 +78,13 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
 
 uint32_t Texture::Bind(int unit) {
   gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  if (ownsName_ && name_ != 0 && generation_ != gl::Generation()) {
+    name_ = 0;  // made under a context that is gone: upload again
+    allocated_ = false;
+    dirty_ = true;
+  }
   if (name_ == 0) {
+    generation_ = gl::Generation();
     gl::GenTextures(1, &name_);
     gl::BindTexture(GL_TEXTURE_2D, name_);
     const GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;

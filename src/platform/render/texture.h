@@ -42,6 +42,7 @@ class Texture {
   int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to re-upload once the GPU copy exists
   bool ownsName_ = true;
   uint32_t name_ = 0;
+  uint32_t generation_ = 0;  // context the name belongs to
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -121,6 +121,8 @@ std::shared_ptr<Font> Font::Default() {
     const char* chain[][2] = {
         {"Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
         {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+        // The CJK fallback has no Hangul syllables; a rounded Korean face matches the primary.
+        {"NanumSquareRoundB.ttf", "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"},
         {"NotoColorEmoji.ttf", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"},
         // Covers the symbols the others lack (arrows, math signs) before the tofu box.
         {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},

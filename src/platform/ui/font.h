@@ -1,5 +1,5 @@
 #pragma once
-// Fonts: a fallback chain of faces (Latin/Cyrillic, then CJK and Hangul, then colour emoji),
+// Fonts: a fallback chain of faces (Latin/Cyrillic, then CJK, Hangul, then colour emoji),
 // shaped with HarfBuzz and rasterised by FreeType into one shared glyph atlas on demand.
 
 #include <cstdint>

@@ -21,8 +21,8 @@ Rgb At(const std::vector<uint8_t>& px, int w, int x, int y) {  // y from the top
 
 class RendererTest : public GlTest {
  protected:
-  Camera LookingDownZ() {
-    Camera c;
+  CameraView LookingDownZ() {
+    CameraView c;
     c.view = glm::lookAt(glm::vec3(0, 4, -8), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
     c.fieldOfView = 50;
     return c;
@@ -45,7 +45,7 @@ TEST_F(RendererTest, LitObjectOverSkyWithShadowOnTheGround) {
   renderer_->Render(list, LookingDownZ(), env, size);
   const auto px = Renderer::ReadPixels(size);
 
-  const Camera cam = LookingDownZ();
+  const CameraView cam = LookingDownZ();
   const glm::mat4 vp = cam.Projection(1.0f) * cam.view;
   auto project = [&](glm::vec3 p) {
     const glm::vec4 c = vp * glm::vec4(p, 1);
@@ -77,7 +77,7 @@ TEST_F(RendererTest, FogFadesDistantObjectsToTheFogColour) {
   env.fogColor = {1, 0, 1, 1};
   env.fogStart = 5;
   env.fogEnd = 30;
-  Camera cam;
+  CameraView cam;
   cam.view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
   const glm::ivec2 size(64, 64);
   auto centreAt = [&](float z) {
@@ -102,7 +102,7 @@ TEST_F(RendererTest, RenderTextureReceivesASecondCamera) {
   green.unlit = true;
   RenderList list;
   list.AddMesh(*box, green, glm::translate(glm::mat4(1.0f), {0, 0, 5}));
-  Camera cam;
+  CameraView cam;
   cam.view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
   Environment env;
   env.fog = env.sky = env.shadows = false;

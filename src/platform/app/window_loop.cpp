@@ -1,0 +1,102 @@
+#include "platform/app/window_loop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/app/frame_pacer.h"
+#include "platform/app/window.h"
+#include "platform/app/window_events.h"
+#include "platform/audio/sound_source.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/render_module.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+
+namespace platform {
+
+namespace {
+
+void ForwardKeys(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT) EventSystem::FeedText(e.text.text);
+  if (e.type != SDL_KEYDOWN) return;
+  if (e.key.keysym.sym == SDLK_BACKSPACE) EventSystem::FeedKey(EventSystem::Key::Backspace);
+  if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EventSystem::FeedKey(EventSystem::Key::Enter);
+}
+
+void UpdateScreen(const Window& window) {
+  const glm::ivec2 size = window.drawableSize();
+  Screen::width = size.x;
+  Screen::height = size.y;
+  Screen::dpi = 160.0f * window.pixelDensity();
+}
+
+}  // namespace
+
+WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig& config) {
+  WindowLoopResult result;
+  const bool screenshot = !options.screenshotFile.empty();
+  if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string why;
+  if (!screenshot && !DisplayAvailable(&why)) {
+    std::fprintf(stderr, "cannot open a window: %s.\nRun on a desktop, or render offscreen with --screenshot FILE.\n",
+                 why.c_str());
+    result.exitCode = 1;
+    return result;
+  }
+  std::unique_ptr<Window> window = Window::Create(
+      {.title = config.title.c_str(), .width = options.windowWidth, .height = options.windowHeight, .hidden = screenshot},
+      &why);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    result.exitCode = 1;
+    return result;
+  }
+
+  // Declared after the window so it goes first: GPU resources die while the context lives.
+  Engine engine;
+  engine.AddModule(std::make_unique<InputModule>());
+  engine.AddModule(std::make_unique<TweenModule>());
+  engine.AddModule(std::make_unique<UiModule>());
+  engine.AddModule(std::make_unique<AudioModule>(screenshot));
+  if (config.setup) config.setup(engine);
+  auto& render = engine.AddModule(std::make_unique<RenderModule>(window.get()));
+  if (!render.ready()) {
+    result.exitCode = 1;
+    return result;
+  }
+  UpdateScreen(*window);
+  if (config.scenes) config.scenes(engine);
+  engine.LoadSceneNow(config.firstScene);
+
+  FramePacer pacer;
+  const int frames = std::max(options.frames, 1);
+  bool typing = false;
+  for (int frame = 0; !engine.quitRequested(); ++frame) {
+    const bool open = window->PumpEvents([&](const SDL_Event& e) {
+      if (!FeedPointerEvent(e, *window)) ForwardKeys(e);
+    });
+    if (!open) break;
+    UpdateScreen(*window);
+    // The on-screen keyboard (on touch devices) follows the focused number field.
+    const bool wantText = EventSystem::current() != nullptr && EventSystem::current()->focused.get() != nullptr;
+    if (wantText != typing) {
+      wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+      typing = wantText;
+    }
+    if (screenshot && frame == frames - 1) render.RequestScreenshot(options.screenshotFile);
+    // Screenshots step fixed frames so the picture is the same on every machine.
+    engine.Frame(screenshot ? 1.0f / 60.0f : pacer.EndFrame(Time::targetFrameRate));
+    if (screenshot && frame + 1 >= frames) {
+      result.lastFrame = render.lastStats();
+      result.exitCode = render.screenshotWritten() ? 0 : 1;
+      return result;
+    }
+  }
+  result.lastFrame = render.lastStats();
+  return result;
+}
+
+}  // namespace platform

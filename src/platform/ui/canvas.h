@@ -1,0 +1,24 @@
+#pragma once
+// The root of an interface: scales its reference resolution to the window. Widgets under it
+// draw in hierarchy order (later siblings on top); canvases draw by sorting order.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;
+
+  float scaleFactor() const;  // screen pixels per canvas unit
+  Vec2 size() const;          // the screen in canvas units
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+}  // namespace platform
