@@ -1,34 +1,34 @@
-// The quintaro executable: the game scene, windowed when a display is there, headless otherwise.
-// Desktop and test flags as in platform/app/options.h, plus --dump-state FILE: at exit, write
-// the live game state as one JSON object.
-
-#include <SDL.h>
+// The quintaro executable: the game scene, windowed when a display is there (or offscreen for
+// --screenshot), headless otherwise. Desktop and test flags as in platform/app/options.h, plus
+// --dump-state FILE: at exit, write the live game state as one JSON object.
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/level_library.h"
 #include "content/scene.h"
-#include "content/scene_view.h"
 #include "content/state_dump.h"
-#include "platform/app/frame_pacer.h"
 #include "platform/app/options.h"
 #include "platform/app/window.h"
+#include "platform/app/window_loop.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
-#include "platform/render/renderer.h"
-#include "platform/sdk/ad_network.h"
+#include "platform/render/render_module.h"
 #include "platform/sdk/app_rating.h"
+#include "platform/sdk/services_module.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
 
 namespace {
 
@@ -56,30 +56,42 @@ GameArgs Parse(int argc, char** argv) {
   return args;
 }
 
-bool WriteDump(const std::string& path) {
-  std::ofstream out(path, std::ios::trunc);
-  out << game::DumpState().dump(2) << "\n";
-  if (!out) platform::Log::Error("cannot write state to " + path);
-  return static_cast<bool>(out);
+// Keeps the latest state of each frame and writes it when the engine goes, so the file holds
+// the state at exit however the run ended (frame count, closed window).
+class StateDumpModule : public platform::EngineModule {
+ public:
+  explicit StateDumpModule(std::string path) : path_(std::move(path)) {}
+  ~StateDumpModule() override {
+    std::ofstream out(path_, std::ios::trunc);
+    out << last_.dump(2) << "\n";
+    if (!out) platform::Log::Error("cannot write state to " + path_);
+  }
+  void LateFrame() override { last_ = game::DumpState(); }
+
+ private:
+  std::string path_;
+  nlohmann::json last_ = nlohmann::json::object();
+};
+
+void AddGameModules(platform::Engine& engine, const std::string& dumpState) {
+  engine.AddModule(std::make_unique<platform::PhysicsModule>());
+  platform::ServicesModule::Install(engine);
+  if (!dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(dumpState));
 }
 
-// The mouse is finger 0; touches keep their SDL finger ids.
-void FeedInput(const SDL_Event& e, glm::ivec2 windowSize) {
-  auto flip = [&](int x, int y) { return platform::Vec2(float(x), float(windowSize.y - y)); };
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID) platform::Input::Feed(0, platform::PointerEvent::Down, flip(e.button.x, e.button.y));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-        platform::Input::Feed(0, platform::PointerEvent::Move, flip(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID) platform::Input::Feed(0, platform::PointerEvent::Up, flip(e.button.x, e.button.y));
-      break;
-    default:
-      break;
-  }
+// Headless: the same modules without a window, at a fixed frame time, for --frames frames.
+int RunHeadless(const GameArgs& args) {
+  platform::Engine engine;
+  engine.AddModule(std::make_unique<platform::InputModule>());
+  engine.AddModule(std::make_unique<platform::TweenModule>());
+  engine.AddModule(std::make_unique<platform::UiModule>());
+  engine.AddModule(std::make_unique<platform::AudioModule>(true));
+  AddGameModules(engine, args.dumpState);
+  engine.AddModule(std::make_unique<platform::RenderModule>(nullptr));
+  engine.RegisterScene(0, game::BuildGameScene);
+  engine.LoadSceneNow(0);
+  for (int frame = 0; frame < args.app.frames && !engine.quitRequested(); ++frame) engine.Frame(1.0f / 60.0f);
+  return 0;
 }
 
 }  // namespace
@@ -93,63 +105,18 @@ int main(int argc, char** argv) {
   }
   if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
   if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
-  platform::Random::InitState(args.app.seed.value_or(static_cast<uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
+  platform::Random::InitState(args.app.seed.value_or(
+      static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull));
+  platform::AppRating::CountLaunch();  // the prompt's own rules count launches
 
   std::string why;
-  const bool windowed = !args.app.headless && platform::DisplayAvailable(&why);
-  if (!args.app.headless && !windowed) platform::Log::Info("running headless: " + why);
-
-  platform::Engine engine;
-  engine.AddModule(std::make_unique<platform::InputModule>());
-  engine.AddModule(std::make_unique<platform::PhysicsModule>());
-  engine.AddModule(std::make_unique<platform::TweenModule>());
-  engine.AddModule(std::make_unique<platform::AudioModule>(!windowed));
-  engine.RegisterScene(0, game::BuildGameScene);
-
-  std::unique_ptr<platform::Window> window;
-  platform::render::Renderer renderer;
-  if (windowed) {
-    platform::WindowDesc desc;
-    desc.width = args.app.windowWidth;
-    desc.height = args.app.windowHeight;
-    window = platform::Window::Create(desc, &why);
-    if (!window || !renderer.Init(window->gles(), &why)) {
-      platform::Log::Error("cannot open the game window: " + why);
-      return 1;
-    }
+  const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));
+  if (!windowed) {
+    if (!args.app.headless) platform::Log::Info("running headless: " + why);
+    return RunHeadless(args);
   }
-
-  platform::AppRating::CountLaunch();  // the prompt's own rules count launches
-  engine.LoadSceneNow(0);
-  game::SceneView view;
-  platform::FramePacer pacer;
-  const float fixedFrame = 1.0f / 60.0f;
-  // Headless runs (and screenshots) last --frames frames at a fixed frame time; a window runs
-  // in real time until it is closed.
-  const int frames = windowed && args.app.screenshotFile.empty() ? -1 : args.app.frames;
-  float dt = fixedFrame;
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (window) {
-      const glm::ivec2 size = window->size();
-      if (!window->PumpEvents([&](const SDL_Event& e) { FeedInput(e, size); })) break;
-    }
-    platform::AdNetwork::Get().Poll(dt);
-    engine.Frame(dt);
-    if (engine.quitRequested()) break;
-    if (window) {
-      const glm::ivec2 pixels = window->drawableSize();
-      view.Draw(renderer, pixels);
-      if (!args.app.screenshotFile.empty() && frame + 1 == frames)
-        platform::render::WritePng(args.app.screenshotFile, pixels.x, pixels.y,
-                                   platform::render::Renderer::ReadPixels(pixels));
-      window->Swap();
-      const float measured = pacer.EndFrame(platform::Time::targetFrameRate);
-      dt = args.app.screenshotFile.empty() ? measured : fixedFrame;
-    }
-  }
-  const bool dumped = args.dumpState.empty() || WriteDump(args.dumpState);
-  // Shared GPU resources (meshes, textures) live in statics that go at exit: the context they
-  // belong to must still be there then, so the window is left for the process exit to close.
-  if (window) (void)window.release();
-  return dumped ? 0 : 1;
+  platform::WindowLoopConfig config;
+  config.setup = [&args](platform::Engine& engine) { AddGameModules(engine, args.dumpState); };
+  config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, game::BuildGameScene); };
+  return platform::RunWindowLoop(args.app, config).exitCode;
 }

@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/level_shape.h"
+#include "content/shared_looks.h"
 #include "level/props.h"
 #include "level/the_level.h"
 #include "level/tween_animation.h"
 #include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/storage/atomic_file.h"
@@ -137,6 +138,11 @@ struct Parser {
       if (!Field(s, "kind", shape.kind, where) || !Field(s, "material", shape.material, where) ||
           !Vec(s, "size", shape.size, where))
         return false;
+      if (!IsKnownMesh(shape.kind)) return Fail(where, "unknown shape " + shape.kind);
+      if (!IsKnownMaterial(shape.material)) return Fail(where, "unknown material " + shape.material);
+      if (!(shape.size.x > 0 && shape.size.y > 0 && shape.size.z > 0) || shape.size.x > 1000 || shape.size.y > 1000 ||
+          shape.size.z > 1000)
+        return Fail(where, "shape sizes must be from 0 to 1000");
       n.shape = shape;
     }
     if (j.contains("collider")) {
@@ -189,12 +195,11 @@ void Apply(const NodeSpec& n, platform::Object& o) {
   o.transform().SetLocalPosition(n.position);
   o.transform().SetLocalEulerAngles(n.rotation);
   o.transform().SetLocalScale(n.scale);
-  LevelShape* look = nullptr;
+  platform::MeshRenderer* look = nullptr;
   if (n.shape) {
-    look = &o.AddComponent<LevelShape>();
-    look->shape = n.shape->kind;
-    look->material = n.shape->material;
-    look->size = n.shape->size;
+    look = &o.AddComponent<platform::MeshRenderer>();
+    look->mesh = SharedMesh(n.shape->kind, n.shape->size);
+    look->sharedMaterial = SharedMaterial(n.shape->material);
   }
   platform::RigidBody* body = nullptr;
   if (n.body) {

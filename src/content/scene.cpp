@@ -4,6 +4,7 @@
 
 #include "content/level_library.h"
 #include "content/scene_values.h"
+#include "content/shared_looks.h"
 #include "content/splash_fade.h"
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
@@ -23,6 +24,8 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/synth.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/sdk/camera_shake_component.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/localized_text_compliment.h"
@@ -37,8 +40,8 @@ using platform::Ref;
 using platform::Vec3;
 namespace sv = scene_values;
 
-// ---- interface helpers (positions are canvas pixels of the 1080 × 1920 reference, from the
-// bottom-left corner)
+// ---- interface helpers (positions are canvas units of the 1080 × 1920 reference: from the
+// bottom-left corner for what sits on the canvas, from the parent's centre below that)
 
 Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true) {
   Object& o = platform::CreateObject(name, parent);
@@ -47,18 +50,30 @@ Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), boo
   return o;
 }
 
-Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {
-  Text& t = Node(name, parent, pos).AddComponent<Text>();
-  t.text = std::move(value);
-  t.fontSize = size;
-  t.SetEnabled(enabled);
-  return t;
+// Whole-screen groups stretch over the canvas; what they hold is placed from the screen's
+// bottom-left corner, everything deeper from its parent's centre.
+bool ScreenSized(const Object* o) {
+  if (!o) return false;
+  if (o->GetComponent<platform::Canvas>()) return true;
+  const auto* rect = o->GetComponent<platform::RectTransform>();
+  return rect && rect->anchorMin == platform::Vec2(0.0f) && rect->anchorMax == platform::Vec2(1.0f);
 }
 
-Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
-  Button& b = Node(name, parent, pos, active).AddComponent<Button>();
-  b.onClick = std::move(onClick);
-  return b;
+Object& Ui(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true,
+           platform::Vec2 size = {160, 160}) {
+  Object& o = platform::CreateObject(name, parent);
+  auto& rect = o.AddComponent<platform::RectTransform>();
+  rect.anchorMin = rect.anchorMax = ScreenSized(parent) ? platform::Vec2(0.0f) : platform::Vec2(0.5f);
+  rect.anchoredPosition = platform::Vec2(pos);
+  rect.sizeDelta = size;
+  o.SetActive(active);
+  return o;
+}
+
+Object& Group(const std::string& name, Object* parent, bool active = true) {
+  Object& o = Ui(name, parent, Vec3(0.0f), active);
+  o.GetComponent<platform::RectTransform>()->StretchToParent();
+  return o;
 }
 
 // Buttons call the flow controller of the scene they belong to, whenever they are pressed.
@@ -66,6 +81,23 @@ std::function<void()> OnGame(void (GameManager::*op)()) {
   return [op] {
     if (GameManager::gameManager) (GameManager::gameManager->*op)();
   };
+}
+
+Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {
+  Text& t = Ui(name, parent, pos, true, {900, size * 1.5f}).AddComponent<Text>();
+  t.text = std::move(value);
+  t.style.size = size;
+  t.style.effect = platform::ui::TextStyle::Effect::Outline;
+  t.SetEnabled(enabled);
+  return t;
+}
+
+Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
+  Object& o = Ui(name, parent, pos, active, {240, 140});
+  o.AddComponent<Image>().color = platform::Vec4(1.0f, 1.0f, 1.0f, 0.85f);
+  Button& b = o.AddComponent<Button>();
+  if (onClick) b.onClick.AddListener(std::move(onClick));
+  return b;
 }
 
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
@@ -76,9 +108,9 @@ std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
 
 // Shared across every scene load, as shared materials and pictures are.
 struct SharedLooks {
-  platform::render::MaterialPtr player = std::make_shared<platform::render::Material>("Player");
-  platform::render::MaterialPtr ground = std::make_shared<platform::render::Material>("Ground");
-  platform::render::MaterialPtr platform = std::make_shared<platform::render::Material>("Platform");
+  platform::render::MaterialPtr player = SharedMaterial("player");
+  platform::render::MaterialPtr ground = SharedMaterial("ground");
+  platform::render::MaterialPtr platform = SharedMaterial("platform");
   SpritePtr soundOn = MakeSprite("sound_on"), soundOff = MakeSprite("sound_off");
   SpritePtr hapticOn = MakeSprite("haptic_on"), hapticOff = MakeSprite("haptic_off");
   SpritePtr tabOn = MakeSprite("tab_on"), tabOff = MakeSprite("tab_off");
@@ -109,7 +141,11 @@ platform::SoundSource& Sound(Object& owner, const std::string& name, platform::S
 
 std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active) {
   std::vector<Ref<Object>> out;
-  for (int i = 0; i < n; ++i) out.push_back(&Node(name + std::to_string(i), parent, first + step * float(i), active));
+  for (int i = 0; i < n; ++i) {
+    Object& o = Ui(name + std::to_string(i), parent, first + step * float(i), active, {80, 80});
+    o.AddComponent<Image>();
+    out.push_back(&o);
+  }
   return out;
 }
 
@@ -122,10 +158,10 @@ std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, V
 // ---- the interface
 
 UI_Manager& BuildInterface(Object& canvas) {
-  auto& ui = Node("UI_Manager", &canvas).AddComponent<UI_Manager>();
+  auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
 
   // HUD during play.
-  Object& gameScreen = Node("GameScreen", &canvas);
+  Object& gameScreen = Group("GameScreen", &canvas);
   ui.gameScreen = &gameScreen;
   ui.scoreText = &Label("ScoreText", &gameScreen, {540, 1700, 0}, "0", 96);
   ui.shotsText = &Label("ShotsText", &gameScreen, {900, 1700, 0}, "0", 56, false);
@@ -133,24 +169,24 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.levelCheckMarks = Row("LevelCheckMark", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, true);
   ui.levelXs = Row("LevelX", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, false);
   ui.progressionMedals = Row("ProgressionMedal", &gameScreen, 3, {540, 1440, 0}, {0, 0, 0}, false);
-  Object& keysHUD = Node("KeysHUD", &gameScreen, {120, 1560, 0});
+  Object& keysHUD = Ui("KeysHUD", &gameScreen, {120, 1560, 0});
   ui.keysHUD = &keysHUD;
   ui.keys = Row("Key", &keysHUD, 3, {0, 0, 0}, {70, 0, 0}, false);
   ui.inGameResetButton = &AddButton("InGameResetButton", &gameScreen, {980, 1820, 0}, OnGame(&GameManager::RetryButtonInGame), false).object();
   ui.checkmarks = Row("AreaCheckmark", &gameScreen, 4, {390, 1820, 0}, {100, 0, 0}, false);
-  ui.currentDot = &Node("CurrentDot", &gameScreen, {390, 1820, 0});
+  ui.currentDot = &Ui("CurrentDot", &gameScreen, {390, 1820, 0});
   ui.plusScoreText = &Label("PlusScoreText", &gameScreen, {540, 1600, 0}, "+0", 72, false);
   ui.perfectSwish = &Label("PerfectSwish", &gameScreen, {540, 1200, 0}, "PERFECT!", 120, false);
-  Text& awesome = Label("AwesomeText", &gameScreen, {0, 0, 0}, "Awesome!", 2, false);
+  Text& awesome = Label("AwesomeText", &gameScreen, {0, 0, 0}, "Awesome!", 72, false);
   awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
   ui.awesomeText = &awesome;
 
-  Object& coinPanel = Node("CoinPanel", &canvas, {900, 1820, 0});
+  Object& coinPanel = Ui("CoinPanel", &canvas, {900, 1820, 0});
   ui.coinPanel = &coinPanel;
   ui.coinAmountText = &Label("CoinAmountText", &coinPanel, {0, 0, 0}, "0", 56);
 
   // Main menu, shown until the first touch of a run.
-  Object& mainMenu = Node("MainMenu", &canvas);
+  Object& mainMenu = Group("MainMenu", &canvas);
   ui.mainMenu = &mainMenu;
   ui.highScoreText = &Label("HighScoreText", &mainMenu, {540, 1300, 0}, "Best: 0", 64);
   ui.previousScoreText = &Label("PreviousScoreText", &mainMenu, {540, 1220, 0}, "Score: 0", 56);
@@ -158,51 +194,51 @@ UI_Manager& BuildInterface(Object& canvas) {
   AddButton("SettingsButton", &mainMenu, {100, 1820, 0}, OnGame(&GameManager::ActivateSettings));
 
   // End screens and reward screens: dressed by the screens that own them.
-  Object& win = Node("EndScreenWin", &canvas, {540, 960, 0}, false);
+  Object& win = Ui("EndScreenWin", &canvas, {540, 960, 0}, false);
   ui.endScreenWin = &win;
   ui.levelCompleted = &Label("LevelCompleted", &win, {0, 700, 0}, "Level complete", 96);
   ui.areaCompleteText = &Label("AreaCompleteText", &win, {0, 600, 0}, "", 72);
-  ui.medalBG = &Node("MedalBG", &win, {0, 300, 0});
+  ui.medalBG = &Ui("MedalBG", &win, {0, 300, 0});
   ui.endScreenMedals = Row("EndScreenMedal", &win, 3, {-250, 300, 0}, {250, 0, 0}, false);
   ui.endScreenMedalsAmount = TextRow("EndScreenMedalAmount", &win, 3, {-250, 180, 0}, {250, 0, 0});
   ui.objectiveText = &Label("ObjectiveText", &win, {0, 60, 0}, "", 48);
   ui.endScreenPerfectText = &Label("EndScreenPerfectText", &win, {0, -20, 0}, "", 56);
   ui.coinRewardText = &Label("CoinRewardText", &win, {0, -120, 0}, "+0", 64);
   ui.doubleCoinRewardText = &Label("DoubleCoinRewardText", &win, {0, -200, 0}, "+0", 56);
-  Object& skinBar = Node("SkinUI_EndScreen", &win, {0, -320, 0});
+  Object& skinBar = Ui("SkinUI_EndScreen", &win, {0, -320, 0});
   ui.skinUI_EndScreen = &skinBar;
-  ui.characterUnlockWinPanel = &Node("CharacterUnlockWinPanel", &win, {0, -320, 0});
+  ui.characterUnlockWinPanel = &Ui("CharacterUnlockWinPanel", &win, {0, -320, 0});
   ui.percentageText = &Label("PercentageText", &skinBar, {300, 0, 0}, "0%", 56);
-  ui.skinUnlockFill = &Node("SkinUnlockFill", &skinBar).AddComponent<Image>();
-  ui.newCharacterFills.push_back(&Node("NewCharacterFill", &skinBar).AddComponent<Image>());
-  ui.newCharacterEmpties.push_back(&Node("NewCharacterEmpty", &skinBar).AddComponent<Image>());
-  ui.rewardButton = &Node("RewardButton", &win, {0, -480, 0}, false);
-  ui.doubleCoinsRewardButton = &Node("DoubleCoinsRewardButton", &win, {0, -480, 0}, false);
-  ui.claimSkinRewardButton = &Node("ClaimSkinRewardButton", &win, {0, -480, 0}, false);
+  ui.skinUnlockFill = &Ui("SkinUnlockFill", &skinBar, {0, 0, 0}).AddComponent<Image>();
+  ui.newCharacterFills.push_back(&Ui("NewCharacterFill", &skinBar, {0, 0, 0}).AddComponent<Image>());
+  ui.newCharacterEmpties.push_back(&Ui("NewCharacterEmpty", &skinBar, {0, 0, 0}).AddComponent<Image>());
+  ui.rewardButton = &Ui("RewardButton", &win, {0, -480, 0}, false);
+  ui.doubleCoinsRewardButton = &Ui("DoubleCoinsRewardButton", &win, {0, -480, 0}, false);
+  ui.claimSkinRewardButton = &Ui("ClaimSkinRewardButton", &win, {0, -480, 0}, false);
   ui.nextLevelButton = &AddButton("NextLevelButton", &win, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
 
-  Object& lose = Node("EndScreenLose", &canvas, {540, 960, 0}, false);
+  Object& lose = Ui("EndScreenLose", &canvas, {540, 960, 0}, false);
   ui.endScreenLose = &lose;
   ui.endMenuResetButton = &AddButton("EndMenuResetButton", &lose, {0, -700, 0}, OnGame(&GameManager::RetryButton));
   ui.percentageTextLose = &Label("PercentageTextLose", &lose, {300, -320, 0}, "0%", 56);
 
-  Object& gift = Node("GiftScreen", &canvas, {540, 960, 0}, false);
+  Object& gift = Ui("GiftScreen", &canvas, {540, 960, 0}, false);
   ui.giftScreen = &gift;
-  Object& giftOffer = Node("GiftOffer", &gift, {0, -480, 0});
+  Object& giftOffer = Ui("GiftOffer", &gift, {0, -480, 0});
   ui.giftButton = &AddButton("GiftButton", &giftOffer, {0, 0, 0}, {});
-  ui.giftBoxAnimator = &Node("GiftBox", &gift).AddComponent<platform::Animator>();
-  ui.giftBurst = &Node("GiftBurst", &gift);
+  ui.giftBoxAnimator = &Ui("GiftBox", &gift).AddComponent<platform::Animator>();
+  ui.giftBurst = &Ui("GiftBurst", &gift);
   ui.nextLevelButtonGift = &AddButton("NextLevelButtonGift", &gift, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
 
-  ui.rewardGiftScreenBall = &Node("RewardGiftScreenBall", &canvas, {540, 960, 0}, false);
-  ui.rewardGiftScreenCoins = &Node("RewardGiftScreenCoins", &canvas, {540, 960, 0}, false);
-  ui.rateScreen = &Node("RateScreen", &canvas, {540, 960, 0}, false);
-  ui.keyChestScreen = &Node("KeyChestScreen", &canvas, {540, 960, 0}, false);
-  ui.levelSkip = &Node("LevelSkip", &canvas, {540, 400, 0}, false);
-  ui.continueScreen = &Node("ContinueScreen", &canvas, {540, 960, 0}, false);
-  ui.rewardScreenExtraCoinShop = &Node("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
-  ui.rewardScreenDoubleCoins = &Node("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
-  ui.rewardScreenCharacterUnlock = &Node("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);
+  ui.rewardGiftScreenBall = &Ui("RewardGiftScreenBall", &canvas, {540, 960, 0}, false);
+  ui.rewardGiftScreenCoins = &Ui("RewardGiftScreenCoins", &canvas, {540, 960, 0}, false);
+  ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
+  ui.keyChestScreen = &Ui("KeyChestScreen", &canvas, {540, 960, 0}, false);
+  ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
+  ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenDoubleCoins = &Ui("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenCharacterUnlock = &Ui("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = Looks().charactersUnlocked;
   ui.charactersLocked = Looks().charactersLocked;
@@ -212,43 +248,43 @@ UI_Manager& BuildInterface(Object& canvas) {
 }
 
 Shop& BuildShop(Object& canvas) {
-  Object& screen = Node("ShopScreen", &canvas, {540, 960, 0}, false);
-  Object& balls = Node("ShopScreenBalls", &screen);
-  Object& characters = Node("ShopScreenCharacters", &screen, {0, 0, 0}, false);
-  auto& shop = Node("Shop", &canvas).AddComponent<Shop>();
+  Object& screen = Ui("ShopScreen", &canvas, {540, 960, 0}, false);
+  Object& balls = Ui("ShopScreenBalls", &screen);
+  Object& characters = Ui("ShopScreenCharacters", &screen, {0, 0, 0}, false);
+  auto& shop = Ui("Shop", &canvas).AddComponent<Shop>();
   shop.shopScreen = &screen;
   shop.shopScreenBalls = &balls;
   shop.shopScreenCharacters = &characters;
   shop.tabOn = Looks().tabOn;
   shop.tabOff = Looks().tabOff;
-  shop.ballsTab = &Node("BallsTab", &screen, {-250, 700, 0}).AddComponent<Image>();
-  shop.charactersTab = &Node("CharactersTab", &screen, {250, 700, 0}).AddComponent<Image>();
+  shop.ballsTab = &Ui("BallsTab", &screen, {-250, 700, 0}).AddComponent<Image>();
+  shop.charactersTab = &Ui("CharactersTab", &screen, {250, 700, 0}).AddComponent<Image>();
   for (int i = 0; i < 12; ++i) {
     const Vec3 cell{-300.0f + 200.0f * float(i % 4), 400.0f - 220.0f * float(i / 4), 0};
-    Object& item = Node("BallItem" + std::to_string(i), &balls, cell);
+    Object& item = Ui("BallItem" + std::to_string(i), &balls, cell);
     item.AddComponent<Ball_Item>();
     auto& button = item.AddComponent<Button>();
     button.interactable = false;
-    button.onClick = [i] {
+    button.onClick.AddListener([i] {
       if (Shop::shop) Shop::shop->SelectBall(i);
-    };
-    Node("Unlocked", &item, {}, false);
-    Node("Locked", &item);
+    });
+    Ui("Unlocked", &item, {}, false);
+    Ui("Locked", &item);
     shop.ballItems.push_back(&item);
 
-    Object& character = Node("CharacterItem" + std::to_string(i), &characters, cell);
-    Node("Unlocked", &character, {}, false);
-    Node("Locked", &character);
+    Object& character = Ui("CharacterItem" + std::to_string(i), &characters, cell);
+    Ui("Unlocked", &character, {}, false);
+    Ui("Locked", &character);
     shop.characterItems.push_back(&character);
   }
-  shop.ballSelectedOutline = &Node("BallSelectedOutline", &balls);
+  shop.ballSelectedOutline = &Ui("BallSelectedOutline", &balls);
   shop.unlockBallButton = &AddButton("UnlockBallButton", &screen, {0, -500, 0}, {});
   shop.buyCoinsButton = &AddButton("BuyCoinsButton", &screen, {300, 800, 0}, {});
   shop.ballUnlockCostText = &Label("BallUnlockCostText", &screen, {0, -500, 0}, "0", 56);
   shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
   shop.charactersUnlockedAmountText = &Label("CharactersUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
   shop.rewardScreenText = &Label("RewardScreenText", &canvas, {540, 960, 0}, "", 56);
-  shop.shopNotifications = {&Node("ShopNotification", &canvas, {980, 300, 0}, false)};
+  shop.shopNotifications = {&Ui("ShopNotification", &canvas, {980, 300, 0}, false)};
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
   shop.ballsUnlockedAmount = 0;
@@ -256,10 +292,6 @@ Shop& BuildShop(Object& canvas) {
 }
 }  // namespace
 
-platform::render::Environment& SceneEnvironment() {
-  static platform::render::Environment env;
-  return env;
-}
 
 // Creation order is start-up order: the persistent timer, then the interface and the shop
 // (which must exist before the player reads its selection), the managers, the flow controller,
@@ -276,6 +308,8 @@ void BuildGameScene() {
   splash.AddComponent<SplashFade>();
 
   Object& canvas = Node("Canvas", nullptr);
+  canvas.AddComponent<platform::RectTransform>();
+  canvas.AddComponent<platform::Canvas>();
   UI_Manager& ui = BuildInterface(canvas);
   Shop& shop = BuildShop(canvas);
 
@@ -285,7 +319,7 @@ void BuildGameScene() {
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
   levelManager.currentLevelText = &Label("CurrentLevelText", &canvas, {300, 1820, 0}, "1", 48);
   levelManager.nextLevelText = &Label("NextLevelText", &canvas, {780, 1820, 0}, "2", 48);
-  levelManager.levelSlider = &Node("LevelSlider", &canvas, {540, 1760, 0}).AddComponent<Slider>();
+  levelManager.levelSlider = &Ui("LevelSlider", &canvas, {540, 1760, 0}).AddComponent<Slider>();
   for (auto& t : levels.stageLevels) levelManager.stageLevels.push_back(t.get());
   for (auto& t : levels.dailyRewardLevels) levelManager.dailyRewardLevels.push_back(t.get());
   for (auto& t : levels.proceduralChunks) levelManager.proceduralChunks.push_back(t.get());
@@ -303,12 +337,11 @@ void BuildGameScene() {
     colors.platformColors.push_back(theme.platform);
     colors.groundColors.push_back(theme.ground);
   }
-  colors.bgGradient = &SceneEnvironment();
   colors.playerMat = Looks().player;
   colors.groundMat = Looks().ground;
   colors.platformMat = Looks().platform;
 
-  Object& settingsScreen = Node("SettingsScreen", &canvas, {540, 960, 0}, false);
+  Object& settingsScreen = Ui("SettingsScreen", &canvas, {540, 960, 0}, false);
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
   settings.soundToggleOn = Looks().soundOn;
   settings.soundToggleOff = Looks().soundOff;
@@ -329,14 +362,18 @@ void BuildGameScene() {
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
-  Object& cheatMenu = Node("CheatMenu", &canvas, {540, 960, 0}, false);
+  Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
   cheats.cheatMenu = &cheatMenu;
-  cheats.uiVisibleToggle = &Node("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.keysToggle = &Node("KeysToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.levelNumberField = &Node("LevelNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.areaNumberField = &Node("AreaNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.colorValue = &Node("ColorValue", &cheatMenu).AddComponent<Slider>();
-  cheats.powerupValue = &Node("PowerupValue", &cheatMenu).AddComponent<Slider>();
+  cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
+  cheats.keysToggle = &Ui("KeysToggle", &cheatMenu).AddComponent<Toggle>();
+  cheats.levelNumberField = &Ui("LevelNumberField", &cheatMenu).AddComponent<InputField>();
+  cheats.areaNumberField = &Ui("AreaNumberField", &cheatMenu).AddComponent<InputField>();
+  cheats.colorValue = &Ui("ColorValue", &cheatMenu).AddComponent<Slider>();
+  cheats.colorValue->maxValue = 10;
+  cheats.colorValue->wholeNumbers = true;
+  cheats.powerupValue = &Ui("PowerupValue", &cheatMenu).AddComponent<Slider>();
+  cheats.powerupValue->maxValue = 7;  // the power-up tiers
+  cheats.powerupValue->wholeNumbers = true;
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
@@ -344,14 +381,14 @@ void BuildGameScene() {
   Node("CoinReward", &managers).AddComponent<CoinReward>();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
-  chest.noThanksButton = &Node("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);
+  chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
-  Object& tutorialRoot = Node("Tutorial", &canvas);
+  Object& tutorialRoot = Group("Tutorial", &canvas);
   auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
-  tutorial.tut1 = &Node("Tut1", &tutorialRoot, {540, 600, 0}, false);
-  tutorial.tut2 = &Node("Tut2", &tutorialRoot, {540, 600, 0}, false);
-  tutorial.tutNormal = &Node("TutNormal", &tutorialRoot, {540, 600, 0}, false);
+  tutorial.tut1 = &Ui("Tut1", &tutorialRoot, {540, 600, 0}, false);
+  tutorial.tut2 = &Ui("Tut2", &tutorialRoot, {540, 600, 0}, false);
+  tutorial.tutNormal = &Ui("TutNormal", &tutorialRoot, {540, 600, 0}, false);
 
   Object& powerUpButton = AddButton("PowerUpButton", &canvas, {900, 400, 0}, {}, false).object();
 
@@ -376,10 +413,16 @@ void BuildGameScene() {
   follow.smoothTime = sv::kSmoothTime;
   auto& cam = rig.AddComponent<Cam>();
   Object& lensObject = Node("Main Camera", &rig);
+  lensObject.tag = "MainCamera";
   lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
-  auto& lens = lensObject.AddComponent<CameraLens>();
+  auto& lens = lensObject.AddComponent<platform::Camera>();
   lens.fieldOfView = sv::kCameraFieldOfView;
+  lensObject.AddComponent<platform::CameraShake>();
   cam.camera = &lens;
+
+  Object& sun = Node("Sun", nullptr);
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<platform::Light>();
 
   Object& playerObject = Node("Player", nullptr, sv::kPlayerStart);
   playerObject.tag = "Player";

@@ -19,11 +19,11 @@ inline constexpr int kChunkAmountMax = 5;
 inline constexpr float kChunkDistanceMin = 2.5f;
 inline constexpr float kChunkDistanceMax = 4.5f;
 
-// Camera: side view from +z looking down -z (so the level runs left to right), a little above
-// the ball and pitched down; a short damping keeps the ball on screen in portrait while easing.
+// Camera: side view from -z looking along +z (the level runs left to right), a little above the
+// ball and pitched down; a short damping keeps the ball on screen in portrait while easing.
 inline constexpr float kSmoothTime = 0.25f;
-inline const platform::Vec3 kCameraStartPosition{5.0f, 6.0f, 26.0f};
-inline const platform::Vec3 kCameraStartEuler{-10.0f, 0.0f, 0.0f};
+inline const platform::Vec3 kCameraStartPosition{5.0f, 6.0f, -26.0f};
+inline const platform::Vec3 kCameraStartEuler{10.0f, 0.0f, 0.0f};
 inline constexpr float kCameraFieldOfView = 60;
 
 // Player start.

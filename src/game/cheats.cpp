@@ -24,14 +24,14 @@ void Cheats::LoadCheats() {
     cheatsColorNumber = d.savedCheatsColorNumber;
     keysActive = d.savedKeysActive;
 
-    if (auto* t = uiVisibleToggle.get()) t->isOn = uiVisible;
-    if (auto* t = keysToggle.get()) t->isOn = keysActive;
+    if (auto* t = uiVisibleToggle.get()) t->SetIsOnWithoutNotify(uiVisible);
+    if (auto* t = keysToggle.get()) t->SetIsOnWithoutNotify(keysActive);
     if (auto* f = levelNumberField.get())
-      f->text = std::to_string(LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 0);
+      f->SetText(std::to_string(LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 0));
     if (auto* f = areaNumberField.get())
-      f->text = std::to_string(ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0);
-    if (auto* s = colorValue.get()) s->value = static_cast<float>(cheatsColorNumber);
-    if (auto* s = powerupValue.get()) s->value = static_cast<float>(cheatsPowerUpNumber);
+      f->SetText(std::to_string(ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0));
+    if (auto* s = colorValue.get()) s->SetValueWithoutNotify(static_cast<float>(cheatsColorNumber));
+    if (auto* s = powerupValue.get()) s->SetValueWithoutNotify(static_cast<float>(cheatsPowerUpNumber));
 
     cheatsEnabled = false;
     if (auto* ui = UI_Manager::uiManager) {

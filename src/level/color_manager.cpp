@@ -4,6 +4,7 @@
 
 #include "level/level_manager.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void ColorManager::ChangeColorAtStart() {
   // A saved theme beyond the current set (themes were removed) falls back to the first.
   if (colorNumber >= static_cast<int>(bgColors.size()) || colorNumber < 0) colorNumber = 0;
   if (bgColors.empty()) return;
-  if (bgGradient) bgGradient->fogColor = bgColors[static_cast<std::size_t>(colorNumber)].Evaluate(1);
+  platform::RenderSettings::fogColor = bgColors[static_cast<std::size_t>(colorNumber)].Evaluate(1);
   if (playerMat) {
     if (auto* c = Entry(playerColors, colorNumber, "player colour")) playerMat->SetColor(platform::render::Material::kColor, *c);
     if (auto* c = Entry(playerEmissionColors, colorNumber, "player glow"))

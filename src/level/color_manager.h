@@ -9,7 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/material.h"
-#include "platform/render/render_list.h"
+#include "platform/core/ref.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ class ColorManager : public platform::Component {
   std::vector<platform::Vec4> playerEmissionColors;
   std::vector<platform::Vec4> platformColors;
   std::vector<platform::Vec4> groundColors;
-  platform::render::Environment* bgGradient = nullptr;  // the scene's sky and fog
+  platform::Ref<platform::Component> bgGradient;
   int colorNumber = 0;
   int areaColorNumber = 0;
   platform::render::MaterialPtr playerMat;

@@ -54,7 +54,7 @@ void LevelManager::ShowKeys() {
 }
 
 void LevelManager::ResetSlider() {
-  if (auto* s = levelSlider.get()) s->value = 0;
+  if (auto* s = levelSlider.get()) s->SetValueWithoutNotify(0);
 }
 
 void LevelManager::MeasureGoal() {

@@ -8,6 +8,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/rigid_body.h"
 
 namespace game {
@@ -26,7 +27,7 @@ class Box : public platform::Component {
 class Key : public platform::Component {
  public:
   platform::Ref<platform::SphereCollider> trigger;
-  platform::Ref<platform::Component> mesh;  // the key's look
+  platform::Ref<platform::MeshRenderer> mesh;
 
   void OnFirstActive() override { StartRoutine(Appear()); }
 

@@ -5,7 +5,7 @@
 
 #include "content/level_json.h"
 #include "content/level_library.h"
-#include "content/level_shape.h"
+#include "platform/render/mesh_renderer.h"
 #include "level/props.h"
 #include "level/the_level.h"
 #include "platform/app/test_app.h"
@@ -97,7 +97,7 @@ TEST(LevelFiles, KeysStartHiddenAndComponentsGetTheirValues) {
   Object& key = *level.child(0);
   EXPECT_EQ(key.transform().localPosition(), platform::Vec3(1, 2, 3));
   EXPECT_NEAR(key.transform().localEulerAngles().y, 90, 1e-3);
-  auto* look = key.GetComponent<game::LevelShape>();
+  auto* look = key.GetComponent<platform::MeshRenderer>();
   ASSERT_NE(look, nullptr);
   EXPECT_FALSE(look->enabled());
   EXPECT_EQ(key.GetComponent<game::Key>()->mesh.get(), look);

@@ -45,11 +45,11 @@ TEST(Cheats, AStoredMenuKeepsOnlyTheKeysSwitchAndRefreshesTheMenu) {
   EXPECT_FALSE(c->cheatsEnabled);
   EXPECT_EQ(c->cheatsPowerUpNumber, 0);
   EXPECT_EQ(c->cheatsAreaNumber, 2);
-  EXPECT_FALSE(c->keysToggle->isOn);
-  EXPECT_FALSE(c->uiVisibleToggle->isOn);
-  EXPECT_EQ(c->levelNumberField->text, "2");
-  EXPECT_EQ(c->colorValue->value, 4.0f);
-  EXPECT_EQ(c->powerupValue->value, 3.0f);
+  EXPECT_FALSE(c->keysToggle->isOn());
+  EXPECT_FALSE(c->uiVisibleToggle->isOn());
+  EXPECT_EQ(c->levelNumberField->text(), "2");
+  EXPECT_EQ(c->colorValue->value(), 4.0f);
+  EXPECT_EQ(c->powerupValue->value(), 3.0f);
 }
 
 }  // namespace

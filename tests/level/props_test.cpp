@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "content/level_shape.h"
+#include "platform/render/mesh_renderer.h"
 #include "game/cheats.h"
 #include "level/level_manager.h"
 #include "level/props.h"
@@ -46,13 +46,13 @@ TEST(Props, KeysAppearFromLevelThreeWhileTheKeysSwitchIsOn) {
   for (const Case c : {Case{{1, true}, false}, Case{{2, true}, false}, Case{{3, true}, true}, Case{{7, true}, true},
                        Case{{3, false}, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.world.level) + (c.world.keys ? "" : ", keys off"));
-    platform::Ref<game::LevelShape> mesh;
+    platform::Ref<platform::MeshRenderer> mesh;
     platform::Ref<platform::SphereCollider> trigger;
     platform::TestApp app([&] {
       Managers(c.world);
       Object& key = platform::CreateObject("Key");
       auto& k = key.AddComponent<game::Key>();
-      mesh = &key.AddComponent<game::LevelShape>();
+      mesh = &key.AddComponent<platform::MeshRenderer>();
       trigger = &key.AddComponent<platform::SphereCollider>();
       trigger->SetTrigger(true);
       mesh->SetEnabled(false);

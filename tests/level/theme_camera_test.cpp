@@ -10,6 +10,8 @@
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"
 #include "platform/app/test_app.h"
+#include "platform/render/camera.h"
+#include "platform/sdk/camera_shake_component.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST(Themes, AreasOfFourAdvanceTheShownLevelAndTheThemeAndWrap) {
     EXPECT_EQ(colors->platformMat->color(), colors->platformColors[static_cast<std::size_t>(e.theme)]);
     EXPECT_EQ(colors->playerMat->emission(), colors->playerEmissionColors[static_cast<std::size_t>(e.theme)]);
     EXPECT_EQ(colors->groundMat->color(), colors->groundColors[static_cast<std::size_t>(e.theme)]);
-    EXPECT_EQ(game::SceneEnvironment().fogColor, colors->bgColors[static_cast<std::size_t>(e.theme)].Evaluate(1));
+    EXPECT_EQ(platform::RenderSettings::fogColor, colors->bgColors[static_cast<std::size_t>(e.theme)].Evaluate(1));
   }
 }
 
@@ -115,15 +117,28 @@ TEST(Camera, ShakesMoveTheLensAndLeaveItWhereItWas) {
   auto* cam = game::Cam::cam;
   ASSERT_NE(cam, nullptr);
   Object& lens = cam->camera->object();
+  auto* shake = lens.GetComponent<platform::CameraShake>();
+  ASSERT_NE(shake, nullptr);
   const Vec3 rest = lens.transform().localPosition();
   EXPECT_EQ(cam->startPosition, cam->transform().position());
 
-  cam->DeathShake();
-  scene.Step(6);
-  EXPECT_NE(lens.transform().localPosition(), rest);
-  scene.Step(60);
+  // The four shakes with their own strengths: a death shakes harder than a landing.
+  auto peak = [&] {
+    float most = 0;
+    for (int i = 0; i < 60; ++i) {
+      scene.Step(1);
+      most = std::max(most, glm::length(shake->shaker.current().position));
+    }
+    return most;
+  };
+  cam->LandShake();
+  const float land = peak();
+  EXPECT_GT(land, 0.0f);
   EXPECT_EQ(lens.transform().localPosition(), rest);
-  EXPECT_EQ(cam->shaker().activeCount(), 0u);
+  cam->DeathShake();
+  EXPECT_GT(peak(), 2 * land);
+  EXPECT_EQ(lens.transform().localPosition(), rest) << "the camera ends exactly on its unshaken pose";
+  EXPECT_EQ(shake->shaker.activeCount(), 0u);
 
   cam->PushCamBack();
   EXPECT_EQ(cam->camera->fieldOfView, 70.0f);
