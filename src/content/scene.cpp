@@ -303,9 +303,14 @@ void BuildGameScene() {
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
 
+  // The splash is an interface of its own, drawn over everything until it goes.
   Object& splash = Node("SplashScreen", nullptr);
+  splash.AddComponent<platform::RectTransform>();
+  splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
+  Group("SplashBackground", &splash).AddComponent<Image>().color = sv::kSplashColor;
+  Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
 
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();

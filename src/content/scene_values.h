@@ -26,6 +26,9 @@ inline const platform::Vec3 kCameraStartPosition{5.0f, 6.0f, -26.0f};
 inline const platform::Vec3 kCameraStartEuler{10.0f, 0.0f, 0.0f};
 inline constexpr float kCameraFieldOfView = 60;
 
+// Splash screen.
+inline const platform::Vec4 kSplashColor{0.36f, 0.27f, 0.62f, 1.0f};
+
 // Player start.
 inline const platform::Vec3 kPlayerStart{0.0f, 1.5f, 0.0f};
 
