@@ -1,0 +1,30 @@
+#pragma once
+// The level templates the game ships, read once per launch from the asset folder's
+// levels/levels.json, which names the files of each kind:
+//   { "stageLevels": [...], "dailyRewardLevels": [...], "proceduralLevelStart": "...",
+//     "proceduralChunks": [...] }
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace game {
+
+struct LevelLibrary {
+  std::vector<std::shared_ptr<const platform::Template>> stageLevels;
+  std::vector<std::shared_ptr<const platform::Template>> dailyRewardLevels;
+  std::shared_ptr<const platform::Template> proceduralLevelStart;
+  std::vector<std::shared_ptr<const platform::Template>> proceduralChunks;
+  std::vector<std::string> errors;  // files that were refused, with the reason
+
+  // Reads the manifest in `folder` and every file it names; bad files are logged and left out.
+  static LevelLibrary Load(const std::string& folder);
+  // The shipped set (asset folder), loaded on first use; with a level file set, that one file
+  // is the only stage level.
+  static const LevelLibrary& Shipped();
+  static void SetSingleLevelFile(std::string path);
+};
+
+}  // namespace game

@@ -1,0 +1,441 @@
+#include "content/scene.h"
+
+#include <string>
+
+#include "content/level_library.h"
+#include "content/scene_values.h"
+#include "content/shared_looks.h"
+#include "content/splash_fade.h"
+#include "economy/daily_video_manager.h"
+#include "economy/shop.h"
+#include "game/cheats.h"
+#include "game/game_manager.h"
+#include "game/game_timer.h"
+#include "game/ios_haptic_controller.h"
+#include "game/scoring_system.h"
+#include "game/settings_manager.h"
+#include "game/start_up.h"
+#include "level/cam.h"
+#include "level/color_manager.h"
+#include "level/level_manager.h"
+#include "level/props.h"
+#include "level/smooth_follow.h"
+#include "level/tutorial.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/synth.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/sdk/camera_shake_component.h"
+#include "player/player.h"
+#include "services/ga_manager.h"
+#include "services/localized_text_compliment.h"
+#include "ui/other_screens.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+using platform::Object;
+using platform::Ref;
+using platform::Vec3;
+namespace sv = scene_values;
+
+// ---- interface helpers (positions are canvas units of the 1080 × 1920 reference: from the
+// bottom-left corner for what sits on the canvas, from the parent's centre below that)
+
+Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true) {
+  Object& o = platform::CreateObject(name, parent);
+  o.transform().SetLocalPosition(pos);
+  o.SetActive(active);
+  return o;
+}
+
+// Whole-screen groups stretch over the canvas; what they hold is placed from the screen's
+// bottom-left corner, everything deeper from its parent's centre.
+bool ScreenSized(const Object* o) {
+  if (!o) return false;
+  if (o->GetComponent<platform::Canvas>()) return true;
+  const auto* rect = o->GetComponent<platform::RectTransform>();
+  return rect && rect->anchorMin == platform::Vec2(0.0f) && rect->anchorMax == platform::Vec2(1.0f);
+}
+
+Object& Ui(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true,
+           platform::Vec2 size = {160, 160}) {
+  Object& o = platform::CreateObject(name, parent);
+  auto& rect = o.AddComponent<platform::RectTransform>();
+  rect.anchorMin = rect.anchorMax = ScreenSized(parent) ? platform::Vec2(0.0f) : platform::Vec2(0.5f);
+  rect.anchoredPosition = platform::Vec2(pos);
+  rect.sizeDelta = size;
+  o.SetActive(active);
+  return o;
+}
+
+Object& Group(const std::string& name, Object* parent, bool active = true) {
+  Object& o = Ui(name, parent, Vec3(0.0f), active);
+  o.GetComponent<platform::RectTransform>()->StretchToParent();
+  return o;
+}
+
+// Buttons call the flow controller of the scene they belong to, whenever they are pressed.
+std::function<void()> OnGame(void (GameManager::*op)()) {
+  return [op] {
+    if (GameManager::gameManager) (GameManager::gameManager->*op)();
+  };
+}
+
+Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {
+  Text& t = Ui(name, parent, pos, true, {900, size * 1.5f}).AddComponent<Text>();
+  t.text = std::move(value);
+  t.style.size = size;
+  t.style.effect = platform::ui::TextStyle::Effect::Outline;
+  t.SetEnabled(enabled);
+  return t;
+}
+
+Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
+  Object& o = Ui(name, parent, pos, active, {240, 140});
+  o.AddComponent<Image>().color = platform::Vec4(1.0f, 1.0f, 1.0f, 0.85f);
+  Button& b = o.AddComponent<Button>();
+  if (onClick) b.onClick.AddListener(std::move(onClick));
+  return b;
+}
+
+std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
+  std::vector<SpritePtr> out;
+  for (int i = 0; i < n; ++i) out.push_back(MakeSprite(prefix + std::to_string(i)));
+  return out;
+}
+
+// Shared across every scene load, as shared materials and pictures are.
+struct SharedLooks {
+  platform::render::MaterialPtr player = SharedMaterial("player");
+  platform::render::MaterialPtr ground = SharedMaterial("ground");
+  platform::render::MaterialPtr platform = SharedMaterial("platform");
+  SpritePtr soundOn = MakeSprite("sound_on"), soundOff = MakeSprite("sound_off");
+  SpritePtr hapticOn = MakeSprite("haptic_on"), hapticOff = MakeSprite("haptic_off");
+  SpritePtr tabOn = MakeSprite("tab_on"), tabOff = MakeSprite("tab_off");
+  std::vector<SpritePtr> charactersUnlocked = Sprites("character_", 12);
+  std::vector<SpritePtr> charactersLocked = Sprites("character_locked_", 12);
+  std::vector<SpritePtr> balls = Sprites("ball_", 12);
+};
+
+SharedLooks& Looks() {
+  static SharedLooks looks;
+  return looks;
+}
+
+// Effects are synthesised once per launch, not at every scene load.
+platform::AudioClipPtr Clip(platform::Sfx effect) {
+  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(platform::Sfx::Count));
+  auto& clip = clips[static_cast<std::size_t>(effect)];
+  if (!clip) clip = platform::Synthesize(effect);
+  return clip;
+}
+
+platform::SoundSource& Sound(Object& owner, const std::string& name, platform::Sfx effect) {
+  Object& o = Node(name, &owner);
+  auto& s = o.AddComponent<platform::SoundSource>();
+  s.clip = Clip(effect);
+  return s;
+}
+
+std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active) {
+  std::vector<Ref<Object>> out;
+  for (int i = 0; i < n; ++i) {
+    Object& o = Ui(name + std::to_string(i), parent, first + step * float(i), active, {80, 80});
+    o.AddComponent<Image>();
+    out.push_back(&o);
+  }
+  return out;
+}
+
+std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step) {
+  std::vector<Ref<Text>> out;
+  for (int i = 0; i < n; ++i) out.push_back(&Label(name + std::to_string(i), parent, first + step * float(i), "0", 48));
+  return out;
+}
+
+// ---- the interface
+
+UI_Manager& BuildInterface(Object& canvas) {
+  auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
+
+  // HUD during play.
+  Object& gameScreen = Group("GameScreen", &canvas);
+  ui.gameScreen = &gameScreen;
+  ui.scoreText = &Label("ScoreText", &gameScreen, {540, 1700, 0}, "0", 96);
+  ui.shotsText = &Label("ShotsText", &gameScreen, {900, 1700, 0}, "0", 56, false);
+  ui.levelMedalsAmount = TextRow("LevelMedalAmount", &gameScreen, 3, {380, 1580, 0}, {160, 0, 0});
+  ui.levelCheckMarks = Row("LevelCheckMark", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, true);
+  ui.levelXs = Row("LevelX", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, false);
+  ui.progressionMedals = Row("ProgressionMedal", &gameScreen, 3, {540, 1440, 0}, {0, 0, 0}, false);
+  Object& keysHUD = Ui("KeysHUD", &gameScreen, {120, 1560, 0});
+  ui.keysHUD = &keysHUD;
+  ui.keys = Row("Key", &keysHUD, 3, {0, 0, 0}, {70, 0, 0}, false);
+  ui.inGameResetButton = &AddButton("InGameResetButton", &gameScreen, {980, 1820, 0}, OnGame(&GameManager::RetryButtonInGame), false).object();
+  ui.checkmarks = Row("AreaCheckmark", &gameScreen, 4, {390, 1820, 0}, {100, 0, 0}, false);
+  ui.currentDot = &Ui("CurrentDot", &gameScreen, {390, 1820, 0});
+  ui.plusScoreText = &Label("PlusScoreText", &gameScreen, {540, 1600, 0}, "+0", 72, false);
+  ui.perfectSwish = &Label("PerfectSwish", &gameScreen, {540, 1200, 0}, "PERFECT!", 120, false);
+  Text& awesome = Label("AwesomeText", &gameScreen, {0, 0, 0}, "Awesome!", 72, false);
+  awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
+  ui.awesomeText = &awesome;
+
+  Object& coinPanel = Ui("CoinPanel", &canvas, {900, 1820, 0});
+  ui.coinPanel = &coinPanel;
+  ui.coinAmountText = &Label("CoinAmountText", &coinPanel, {0, 0, 0}, "0", 56);
+
+  // Main menu, shown until the first touch of a run.
+  Object& mainMenu = Group("MainMenu", &canvas);
+  ui.mainMenu = &mainMenu;
+  ui.highScoreText = &Label("HighScoreText", &mainMenu, {540, 1300, 0}, "Best: 0", 64);
+  ui.previousScoreText = &Label("PreviousScoreText", &mainMenu, {540, 1220, 0}, "Score: 0", 56);
+  ui.startGame = &AddButton("StartGame", &mainMenu, {540, 700, 0}, {});
+  AddButton("SettingsButton", &mainMenu, {100, 1820, 0}, OnGame(&GameManager::ActivateSettings));
+
+  // End screens and reward screens: dressed by the screens that own them.
+  Object& win = Ui("EndScreenWin", &canvas, {540, 960, 0}, false);
+  ui.endScreenWin = &win;
+  ui.levelCompleted = &Label("LevelCompleted", &win, {0, 700, 0}, "Level complete", 96);
+  ui.areaCompleteText = &Label("AreaCompleteText", &win, {0, 600, 0}, "", 72);
+  ui.medalBG = &Ui("MedalBG", &win, {0, 300, 0});
+  ui.endScreenMedals = Row("EndScreenMedal", &win, 3, {-250, 300, 0}, {250, 0, 0}, false);
+  ui.endScreenMedalsAmount = TextRow("EndScreenMedalAmount", &win, 3, {-250, 180, 0}, {250, 0, 0});
+  ui.objectiveText = &Label("ObjectiveText", &win, {0, 60, 0}, "", 48);
+  ui.endScreenPerfectText = &Label("EndScreenPerfectText", &win, {0, -20, 0}, "", 56);
+  ui.coinRewardText = &Label("CoinRewardText", &win, {0, -120, 0}, "+0", 64);
+  ui.doubleCoinRewardText = &Label("DoubleCoinRewardText", &win, {0, -200, 0}, "+0", 56);
+  Object& skinBar = Ui("SkinUI_EndScreen", &win, {0, -320, 0});
+  ui.skinUI_EndScreen = &skinBar;
+  ui.characterUnlockWinPanel = &Ui("CharacterUnlockWinPanel", &win, {0, -320, 0});
+  ui.percentageText = &Label("PercentageText", &skinBar, {300, 0, 0}, "0%", 56);
+  ui.skinUnlockFill = &Ui("SkinUnlockFill", &skinBar, {0, 0, 0}).AddComponent<Image>();
+  ui.newCharacterFills.push_back(&Ui("NewCharacterFill", &skinBar, {0, 0, 0}).AddComponent<Image>());
+  ui.newCharacterEmpties.push_back(&Ui("NewCharacterEmpty", &skinBar, {0, 0, 0}).AddComponent<Image>());
+  ui.rewardButton = &Ui("RewardButton", &win, {0, -480, 0}, false);
+  ui.doubleCoinsRewardButton = &Ui("DoubleCoinsRewardButton", &win, {0, -480, 0}, false);
+  ui.claimSkinRewardButton = &Ui("ClaimSkinRewardButton", &win, {0, -480, 0}, false);
+  ui.nextLevelButton = &AddButton("NextLevelButton", &win, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
+
+  Object& lose = Ui("EndScreenLose", &canvas, {540, 960, 0}, false);
+  ui.endScreenLose = &lose;
+  ui.endMenuResetButton = &AddButton("EndMenuResetButton", &lose, {0, -700, 0}, OnGame(&GameManager::RetryButton));
+  ui.percentageTextLose = &Label("PercentageTextLose", &lose, {300, -320, 0}, "0%", 56);
+
+  Object& gift = Ui("GiftScreen", &canvas, {540, 960, 0}, false);
+  ui.giftScreen = &gift;
+  Object& giftOffer = Ui("GiftOffer", &gift, {0, -480, 0});
+  ui.giftButton = &AddButton("GiftButton", &giftOffer, {0, 0, 0}, {});
+  ui.giftBoxAnimator = &Ui("GiftBox", &gift).AddComponent<platform::Animator>();
+  ui.giftBurst = &Ui("GiftBurst", &gift);
+  ui.nextLevelButtonGift = &AddButton("NextLevelButtonGift", &gift, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
+
+  ui.rewardGiftScreenBall = &Ui("RewardGiftScreenBall", &canvas, {540, 960, 0}, false);
+  ui.rewardGiftScreenCoins = &Ui("RewardGiftScreenCoins", &canvas, {540, 960, 0}, false);
+  ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
+  ui.keyChestScreen = &Ui("KeyChestScreen", &canvas, {540, 960, 0}, false);
+  ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
+  ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenDoubleCoins = &Ui("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
+  ui.rewardScreenCharacterUnlock = &Ui("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);
+
+  ui.charactersUnlocked = Looks().charactersUnlocked;
+  ui.charactersLocked = Looks().charactersLocked;
+  ui.balls = Looks().balls;
+  ui.tapToRestartTimerMax = 1;
+  return ui;
+}
+
+Shop& BuildShop(Object& canvas) {
+  Object& screen = Ui("ShopScreen", &canvas, {540, 960, 0}, false);
+  Object& balls = Ui("ShopScreenBalls", &screen);
+  Object& characters = Ui("ShopScreenCharacters", &screen, {0, 0, 0}, false);
+  auto& shop = Ui("Shop", &canvas).AddComponent<Shop>();
+  shop.shopScreen = &screen;
+  shop.shopScreenBalls = &balls;
+  shop.shopScreenCharacters = &characters;
+  shop.tabOn = Looks().tabOn;
+  shop.tabOff = Looks().tabOff;
+  shop.ballsTab = &Ui("BallsTab", &screen, {-250, 700, 0}).AddComponent<Image>();
+  shop.charactersTab = &Ui("CharactersTab", &screen, {250, 700, 0}).AddComponent<Image>();
+  for (int i = 0; i < 12; ++i) {
+    const Vec3 cell{-300.0f + 200.0f * float(i % 4), 400.0f - 220.0f * float(i / 4), 0};
+    Object& item = Ui("BallItem" + std::to_string(i), &balls, cell);
+    item.AddComponent<Ball_Item>();
+    auto& button = item.AddComponent<Button>();
+    button.interactable = false;
+    button.onClick.AddListener([i] {
+      if (Shop::shop) Shop::shop->SelectBall(i);
+    });
+    Ui("Unlocked", &item, {}, false);
+    Ui("Locked", &item);
+    shop.ballItems.push_back(&item);
+
+    Object& character = Ui("CharacterItem" + std::to_string(i), &characters, cell);
+    Ui("Unlocked", &character, {}, false);
+    Ui("Locked", &character);
+    shop.characterItems.push_back(&character);
+  }
+  shop.ballSelectedOutline = &Ui("BallSelectedOutline", &balls);
+  shop.unlockBallButton = &AddButton("UnlockBallButton", &screen, {0, -500, 0}, {});
+  shop.buyCoinsButton = &AddButton("BuyCoinsButton", &screen, {300, 800, 0}, {});
+  shop.ballUnlockCostText = &Label("BallUnlockCostText", &screen, {0, -500, 0}, "0", 56);
+  shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
+  shop.charactersUnlockedAmountText = &Label("CharactersUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
+  shop.rewardScreenText = &Label("RewardScreenText", &canvas, {540, 960, 0}, "", 56);
+  shop.shopNotifications = {&Ui("ShopNotification", &canvas, {980, 300, 0}, false)};
+  shop.ballUnlockCostCurve = sv::BallCost;
+  shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
+  shop.ballsUnlockedAmount = 0;
+  return shop;
+}
+}  // namespace
+
+
+// Creation order is start-up order: the persistent timer, then the interface and the shop
+// (which must exist before the player reads its selection), the managers, the flow controller,
+// the camera and the player. First-active calls follow the same order, so the flow controller
+// restores and builds before the player looks.
+void BuildGameScene() {
+  const LevelLibrary& levels = LevelLibrary::Shipped();
+
+  auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
+  timer.interstitialTimerMax = sv::kInterstitialTimerMax;
+
+  // The splash is an interface of its own, drawn over everything until it goes.
+  Object& splash = Node("SplashScreen", nullptr);
+  splash.AddComponent<platform::RectTransform>();
+  splash.AddComponent<platform::Canvas>().sortingOrder = 100;
+  splash.AddComponent<SplashScreen>();
+  splash.AddComponent<SplashFade>();
+  Group("SplashBackground", &splash).AddComponent<Image>().color = sv::kSplashColor;
+  Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
+
+  Object& canvas = Node("Canvas", nullptr);
+  canvas.AddComponent<platform::RectTransform>();
+  canvas.AddComponent<platform::Canvas>();
+  UI_Manager& ui = BuildInterface(canvas);
+  Shop& shop = BuildShop(canvas);
+
+  Object& managers = Node("Managers", nullptr);
+  auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
+
+  auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
+  levelManager.currentLevelText = &Label("CurrentLevelText", &canvas, {300, 1820, 0}, "1", 48);
+  levelManager.nextLevelText = &Label("NextLevelText", &canvas, {780, 1820, 0}, "2", 48);
+  levelManager.levelSlider = &Ui("LevelSlider", &canvas, {540, 1760, 0}).AddComponent<Slider>();
+  for (auto& t : levels.stageLevels) levelManager.stageLevels.push_back(t.get());
+  for (auto& t : levels.dailyRewardLevels) levelManager.dailyRewardLevels.push_back(t.get());
+  for (auto& t : levels.proceduralChunks) levelManager.proceduralChunks.push_back(t.get());
+  levelManager.proceduralLevelStart = levels.proceduralLevelStart.get();
+  levelManager.chunkAmountMin = sv::kChunkAmountMin;
+  levelManager.chunkAmountMax = sv::kChunkAmountMax;
+  levelManager.chunkDistanceMin = sv::kChunkDistanceMin;
+  levelManager.chunkDistanceMax = sv::kChunkDistanceMax;
+
+  auto& colors = Node("ColorManager", &managers).AddComponent<ColorManager>();
+  for (const auto& theme : sv::Themes()) {
+    colors.bgColors.push_back(theme.background);
+    colors.playerColors.push_back(theme.player);
+    colors.playerEmissionColors.push_back(theme.playerGlow);
+    colors.platformColors.push_back(theme.platform);
+    colors.groundColors.push_back(theme.ground);
+  }
+  colors.playerMat = Looks().player;
+  colors.groundMat = Looks().ground;
+  colors.platformMat = Looks().platform;
+
+  Object& settingsScreen = Ui("SettingsScreen", &canvas, {540, 960, 0}, false);
+  auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
+  settings.soundToggleOn = Looks().soundOn;
+  settings.soundToggleOff = Looks().soundOff;
+  settings.hapticToggleOn = Looks().hapticOn;
+  settings.hapticToggleOff = Looks().hapticOff;
+  Button& soundToggle = AddButton("SoundToggle", &settingsScreen, {-200, 0, 0}, [] {
+    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleSoundButton();
+  });
+  Button& hapticToggle = AddButton("HapticToggle", &settingsScreen, {200, 0, 0}, [] {
+    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleHapticButton();
+  });
+  settings.soundIcon = &soundToggle.object().AddComponent<Image>();
+  settings.hapticIcon = &hapticToggle.object().AddComponent<Image>();
+  AddButton("CloseSettings", &settingsScreen, {400, 700, 0}, [] {
+    if (auto* o = platform::Engine::Current().FindObject("SettingsScreen")) o->SetActive(false);
+  });
+
+  auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
+
+  auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
+  Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
+  cheats.cheatMenu = &cheatMenu;
+  cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
+  cheats.keysToggle = &Ui("KeysToggle", &cheatMenu).AddComponent<Toggle>();
+  cheats.levelNumberField = &Ui("LevelNumberField", &cheatMenu).AddComponent<InputField>();
+  cheats.areaNumberField = &Ui("AreaNumberField", &cheatMenu).AddComponent<InputField>();
+  cheats.colorValue = &Ui("ColorValue", &cheatMenu).AddComponent<Slider>();
+  cheats.colorValue->maxValue = 10;
+  cheats.colorValue->wholeNumbers = true;
+  cheats.powerupValue = &Ui("PowerupValue", &cheatMenu).AddComponent<Slider>();
+  cheats.powerupValue->maxValue = 7;  // the power-up tiers
+  cheats.powerupValue->wholeNumbers = true;
+
+  auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
+  daily.powerUpBurst = &Node("PowerUpBurst", &managers);
+  Node("CoinReward", &managers).AddComponent<CoinReward>();
+  Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
+  auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
+  chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);
+  Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
+
+  Object& tutorialRoot = Group("Tutorial", &canvas);
+  auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
+  tutorial.tut1 = &Ui("Tut1", &tutorialRoot, {540, 600, 0}, false);
+  tutorial.tut2 = &Ui("Tut2", &tutorialRoot, {540, 600, 0}, false);
+  tutorial.tutNormal = &Ui("TutNormal", &tutorialRoot, {540, 600, 0}, false);
+
+  Object& powerUpButton = AddButton("PowerUpButton", &canvas, {900, 400, 0}, {}, false).object();
+
+  auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
+  gm.scoringSystemRef = &scoring;
+  gm.uiManagerRef = &ui;
+  gm.levelManagerReference = &levelManager;
+  gm.colorManagerReference = &colors;
+  gm.iOSHapticControllerReference = &haptics;
+  gm.settingsManagerReference = &settings;
+  gm.dailyVideoManagerReference = &daily;
+  gm.gaManagerReference = &analytics;
+  gm.shopReference = &shop;
+  gm.chestScreenReference = &chest;
+  gm.settingsScreen = &settingsScreen;
+  gm.splashScreen = &splash;
+  gm.powerUpButton = &powerUpButton;
+  gm.playerDeathsMax = sv::kPlayerDeathsMax;
+
+  Object& rig = Node("CameraRig", nullptr, sv::kCameraStartPosition);
+  auto& follow = rig.AddComponent<SmoothFollow>();
+  follow.smoothTime = sv::kSmoothTime;
+  auto& cam = rig.AddComponent<Cam>();
+  Object& lensObject = Node("Main Camera", &rig);
+  lensObject.tag = "MainCamera";
+  lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
+  auto& lens = lensObject.AddComponent<platform::Camera>();
+  lens.fieldOfView = sv::kCameraFieldOfView;
+  lensObject.AddComponent<platform::CameraShake>();
+  cam.camera = &lens;
+
+  Object& sun = Node("Sun", nullptr);
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<platform::Light>();
+
+  Object& playerObject = Node("Player", nullptr, sv::kPlayerStart);
+  playerObject.tag = "Player";
+  auto& player = playerObject.AddComponent<Player>();
+  player.sfx_UI_Button = &Sound(playerObject, "sfx_UI_Button", platform::Sfx::ButtonClick);
+  player.sfx_UI_Reward = &Sound(playerObject, "sfx_UI_Reward", platform::Sfx::Reward);
+  player.sfx_collectRing = &Sound(playerObject, "sfx_collectRing", platform::Sfx::Ring);
+  player.sfx_ballCatch = &Sound(playerObject, "sfx_ballCatch", platform::Sfx::Catch);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// Tuning numbers and looks of the game scene. Logic reads fields; these set them.
+
+#include <vector>
+
+#include "level/color_manager.h"
+#include "platform/core/math.h"
+
+namespace game::scene_values {
+
+// Flow and ads.
+inline constexpr int kPlayerDeathsMax = 1;
+inline constexpr float kInterstitialTimerMax = 30;
+
+// Procedural levels: pieces are about 8 units long; 2–4 chunks and gaps of 2.5–4.5 units keep a
+// level within two screen widths of a portrait view.
+inline constexpr int kChunkAmountMin = 2;
+inline constexpr int kChunkAmountMax = 5;
+inline constexpr float kChunkDistanceMin = 2.5f;
+inline constexpr float kChunkDistanceMax = 4.5f;
+
+// Camera: side view from -z looking along +z (the level runs left to right), a little above the
+// ball and pitched down; a short damping keeps the ball on screen in portrait while easing.
+inline constexpr float kSmoothTime = 0.25f;
+inline const platform::Vec3 kCameraStartPosition{5.0f, 6.0f, -26.0f};
+inline const platform::Vec3 kCameraStartEuler{10.0f, 0.0f, 0.0f};
+inline constexpr float kCameraFieldOfView = 60;
+
+// Splash screen.
+inline const platform::Vec4 kSplashColor{0.36f, 0.27f, 0.62f, 1.0f};
+
+// Player start.
+inline const platform::Vec3 kPlayerStart{0.0f, 1.5f, 0.0f};
+
+// Shop: the next ball costs more with every ball owned.
+inline float BallCost(float unlocked) { return 250.0f + 150.0f * unlocked; }
+inline float CharacterPercentageIncrease(float unlocked) { return unlocked <= 2 ? 50.0f : 100.0f / (unlocked / 2.0f + 1.0f); }
+
+struct Theme {
+  Gradient background;
+  platform::Vec4 player, playerGlow, platform, ground;
+};
+
+inline std::vector<Theme> Themes() {
+  auto c = [](float r, float g, float b) { return platform::Vec4(r, g, b, 1.0f); };
+  return {
+      // Morning: pale sky over warm sand.
+      {{{{0.0f, c(0.55f, 0.78f, 0.98f)}, {1.0f, c(0.86f, 0.93f, 0.99f)}}},
+       c(1.0f, 0.42f, 0.32f), c(0.45f, 0.08f, 0.04f), c(0.98f, 0.86f, 0.55f), c(0.47f, 0.78f, 0.42f)},
+      // Dusk: violet sky, teal platforms.
+      {{{{0.0f, c(0.36f, 0.27f, 0.62f)}, {1.0f, c(0.98f, 0.62f, 0.58f)}}},
+       c(1.0f, 0.86f, 0.25f), c(0.5f, 0.36f, 0.02f), c(0.33f, 0.78f, 0.76f), c(0.29f, 0.26f, 0.48f)},
+  };
+}
+
+}  // namespace game::scene_values

@@ -1,0 +1,43 @@
+#pragma once
+// Developer options: three switches other parts read (interface, ads, keys) and the values of
+// the hidden menu, kept in their own file so the menu shows them again.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "ui/widgets.h"
+
+namespace game {
+
+class Cheats : public platform::Component {
+ public:
+  static inline Cheats* cheats = nullptr;
+
+  std::string password = "pom847";
+  int buttonPressesToUnlock = 7;
+  platform::Ref<platform::Object> cheatMenu;
+  int buttonPresses = 0;
+  bool cheatsEnabled = false;
+  bool uiVisible = true;
+  bool adsVisible = true;
+  bool keysActive = false;
+  int cheatsLevelNumber = 0;
+  int cheatsUILevelNumber = 0;
+  int cheatsAreaNumber = 0;
+  int cheatsColorNumber = 0;
+  int cheatsPowerUpNumber = 0;
+  platform::Ref<Toggle> uiVisibleToggle, keysToggle;
+  platform::Ref<InputField> levelNumberField, areaNumberField;
+  platform::Ref<Slider> colorValue, powerupValue;
+
+  void OnCreate() override { cheats = this; }
+  void OnDestroy() override {
+    if (cheats == this) cheats = nullptr;
+  }
+
+  void LoadCheats();
+};
+
+}  // namespace game

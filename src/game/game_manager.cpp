@@ -1,0 +1,202 @@
+#include "game/game_manager.h"
+
+#include "economy/daily_video_manager.h"
+#include "game/cheats.h"
+#include "game/game_timer.h"
+#include "game/scoring_system.h"
+#include "game/settings_manager.h"
+#include "game/start_up.h"
+#include "level/color_manager.h"
+#include "level/level_manager.h"
+#include "level/props.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/app_rating.h"
+#include "player/player.h"
+#include "services/ga_manager.h"
+#include "ui/other_screens.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+void SetActiveRef(const platform::Ref<platform::Object>& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+}  // namespace
+
+// =====================================================================================
+// Scene start
+// =====================================================================================
+
+void GameManager::OnCreate() {
+  minLevelPlayedBeforeAd = 2;
+  platform::Time::timeScale = 1;
+  gameManager = this;
+  platform::Time::targetFrameRate = 60;
+  // On the first load after launch the timer is not active yet, so the splash stays.
+  if (GameTimer::gameTimer && GameTimer::gameTimer->canDestroySplashScreen) DestroySplashScreen();
+}
+
+void GameManager::OnDestroy() {
+  if (gameManager == this) gameManager = nullptr;
+}
+
+// The order is the contract: later first-active steps (the player, the passers, the screens)
+// read what these restore and build.
+void GameManager::OnFirstActive() {
+  Load();
+  if (Cheats::cheats) Cheats::cheats->LoadCheats();
+  auto* levels = LevelManager::levelManager;
+  if (levels && levels->currentLevel >= 4 && DailyVideoManager::dailyVideoManager)
+    DailyVideoManager::dailyVideoManager->CheckDailyReward();
+  if (ColorManager::colorManager) ColorManager::colorManager->ChangeColorAtStart();
+  if (auto* settings = SettingsManager::settingsManager) {
+    settings->SetHaptic();
+    settings->SetSound();
+  }
+  if (levels) levels->SetLevel();
+  StartRoutine(ShowBanner());
+  if (levels && levels->currentLevel >= 5) StartRoutine(ShowRater());
+}
+
+void GameManager::OnFrame() { gameTime += platform::Time::deltaTime; }
+
+platform::Routine GameManager::ShowBanner() {
+  co_await platform::Wait(0.1);
+  platform::AdNetwork::Get().DisplayBanner();
+}
+
+platform::Routine GameManager::ShowRater() {
+  co_await platform::Wait(0.3);
+  platform::AppRating::TryShow();
+}
+
+void GameManager::DestroySplashScreen() {
+  if (auto* splash = splashScreen.get()) platform::Destroy(*splash);
+}
+
+// =====================================================================================
+// Runs
+// =====================================================================================
+
+void GameManager::StartGame() {
+  platform::AdNetwork::Get().LoadInterstitial();
+  gameHasStarted = true;
+  if (GameTimer::gameTimer) GameTimer::gameTimer->amountOfGamesStarted += 1;
+  if (runsPlayed == 0) {
+    NotificationManager::SendNotification("24", 24);
+    NotificationManager::SendNotification("48", 48);
+    NotificationManager::SendNotification("72", 72);
+    NotificationManager::SendNotification("168", 168);
+  }
+  runsPlayed += 1;
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddRunPlayedToAnalytics();
+  if (UI_Manager::uiManager) UI_Manager::uiManager->ToggleMainMenu(false);
+}
+
+void GameManager::Die() {
+  const bool isDailyReward = DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward;
+  hasPowerUp = isDailyReward;
+  if (auto* levels = LevelManager::levelManager) {
+    for (auto& boxObject : levels->boxes)
+      if (auto* o = boxObject.get())
+        if (auto* box = o->GetComponent<Box>()) box->ResetPosition();
+  }
+  playerDeaths += 1;
+  auto* ui = UI_Manager::uiManager;
+  if (ui) SetActiveRef(ui->inGameResetButton, true);
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelDeathToAnalytics();
+  gameHasStarted = false;
+  if (ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->ResetScore();
+  if (playerDeaths >= playerDeathsMax && platform::AdNetwork::Get().IsRewardedVideoAvailable() && ui)
+    SetActiveRef(ui->levelSkip, true);
+  if (!hasPowerUp && powerUpsUnlocked > 0 && !isDailyReward) SetActiveRef(powerUpButton, true);
+}
+
+void GameManager::NextLevel(bool isRewarded) {
+  if (GameTimer::gameTimer) GameTimer::gameTimer->canDestroySplashScreen = true;
+  if (!isRewarded) ShowInterstitial("level complete");
+  if (ColorManager::colorManager) ColorManager::colorManager->IncreaseColorNumber();
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelCompletedToAnalytics();
+  if (LevelManager::levelManager) LevelManager::levelManager->SetNewLevel();
+  Save(true);
+  platform::LoadScene(0);
+}
+
+void GameManager::ShowInterstitial(const std::string& placement) {
+  auto& ads = platform::AdNetwork::Get();
+  auto* timer = GameTimer::gameTimer;
+  const int level = LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 0;
+  const bool adsOn = Cheats::cheats == nullptr || Cheats::cheats->adsVisible;
+  if (!ads.IsInterstitialReady() || noInterstitial || level <= minLevelPlayedBeforeAd || !adsOn || !timer ||
+      timer->interstitialTimer < timer->interstitialTimerMax)
+    return;
+  ads.ShowInterstitial(placement);
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->SendInterstitialWatched();
+}
+
+// =====================================================================================
+// Buttons
+// =====================================================================================
+
+void GameManager::NextLevelButton() {
+  PlayClick();
+  NextLevel(false);
+}
+
+void GameManager::RetryButton() {
+  PlayClick();
+  if (!gameHasStarted) return;
+  auto* player = Player::player;
+  auto* ui = UI_Manager::uiManager;
+  if (!player || !ui) return;
+  if (player->dead) {
+    if (ContinueScreen::continueScreen) ContinueScreen::continueScreen->RestartContinueScreen();
+    SetActiveRef(ui->continueScreen, false);
+    ui->RestartEndScreen();
+    player->ResetDie();
+  } else if (player->levelCompleted) {
+    ui->RestartEndScreen();
+    player->ResetDie();
+  }
+}
+
+void GameManager::RetryButtonInGame() {
+  PlayClick();
+  auto* player = Player::player;
+  if (gameHasStarted && player && !player->dead) player->StartRoutine(player->Die());
+}
+
+void GameManager::ActivateSettings() {
+  PlayClick();
+  SetActiveRef(settingsScreen, true);
+}
+
+void GameManager::ActivateRateScreen() { StartRoutine(RateScreenRoutine()); }
+
+platform::Routine GameManager::RateScreenRoutine() {
+  if (!LevelManager::levelManager || LevelManager::levelManager->currentLevel != 5) co_return;
+  co_await platform::Wait(0.5);
+  if (UI_Manager::uiManager) SetActiveRef(UI_Manager::uiManager->rateScreen, true);
+}
+
+// =====================================================================================
+// Sound
+// =====================================================================================
+
+void GameManager::PlaySound(platform::SoundSource* source, float pitch) {
+  auto* settings = SettingsManager::settingsManager;
+  if (!source || !settings || !settings->isSoundOn) return;
+  // The pitch goes on first: the mixer reads it when the sound starts.
+  source->pitch = pitch;
+  source->Play();
+}
+
+void GameManager::PlayClick() {
+  if (!Player::player) return;
+  if (auto* click = Player::player->sfx_UI_Button.get()) PlaySound(click, click->pitch);
+}
+
+}  // namespace game

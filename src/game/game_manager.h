@@ -1,0 +1,101 @@
+#pragma once
+// The game flow controller: restores progress when the scene starts, builds the level through
+// the level builder, starts and fails runs, advances and reloads, and owns the one way every
+// sound is played. The scene is rebuilt for every level, so every per-level flag here starts
+// from its default at each load.
+
+#include <string>
+
+#include "platform/audio/sound_source.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace game {
+
+class ScoringSystem;
+class UI_Manager;
+class LevelManager;
+class ColorManager;
+class iOSHapticController;
+class SettingsManager;
+class DailyVideoManager;
+class GA_Manager;
+class Shop;
+class ChestScreen;
+struct GameData;
+
+class GameManager : public platform::Component {
+ public:
+  static inline GameManager* gameManager = nullptr;
+
+  float gameTime = 0;
+  int runsPlayed = 0;
+  platform::Ref<ScoringSystem> scoringSystemRef;
+  platform::Ref<UI_Manager> uiManagerRef;
+  platform::Ref<LevelManager> levelManagerReference;
+  platform::Ref<ColorManager> colorManagerReference;
+  platform::Ref<iOSHapticController> iOSHapticControllerReference;
+  platform::Ref<SettingsManager> settingsManagerReference;
+  platform::Ref<DailyVideoManager> dailyVideoManagerReference;
+  platform::Ref<GA_Manager> gaManagerReference;
+  platform::Ref<Shop> shopReference;
+  platform::Ref<ChestScreen> chestScreenReference;
+  platform::Ref<platform::Object> settingsScreen;
+  bool gameHasStarted = false;
+  int playerDeathsMax = 1;
+  int playerDeaths = 0;
+  int minLevelPlayedBeforeAd = 2;
+  std::string rewardAdName;
+  bool noInterstitial = false;
+  bool rewardIsGiven = false;
+  platform::Ref<platform::Object> splashScreen;
+  int powerUpsUnlocked = 0;
+  bool hasRated = false;
+  bool hasPowerUp = false;
+  platform::Ref<platform::Object> powerUpButton;
+  bool doubleCoinsGiven = false;
+  bool skinGiven = false;
+
+  float GameTime() const { return gameTime; }
+  int RunsPlayed() const { return runsPlayed; }
+  bool GameHasStarted() const { return gameHasStarted; }
+
+  void OnCreate() override;
+  void OnFirstActive() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  void StartGame();
+  void Die();
+  void NextLevel(bool isRewarded);
+  void NextLevelButton();
+  void RetryButton();
+  void RetryButtonInGame();
+  void ActivateSettings();
+  void DestroySplashScreen();
+  void ActivateRateScreen();
+  void ShowInterstitial(const std::string& placement);
+
+  // Save file (game_manager_save.cpp).
+  void Save(bool levelCompleted);
+  void Load();
+  void Delete();
+  // The record Save would write now; also what a state dump reports.
+  GameData MakeRecord(bool levelCompleted) const;
+
+  // The one way to play a sound: nothing plays, and the pitch stays, while sound is off.
+  static void PlaySound(platform::SoundSource* source, float pitch);
+  // The click sound: the player's button source at its own pitch.
+  static void PlayClick();
+
+ private:
+  platform::Routine ShowBanner();
+  platform::Routine ShowRater();
+  platform::Routine RateScreenRoutine();
+  void DrawAdGroup();
+  void ApplyAdGroup();
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The one facade through which haptic feedback is requested.
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+
+namespace game {
+
+class iOSHapticController : public platform::Component {
+ public:
+  static inline iOSHapticController* instance = nullptr;
+
+  bool canHaptic = true;
+
+  void OnCreate() override;
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+
+  void TriggerImpactLight();
+  void TriggerImpactMedium();
+  void TriggerImpactHeavy();
+  void TriggerNotificationSuccess();
+  void TriggerNotificationWarning();
+  void TriggerNotificationError();
+  void TriggerSelectionChange();
+  void SetupHapticGenerators();
+  void PrepareHapticEngine();
+  void ReleaseHapticGenerators();
+  platform::Routine TempNoHaptic();
+};
+
+}  // namespace game

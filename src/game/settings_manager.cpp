@@ -1,0 +1,42 @@
+#include "game/settings_manager.h"
+
+#include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
+
+namespace game {
+
+void SettingsManager::SetSound() {
+  if (soundIcon) soundIcon->sprite = isSoundOn ? soundToggleOn : soundToggleOff;
+}
+
+void SettingsManager::SetHaptic() {
+  if (hapticIcon) hapticIcon->sprite = isHapticOn ? hapticToggleOn : hapticToggleOff;
+}
+
+// The toggles decide by the icon shown, which SetSound/SetHaptic keep in step with the flags.
+void SettingsManager::ToggleSoundButton() {
+  if (!soundIcon) return;
+  if (soundIcon->sprite != soundToggleOff) {
+    soundIcon->sprite = soundToggleOff;
+    isSoundOn = false;
+  } else {
+    isSoundOn = true;
+    soundIcon->sprite = soundToggleOn;
+  }
+  GameManager::PlayClick();
+}
+
+void SettingsManager::ToggleHapticButton() {
+  if (!hapticIcon) return;
+  if (hapticIcon->sprite != hapticToggleOff) {
+    hapticIcon->sprite = hapticToggleOff;
+    isHapticOn = false;
+  } else {
+    isHapticOn = true;
+    if (iOSHapticController::instance) iOSHapticController::instance->TriggerImpactHeavy();
+    hapticIcon->sprite = hapticToggleOn;
+  }
+  GameManager::PlayClick();
+}
+
+}  // namespace game

@@ -1,0 +1,199 @@
+#include "level/level_manager.h"
+
+#include <string>
+
+#include "economy/daily_video_manager.h"
+#include "game/game_manager.h"
+#include "game/game_timer.h"
+#include "level/color_manager.h"
+#include "level/the_level.h"
+#include "level/tutorial.h"
+#include "level/tween_animation.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "player/bob.h"
+#include "player/player.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+using platform::Object;
+using platform::Vec3;
+
+// Template structure is content; a template missing a child is logged and built around.
+Object* ChildOf(Object* o, int index) {
+  if (o && index >= 0 && index < o->childCount()) return o->child(index);
+  if (o) platform::Log::Warn("level: " + o->name + " has no child " + std::to_string(index));
+  return nullptr;
+}
+
+void SetActiveRef(const platform::Ref<Object>& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+}  // namespace
+
+// ---- counters and HUD
+
+void LevelManager::SetNewLevel() {
+  currentLevel += 1;
+  actualCurrentLevel += 1;
+  if (actualCurrentLevel >= static_cast<int>(stageLevels.size())) actualCurrentLevel = 0;
+}
+
+void LevelManager::AddKey() {
+  keyAmount += 1;
+  ShowKeys();
+}
+
+void LevelManager::ShowKeys() {
+  auto* ui = UI_Manager::uiManager;
+  if (!ui) return;
+  for (int i = 0; i < keyAmount && i < static_cast<int>(ui->keys.size()); ++i)
+    SetActiveRef(ui->keys[static_cast<std::size_t>(i)], true);
+}
+
+void LevelManager::ResetSlider() {
+  if (auto* s = levelSlider.get()) s->SetValueWithoutNotify(0);
+}
+
+void LevelManager::MeasureGoal() {
+  const float playerX = Player::player ? Player::player->transform().position().x : 0.0f;
+  goalDistance = goal ? goal->transform().position().x - playerX : 0.0f;
+  if (auto* s = levelSlider.get()) s->maxValue = goalDistance;
+}
+
+void LevelManager::ShowMedalGoals(const TheLevel* built) {
+  auto* ui = UI_Manager::uiManager;
+  if (!ui || !built) return;
+  for (std::size_t i = 0; i < built->medalGoalAmounts.size() && i < ui->levelMedalsAmount.size(); ++i)
+    if (auto* t = ui->levelMedalsAmount[i].get()) t->text = std::to_string(built->medalGoalAmounts[i]);
+}
+
+// ---- building
+
+void LevelManager::SetLevel() {
+  auto* gm = GameManager::gameManager;
+  const int powerUps = gm ? gm->powerUpsUnlocked : 0;
+  const int stageCount = static_cast<int>(stageLevels.size());
+
+  TheLevel* built = nullptr;
+  if (currentLevel == 3 || (currentLevel >= 4 && powerUps == 0)) {
+    if (auto* daily = DailyVideoManager::dailyVideoManager) daily->isDailyReward = true;
+    if (gm) SetActiveRef(gm->powerUpButton, false);
+    if (powerUps <= 0 && DailyVideoManager::dailyVideoManager)
+      StartRoutine(DailyVideoManager::dailyVideoManager->ActivateDailyGift(0));
+    if (powerUps >= 0 && powerUps < static_cast<int>(dailyRewardLevels.size())) {
+      level = &platform::Instantiate(*dailyRewardLevels[static_cast<std::size_t>(powerUps)], Vec3(0.0f));
+      goal = ChildOf(level.get(), 1);
+      MeasureGoal();
+      built = level->GetComponent<TheLevel>();
+      ShowMedalGoals(built);
+    } else {
+      platform::Log::Error("level: no daily gift level for " + std::to_string(powerUps) + " power-ups");
+    }
+  } else if (currentLevel <= stageCount) {
+    built = MakeLevelNormal(actualCurrentLevel);
+  } else if (platform::Random::value() > 0.3f) {
+    built = MakeLevelProcedural();
+  } else {
+    built = MakeLevelNormal(platform::Random::Range(0, stageCount));
+  }
+  m_CurrentLevel = built;
+
+  if (GameTimer::gameTimer && GameTimer::gameTimer->tutorial && Tutorial::tutorial)
+    SetActiveRef(Tutorial::tutorial->tutNormal, true);
+
+  if (auto* ui = UI_Manager::uiManager) {
+    const int area = ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0;
+    for (int i = 0; i < area && i < static_cast<int>(ui->checkmarks.size()); ++i)
+      SetActiveRef(ui->checkmarks[static_cast<std::size_t>(i)], true);
+    ShowKeys();
+    if (area >= 0 && area < static_cast<int>(ui->checkmarks.size()))
+      if (auto* dot = ui->currentDot.get())
+        if (auto* mark = ui->checkmarks[static_cast<std::size_t>(area)].get())
+          dot->transform().SetPosition(mark->transform().position());
+    if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(coinAmount);
+  }
+  ResetSlider();
+  if (auto* t = currentLevelText.get()) t->text = std::to_string(uiLevel);
+  if (auto* t = nextLevelText.get()) t->text = std::to_string(uiLevel + 1);
+
+  if (built) built->Init();
+  if (currentLevel >= 5 && gm && !gm->hasRated) StartRoutine(StartRateScreen(0.5f));
+}
+
+TheLevel* LevelManager::MakeLevelNormal(int num) {
+  if (num < 0 || num >= static_cast<int>(stageLevels.size())) {
+    platform::Log::Error("level: no stage level " + std::to_string(num));
+    return nullptr;
+  }
+  level = &platform::Instantiate(*stageLevels[static_cast<std::size_t>(num)], Vec3(0.0f));
+  goal = ChildOf(level.get(), 1);
+  MeasureGoal();
+  auto* built = level->GetComponent<TheLevel>();
+  ShowMedalGoals(built);
+  return built;
+}
+
+TheLevel* LevelManager::MakeLevelProcedural() {
+  levelIsProcedural = true;
+  if (!proceduralLevelStart) {
+    platform::Log::Error("level: no procedural start piece");
+    return nullptr;
+  }
+  // The start piece's template carries its own placement: its root is built at the origin and
+  // the builder keeps that pose.
+  Object& start = platform::Instantiate(*proceduralLevelStart, Vec3(0.0f));
+  level = &start;
+  if (Player::player)
+    if (auto* passer = ChildOf(ChildOf(&start, 1), 0)) Player::player->SetStartBob(passer->GetComponent<Bob>());
+  goal = ChildOf(&start, 2);
+
+  const int n = platform::Random::Range(chunkAmountMin, chunkAmountMax);
+  int c = 1;
+  Object* previous = &start;
+  for (int i = 0; i < n && !proceduralChunks.empty(); ++i) {
+    const auto& chunkTemplate = *proceduralChunks[static_cast<std::size_t>(
+        platform::Random::Range(0, static_cast<int>(proceduralChunks.size())))];
+    Object& chunk = platform::Instantiate(chunkTemplate, transform().position() + Vec3(100, 0, 0));
+    Object* exit = ChildOf(previous, 0);
+    const float d = platform::Random::Range(chunkDistanceMin, chunkDistanceMax);
+    chunk.transform().SetPosition((exit ? exit->transform().position() : previous->transform().position()) +
+                                  Vec3(d, 0, 0));
+    if (auto* passers = ChildOf(&chunk, 1)) c += passers->childCount();
+    previous = &chunk;
+  }
+
+  auto* built = start.GetComponent<TheLevel>();
+  if (built) {
+    const int f = static_cast<int>(static_cast<float>(c) * 0.4f);
+    built->medalGoalAmounts = {c + f, c, c - f};
+    ShowMedalGoals(built);
+  }
+
+  if (auto* g = goal.get()) {
+    Object* lastExit = ChildOf(previous, 0);
+    g->transform().SetPosition((lastExit ? lastExit->transform().position() : previous->transform().position()) +
+                               Vec3(0, 4.96f, 0));
+    Object* net = ChildOf(g, 0);
+    if (net) net->transform().SetPosition(net->transform().position() + Vec3(platform::Random::Range(7, 12), 0, 0));
+    placeNetLower = platform::Random::value() > 0.7f;
+    if (placeNetLower) {
+      if (net) net->transform().SetPosition(net->transform().position() - Vec3(0, platform::Random::Range(0.0f, 4.0f), 0));
+    } else if (platform::Random::value() > 0.6f) {
+      if (auto* motion = g->GetComponent<TweenAnimation>()) motion->Play();
+    }
+    if (auto* stays = ChildOf(g, 1)) stays->transform().SetParent(nullptr, true);
+  }
+  MeasureGoal();
+  return built;
+}
+
+platform::Routine LevelManager::StartRateScreen(float timer) {
+  co_await platform::Wait(timer);
+  auto* gm = GameManager::gameManager;
+  if (gm && !gm->splashScreen && UI_Manager::uiManager) SetActiveRef(UI_Manager::uiManager->rateScreen, true);
+}
+
+}  // namespace game

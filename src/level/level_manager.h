@@ -1,0 +1,78 @@
+#pragma once
+// Builds the level played in this scene (a stage level, a daily gift level or a procedural
+// one), and holds the level counters, coins and keys that the save file keeps.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "ui/widgets.h"
+
+namespace game {
+
+class TheLevel;
+class Bob;
+
+class LevelManager : public platform::Component {
+ public:
+  static inline LevelManager* levelManager = nullptr;
+
+  platform::Ref<Text> currentLevelText;
+  platform::Ref<Text> nextLevelText;
+  platform::Ref<Slider> levelSlider;
+  const platform::Template* coin = nullptr;
+  float goalDistance = 0;
+  platform::Ref<platform::Object> goal;
+  const platform::Template* proceduralLevelStart = nullptr;
+  std::vector<const platform::Template*> stageLevels;
+  std::vector<const platform::Template*> proceduralChunks;
+  std::vector<const platform::Template*> dailyRewardLevels;
+  std::vector<const platform::Template*> characters;
+  platform::Ref<platform::Object> level;
+  std::vector<platform::Ref<platform::Object>> boxes;
+  int chunkAmountMin = 2;
+  int chunkAmountMax = 5;
+  float chunkDistanceMin = 3;
+  float chunkDistanceMax = 6;
+  bool placeNetLower = false;
+  int coinAmount = 0;
+  int coinsAmountCollectedInLevel = 0;
+  bool levelIsProcedural = false;
+  bool isRevived = false;
+  int keyAmount = 0;
+  platform::Ref<TheLevel> m_CurrentLevel;
+  int currentLevel = 1;
+  int uiLevel = 1;
+  int actualCurrentLevel = 0;
+
+  int CurrentLevel() const { return currentLevel; }
+  void SetCurrentLevel(int v) { currentLevel = v; }
+  int UILevel() const { return uiLevel; }
+  void SetUILevel(int v) { uiLevel = v; }
+  int ActualCurrentLevel() const { return actualCurrentLevel; }
+  void SetActualCurrentLevel(int v) { actualCurrentLevel = v; }
+
+  void OnCreate() override { levelManager = this; }
+  void OnDestroy() override {
+    if (levelManager == this) levelManager = nullptr;
+  }
+
+  void SetLevel();
+  TheLevel* MakeLevelNormal(int num);
+  TheLevel* MakeLevelProcedural();
+  void SetNewLevel();
+  void AddKey();
+  void ResetSlider();
+  void SetGoal(platform::Object* goalToTarget) { goal = goalToTarget; }
+  platform::Routine StartRateScreen(float timer);
+
+ private:
+  void MeasureGoal();
+  void ShowMedalGoals(const TheLevel* built);
+  void ShowKeys();
+};
+
+}  // namespace game

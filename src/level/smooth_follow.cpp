@@ -1,0 +1,40 @@
+#include "level/smooth_follow.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+
+namespace game {
+
+platform::Vec3 SmoothDamp(platform::Vec3 current, platform::Vec3 target, platform::Vec3& velocity, float smoothTime,
+                          float deltaTime) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  if (deltaTime <= 0) return current;
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const platform::Vec3 change = current - target;
+  const platform::Vec3 temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  platform::Vec3 output = target + (change + temp) * decay;
+  // The approximation can step past the target; land on it instead of swinging back.
+  if (glm::dot(target - current, output - target) > 0) {
+    output = target;
+    velocity = (output - target) / deltaTime;
+  }
+  return output;
+}
+
+void SmoothFollow::SetOffset(platform::Object* theTarget) {
+  target = theTarget;
+  if (theTarget) offset = transform().position() - theTarget->transform().position();
+}
+
+void SmoothFollow::OnFrame() {
+  auto* t = target.get();
+  if (!t) return;
+  const platform::Vec3 desired = t->transform().position() + offset;
+  transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothTime, platform::Time::deltaTime));
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The camera trails its target with a critically damped follow. No target: it stands still.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace game {
+
+// One step of the critically damped spring toward `target` (the standard smooth-damp
+// approximation); `velocity` carries over between calls. No speed limit.
+platform::Vec3 SmoothDamp(platform::Vec3 current, platform::Vec3 target, platform::Vec3& velocity, float smoothTime,
+                          float deltaTime);
+
+class SmoothFollow : public platform::Component {
+ public:
+  static inline SmoothFollow* smoothFollow = nullptr;
+
+  platform::Vec3 offset{0.0f};
+  platform::Ref<platform::Object> target;
+  float smoothTime = 0.3f;
+  platform::Vec3 velocity{0.0f};
+
+  void OnCreate() override { smoothFollow = this; }
+  void OnDestroy() override {
+    if (smoothFollow == this) smoothFollow = nullptr;
+  }
+  void OnFrame() override;
+
+  void SetOffset(platform::Object* theTarget);
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// On every level template's root: the level's medal goals and its passers.
+
+#include <array>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace game {
+
+class Bob;
+
+class TheLevel : public platform::Component {
+ public:
+  // The most throws that still earn bronze, silver, gold.
+  std::array<int, 3> medalGoalAmounts{0, 0, 0};
+  std::vector<Bob*> m_Bobs;
+
+  void Init();
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Holder of the tutorial hint objects that the player shows and hides.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace game {
+
+class TweenAnimation;
+
+class Tutorial : public platform::Component {
+ public:
+  static inline Tutorial* tutorial = nullptr;
+
+  platform::Ref<platform::Object> tut1, tut2, tutNormal;
+  platform::Ref<TweenAnimation> tut1Animation, tut2Animation;
+
+  void OnCreate() override { tutorial = this; }
+  void OnDestroy() override {
+    if (tutorial == this) tutorial = nullptr;
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// The quintaro executable: the game scene, windowed when a display is there (or offscreen for
+// --screenshot), headless otherwise. Desktop and test flags as in platform/app/options.h, plus
+// --dump-state FILE: at exit, write the live game state as one JSON object.
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_library.h"
+#include "content/scene.h"
+#include "content/state_dump.h"
+#include "platform/app/options.h"
+#include "platform/app/window.h"
+#include "platform/app/window_loop.h"
+#include "platform/audio/sound_source.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_module.h"
+#include "platform/render/render_module.h"
+#include "platform/sdk/app_rating.h"
+#include "platform/sdk/services_module.h"
+#include "platform/storage/paths.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+
+namespace {
+
+struct GameArgs {
+  platform::AppOptions app;
+  std::string dumpState;
+};
+
+GameArgs Parse(int argc, char** argv) {
+  GameArgs args;
+  std::vector<const char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--dump-state") {
+      if (i + 1 >= argc) {
+        args.app.error = "--dump-state needs a file";
+        return args;
+      }
+      args.dumpState = argv[++i];
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  args.app = platform::ParseAppOptions(static_cast<int>(rest.size()), rest.data());
+  return args;
+}
+
+// Keeps the latest state of each frame and writes it when the engine goes, so the file holds
+// the state at exit however the run ended (frame count, closed window).
+class StateDumpModule : public platform::EngineModule {
+ public:
+  explicit StateDumpModule(std::string path) : path_(std::move(path)) {}
+  ~StateDumpModule() override {
+    std::ofstream out(path_, std::ios::trunc);
+    out << last_.dump(2) << "\n";
+    if (!out) platform::Log::Error("cannot write state to " + path_);
+  }
+  void LateFrame() override { last_ = game::DumpState(); }
+
+ private:
+  std::string path_;
+  nlohmann::json last_ = nlohmann::json::object();
+};
+
+void AddGameModules(platform::Engine& engine, const std::string& dumpState) {
+  engine.AddModule(std::make_unique<platform::PhysicsModule>());
+  platform::ServicesModule::Install(engine);
+  if (!dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(dumpState));
+}
+
+// Headless: the same modules without a window, at a fixed frame time, for --frames frames.
+int RunHeadless(const GameArgs& args) {
+  platform::Engine engine;
+  engine.AddModule(std::make_unique<platform::InputModule>());
+  engine.AddModule(std::make_unique<platform::TweenModule>());
+  engine.AddModule(std::make_unique<platform::UiModule>());
+  engine.AddModule(std::make_unique<platform::AudioModule>(true));
+  AddGameModules(engine, args.dumpState);
+  engine.AddModule(std::make_unique<platform::RenderModule>(nullptr));
+  engine.RegisterScene(0, game::BuildGameScene);
+  engine.LoadSceneNow(0);
+  for (int frame = 0; frame < args.app.frames && !engine.quitRequested(); ++frame) engine.Frame(1.0f / 60.0f);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GameArgs args = Parse(argc, argv);
+  if (!args.app.error.empty() || args.app.help) {
+    std::fprintf(args.app.help ? stdout : stderr, "%s%s%s\n  --dump-state FILE at exit, write the game state as JSON\n",
+                 args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
+    return args.app.help ? 0 : 2;
+  }
+  if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
+  if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
+  platform::Random::InitState(args.app.seed.value_or(
+      static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull));
+  platform::AppRating::CountLaunch();  // the prompt's own rules count launches
+
+  std::string why;
+  const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));
+  if (!windowed) {
+    if (!args.app.headless) platform::Log::Info("running headless: " + why);
+    return RunHeadless(args);
+  }
+  platform::WindowLoopConfig config;
+  config.setup = [&args](platform::Engine& engine) { AddGameModules(engine, args.dumpState); };
+  config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, game::BuildGameScene); };
+  return platform::RunWindowLoop(args.app, config).exitCode;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A text that shows a compliment drawn at random from its keys.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace game {
+
+class LocalizedTextCompliment : public platform::Component {
+ public:
+  std::vector<std::string> keys;
+  void SetText();
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#pragma once
+// The registry of every screen, text, button and icon of the interface, and the small feedback
+// operations during play: score texts, the main menu, and the pop-up texts. Every reference is
+// set by the scene; the code never creates them.
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "ui/widgets.h"
+
+namespace game {
+
+class UI_Manager : public platform::Component {
+ public:
+  using ObjectRef = platform::Ref<platform::Object>;
+  using TextRef = platform::Ref<Text>;
+
+  static inline UI_Manager* uiManager = nullptr;
+
+  TextRef highScoreText;
+  TextRef levelCompleted;
+  TextRef previousScoreText;
+  TextRef scoreText;
+  TextRef plusScoreText;
+  ObjectRef mainMenu;
+  platform::Ref<Button> startGame;
+  platform::Ref<Button> nextLevelButton;
+  platform::Ref<Button> endMenuResetButton;
+  platform::Ref<Button> nextLevelButtonGift;
+  platform::Ref<Button> giftButton;
+  TextRef awesomeText;
+  std::vector<TextRef> compliments;
+  ObjectRef coinPanel;
+  TextRef coinAmountText;
+  std::vector<ObjectRef> keys;
+  ObjectRef gameScreen;
+  ObjectRef endScreenWin;
+  ObjectRef giftScreen;
+  ObjectRef rewardGiftScreenBall;
+  ObjectRef rateScreen;
+  ObjectRef keyChestScreen;
+  ObjectRef rewardGiftScreenCoins;
+  ObjectRef endScreenLose;
+  ObjectRef levelSkip;
+  ObjectRef continueScreen;
+  ObjectRef rewardScreenExtraCoinShop;
+  ObjectRef rewardScreenDoubleCoins;
+  ObjectRef rewardScreenCharacterUnlock;
+  ObjectRef characterUnlockWinPanel;
+  ObjectRef doubleCoinsRewardButton;
+  ObjectRef claimSkinRewardButton;
+  std::vector<TextRef> endScreenMedalsAmount;
+  std::vector<TextRef> levelMedalsAmount;
+  std::vector<ObjectRef> endScreenMedals;
+  TextRef objectiveText;
+  TextRef endScreenPerfectText;
+  TextRef shotsText;
+  TextRef perfectSwish;
+  std::vector<ObjectRef> levelCheckMarks;
+  std::vector<ObjectRef> levelXs;
+  ObjectRef inGameResetButton;
+  ObjectRef skinUI_EndScreen;
+  std::vector<ObjectRef> checkmarks;
+  ObjectRef currentDot;
+  int coinReward = 0;
+  TextRef coinRewardText;
+  TextRef doubleCoinRewardText;
+  ObjectRef rewardButton;
+  TextRef percentageText;
+  TextRef percentageTextLose;
+  platform::Ref<Image> skinUnlockFill;
+  int skinPercentateUnlockFill = 0;
+  const platform::Template* rewardBurst = nullptr;
+  ObjectRef giftBurst;
+  std::vector<platform::Ref<Image>> newCharacterFills;
+  std::vector<platform::Ref<Image>> newCharacterEmpties;
+  std::vector<SpritePtr> charactersUnlocked;
+  std::vector<SpritePtr> charactersLocked;
+  std::vector<SpritePtr> balls;
+  float tapToRestartTimer = 0;
+  float tapToRestartTimerMax = 1;
+  TextRef areaCompleteText;
+  ObjectRef medalBG;
+  int giftCoinAmount = 0;
+  platform::Ref<platform::Animator> giftBoxAnimator;
+  ObjectRef keysHUD;
+  std::vector<ObjectRef> progressionMedals;
+
+  void OnCreate() override { uiManager = this; }
+  void OnDestroy() override {
+    if (uiManager == this) uiManager = nullptr;
+  }
+
+  void ToggleMainMenu(bool on);
+  void UpdateHighScoreText(int amountToChange);
+  void UpdateScoreText(int amountToChange);
+  void UpdatePreviousScoreText(int amountToChange);
+  void ShowAwesomeText(platform::Vec3 pos);
+  void ShowPerfectSwish();
+  void AnimatePlusScore(int amount);
+
+  // End-of-level operations that arrive with the end screen.
+  void RestartEndScreen();
+  void SetCharacterNumber();
+  void SetCharacterFills(float amount);
+
+ private:
+  platform::Routine TempPlusScoreActive(TextRef textToSwap, float time);
+};
+
+}  // namespace game

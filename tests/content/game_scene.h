@@ -1,0 +1,96 @@
+#pragma once
+// The real game scene in the headless harness: a fresh data folder (optionally seeded with a
+// save before the scene loads), the instant test ad network, and a couple of frames stepped so
+// every first-active step has run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/scene.h"
+#include "game/nrbf/game_data.h"
+#include "game/nrbf/save_file.h"
+#include "platform/app/test_app.h"
+#include "platform/physics/physics_module.h"
+#include "platform/sdk/services_module.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/app_rating.h"
+#include "platform/sdk/test_ad_network.h"
+#include "platform/storage/settings.h"
+
+namespace testsupport {
+
+struct SceneOptions {
+  uint64_t seed = 1;
+  bool adsFill = true;
+  // Runs in the new data folder before the scene is built (write a save, set a rating state).
+  std::function<void(const std::string& dataDir)> before;
+};
+
+class GameScene {
+ public:
+  explicit GameScene(SceneOptions options = {}) {
+    platform::TestAppOptions o;
+    o.seed = options.seed;
+    o.loadImmediately = false;
+    const bool fill = options.adsFill;
+    o.setup = [fill](platform::Engine& engine) {
+      engine.AddModule(std::make_unique<platform::PhysicsModule>());
+      platform::ServicesModule::Install(engine);
+      platform::TestAdSettings ads;
+      ads.instant = true;
+      ads.fill = fill;
+      platform::AdNetwork::Set(std::make_unique<platform::TestAdNetwork>(ads));
+    };
+    app_ = std::make_unique<platform::TestApp>(game::BuildGameScene, o);
+    platform::Settings::ReloadForTests();
+    platform::AppRating::ResetSessionForTests();
+    if (options.before) options.before(app_->dataDir());
+    app_->engine().LoadSceneNow(0);
+    app_->Step(2);
+  }
+  ~GameScene() {
+    // The SDK back ends write into the data folder they first saw: they go while it is there.
+    platform::Analytics::SetBackend(nullptr);
+    platform::Attribution::SetBackend(nullptr);
+    app_.reset();
+    platform::AdNetwork::Set(nullptr);
+    platform::Settings::ReloadForTests();
+  }
+
+  platform::TestApp& app() { return *app_; }
+  void Step(int frames = 1) { app_->Step(frames); }
+  std::string savePath() const { return app_->dataDir() + game::kGameSaveFileName; }
+  bool saveExists() const { return std::filesystem::exists(savePath()); }
+  game::GameData ReadSave() const {
+    auto outcome = game::LoadRecord<game::GameData>(savePath());
+    EXPECT_EQ(outcome.status, game::LoadStatus::Loaded);
+    return outcome.record;
+  }
+  std::string ReadSaveBytes() const { return platform::ReadFile(savePath()).value_or(""); }
+
+ private:
+  std::unique_ptr<platform::TestApp> app_;
+};
+
+// A record as the game writes it after `level` levels, for seeding a data folder.
+inline game::GameData SavedAt(int level) {
+  game::GameData d;
+  d.savedCurrentLevel = level;
+  d.savedActualCurrentLevel = level - 1;
+  d.savedUILevel = 1;
+  d.savedAbGroupAdsName = "Level1_Ads";
+  d.timesSaved = 1;
+  d.SavedIsHapticOn = true;
+  return d;
+}
+
+inline std::function<void(const std::string&)> WithSave(game::GameData d) {
+  return [d](const std::string& dir) { game::SaveRecord(dir + game::kGameSaveFileName, d); };
+}
+
+}  // namespace testsupport

@@ -1,0 +1,252 @@
+// Scene tests of the save file: what a save holds, what a load restores, and how the score
+// carries over between levels and launches.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "economy/shop.h"
+#include "game/game_manager.h"
+#include "game/game_timer.h"
+#include "game/scoring_system.h"
+#include "game/settings_manager.h"
+#include "game_scene.h"
+#include "level/color_manager.h"
+#include "level/level_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using game::GameManager;
+using game::LevelManager;
+using game::ScoringSystem;
+using game::UI_Manager;
+using testsupport::GameScene;
+using testsupport::SceneOptions;
+
+TEST(SaveLoad, AFailedRunKeepsThisLevelsCoinsOutOfTheSave) {
+  GameScene scene;
+  auto* levels = LevelManager::levelManager;
+  levels->coinAmount = 100;
+  levels->coinsAmountCollectedInLevel = 30;
+  GameManager::gameManager->StartGame();
+  GameManager::gameManager->Die();
+  auto failed = scene.ReadSave();
+  EXPECT_FALSE(failed.isCompleted);
+  EXPECT_EQ(failed.savedCoinAmount, 70);
+
+  GameManager::gameManager->NextLevel(true);
+  EXPECT_EQ(scene.ReadSave().savedCoinAmount, 100);
+}
+
+TEST(SaveLoad, SaveMirrorsTheLiveValues) {
+  GameScene scene;
+  auto* gm = GameManager::gameManager;
+  auto* levels = LevelManager::levelManager;
+  levels->keyAmount = 2;
+  levels->uiLevel = 7;
+  game::ColorManager::colorManager->areaColorNumber = 3;
+  game::ColorManager::colorManager->colorNumber = 1;
+  ScoringSystem::scoringSystem->score = 55;
+  ScoringSystem::scoringSystem->highScore = 90;
+  game::SettingsManager::settingsManager->isSoundOn = false;
+  UI_Manager::uiManager->skinPercentateUnlockFill = 40;
+  gm->hasRated = true;
+  gm->powerUpsUnlocked = 2;
+  game::Shop::shop->UnlockBallItem(5);
+  gm->Save(false);
+
+  auto d = scene.ReadSave();
+  EXPECT_EQ(d.savedKeysAmount, 2);
+  EXPECT_EQ(d.savedUILevel, 7);
+  EXPECT_EQ(d.savedAreaColorNumber, 3);
+  EXPECT_EQ(d.savedColorNumber, 1);
+  EXPECT_EQ(d.savedLevelScore, 55);
+  EXPECT_EQ(d.savedPreviousScore, 55);
+  EXPECT_EQ(d.savedHighScore, 90);
+  EXPECT_FALSE(d.savedIsSoundOn);
+  EXPECT_EQ(d.savedSkinPercentageUnlock, 40);
+  EXPECT_TRUE(d.savedHasRated);
+  EXPECT_EQ(d.savedPowerUpsUnlocked, 2);
+  EXPECT_EQ(d.savedAbGroupAdsName, gm->rewardAdName);
+  ASSERT_TRUE(d.savedUnlockedBalls);
+  EXPECT_EQ(d.savedUnlockedBalls->values.size(), 12u);
+  EXPECT_TRUE(d.savedUnlockedBalls->values[0]);
+  EXPECT_TRUE(d.savedUnlockedBalls->values[5]);
+  // Twelve appends grow the backing array to 16, as the runtime's own list does.
+  EXPECT_EQ(d.savedUnlockedBalls->capacity(), 16u);
+}
+
+// Stored values that the load reads back differently.
+TEST(SaveLoad, RestoredValuesFollowTheLoadRules) {
+  struct Case {
+    const char* what;
+    void (*edit)(game::GameData&);
+    void (*check)();
+  };
+  const Case cases[] = {
+      {"level 0 is level 1", [](game::GameData& d) { d.savedCurrentLevel = 0; },
+       [] { EXPECT_EQ(LevelManager::levelManager->currentLevel, 1); }},
+      {"three keys are dropped", [](game::GameData& d) { d.savedKeysAmount = 3; },
+       [] { EXPECT_EQ(LevelManager::levelManager->keyAmount, 0); }},
+      {"two keys stay", [](game::GameData& d) { d.savedKeysAmount = 2; },
+       [] {
+         EXPECT_EQ(LevelManager::levelManager->keyAmount, 2);
+         EXPECT_TRUE(UI_Manager::uiManager->keys[1]->activeSelf());
+         EXPECT_FALSE(UI_Manager::uiManager->keys[2]->activeSelf());
+       }},
+      {"no characters means two",
+       [](game::GameData& d) {
+         d.savedUnlockedBalls = game::BoolList{{true, false, true}, {false}, 3};
+         d.savedUnlockedCharacters = game::BoolList{{true, true, false}, {false}, 2};
+         d.savedCurrentCharacterUnlockedAmount = 0;
+       },
+       [] {
+         EXPECT_EQ(game::Shop::shop->charactersUnlockedAmount, 2);
+         EXPECT_EQ(game::Shop::shop->ballsUnlockedAmount, 2);
+         EXPECT_TRUE(game::Shop::shop->ballItems[2]->child(0)->activeSelf());
+       }},
+      {"full skin progress starts over", [](game::GameData& d) { d.savedSkinPercentageUnlock = 100; },
+       [] {
+         EXPECT_EQ(UI_Manager::uiManager->skinPercentateUnlockFill, 0);
+         EXPECT_EQ(UI_Manager::uiManager->percentageText->text, "0%");
+       }},
+      {"partial skin progress stays", [](game::GameData& d) { d.savedSkinPercentageUnlock = 60; },
+       [] { EXPECT_EQ(UI_Manager::uiManager->percentageTextLose->text, "60%"); }},
+      {"a record never saved turns sound on",
+       [](game::GameData& d) {
+         d.timesSaved = 0;
+         d.savedIsSoundOn = false;
+       },
+       [] { EXPECT_TRUE(game::SettingsManager::settingsManager->isSoundOn); }},
+      {"a saved record keeps sound off", [](game::GameData& d) { d.savedIsSoundOn = false; },
+       [] {
+         EXPECT_FALSE(game::SettingsManager::settingsManager->isSoundOn);
+         auto* s = game::SettingsManager::settingsManager;
+         EXPECT_EQ(s->soundIcon->sprite, s->soundToggleOff);
+       }},
+      {"an empty ball list leaves the shop as it started",
+       [](game::GameData& d) {
+         d.savedUnlockedBalls = game::BoolList{};
+         d.savedCurrentSelectedBallNumber = 4;
+       },
+       [] {
+         EXPECT_EQ(game::Shop::shop->currentBallSelectedNumber, 0);
+         EXPECT_EQ(game::Shop::shop->unlockedBalls.values.size(), 12u);
+       }},
+      {"a selected ball outside the items keeps ball 0",
+       [](game::GameData& d) {
+         d.savedUnlockedBalls = game::BoolList{{true}, {}, 1};
+         d.savedCurrentSelectedBallNumber = 40;
+       },
+       [] { EXPECT_EQ(game::Shop::shop->currentBallSelectedNumber, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto save = testsupport::SavedAt(2);
+    c.edit(save);
+    SceneOptions options;
+    options.before = testsupport::WithSave(save);
+    GameScene scene(options);
+    c.check();
+  }
+}
+
+// The ad group is drawn when none is stored (first run, or a rewarded placement name stored in
+// its place) and decides from which level interstitials may show.
+TEST(SaveLoad, AdGroupIsDrawnAndSetsTheMinimumLevel) {
+  int level1 = 0, level3 = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SceneOptions options;
+    options.seed = seed;
+    if (seed % 2 == 0) {
+      auto save = testsupport::SavedAt(2);
+      save.savedAbGroupAdsName = "continue_levelfail";
+      options.before = testsupport::WithSave(save);
+    }
+    GameScene scene(options);
+    auto* gm = GameManager::gameManager;
+    if (gm->rewardAdName == "Level1_Ads") {
+      ++level1;
+      EXPECT_EQ(gm->minLevelPlayedBeforeAd, 0);
+    } else {
+      ASSERT_EQ(gm->rewardAdName, "Level3_Ads");
+      ++level3;
+      EXPECT_EQ(gm->minLevelPlayedBeforeAd, 2);
+    }
+  }
+  EXPECT_GT(level1, 8);
+  EXPECT_GT(level3, 8);
+
+  auto save = testsupport::SavedAt(2);
+  save.savedAbGroupAdsName = "Level3_Ads";
+  SceneOptions options;
+  options.before = testsupport::WithSave(save);
+  GameScene kept(options);
+  EXPECT_EQ(GameManager::gameManager->rewardAdName, "Level3_Ads");
+}
+
+TEST(SaveLoad, ScoreCarriesAcrossWonLevelsButNotAcrossLaunches) {
+  std::string bytes;
+  {
+    GameScene scene;
+    scene.Step(20);  // past the launch window in which a load always starts at 0
+    ScoringSystem::scoringSystem->AddScore(15);
+    ScoringSystem::scoringSystem->highScore = 10;
+    GameManager::gameManager->NextLevel(false);
+    scene.Step(2);
+    EXPECT_EQ(ScoringSystem::scoringSystem->score, 15);
+    EXPECT_EQ(UI_Manager::uiManager->scoreText->text, "15");
+    EXPECT_EQ(ScoringSystem::scoringSystem->highScore, 10) << "winning never touches the best score";
+    bytes = scene.ReadSaveBytes();
+  }
+  SceneOptions relaunch;
+  relaunch.before = [bytes](const std::string& dir) {
+    ASSERT_TRUE(platform::WriteFileAtomic(dir + game::kGameSaveFileName, bytes));
+  };
+  GameScene scene(relaunch);
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 2);
+  EXPECT_EQ(ScoringSystem::scoringSystem->score, 0);
+  EXPECT_EQ(ScoringSystem::scoringSystem->highScore, 10);
+  EXPECT_EQ(UI_Manager::uiManager->highScoreText->text, "Best: 10");
+}
+
+TEST(SaveLoad, AReloadAfterAFailedRunShowsItsScoreAsThePreviousOne) {
+  GameScene scene;
+  scene.Step(20);
+  ScoringSystem::scoringSystem->AddScore(8);
+  GameManager::gameManager->StartGame();
+  GameManager::gameManager->Die();
+  platform::LoadScene(0);  // as the developer options' reload does, with no save first
+  scene.Step(2);
+  EXPECT_EQ(ScoringSystem::scoringSystem->score, 0);
+  EXPECT_EQ(UI_Manager::uiManager->previousScoreText->text, "Score: 8");
+  EXPECT_EQ(ScoringSystem::scoringSystem->highScore, 8);
+}
+
+TEST(SaveLoad, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+  SceneOptions options;
+  options.before = [](const std::string& dir) {
+    ASSERT_TRUE(platform::WriteFileAtomic(dir + game::kGameSaveFileName, std::string("not a save file")));
+  };
+  GameScene scene(options);
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 1);
+  EXPECT_FALSE(scene.saveExists());
+  EXPECT_TRUE(std::filesystem::exists(scene.savePath() + ".unreadable"));
+}
+
+TEST(SaveLoad, DeleteRemovesTheFileAndReloadsAsAFirstRun) {
+  GameScene scene;
+  GameManager::gameManager->NextLevel(true);
+  scene.Step(2);
+  ASSERT_EQ(LevelManager::levelManager->currentLevel, 2);
+  GameManager::gameManager->Delete();
+  scene.Step(2);
+  EXPECT_FALSE(scene.saveExists());
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 1);
+  GameManager::gameManager->Delete();  // nothing to delete: no reload, no error
+  scene.Step(1);
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 1);
+}
+
+}  // namespace
