@@ -19,7 +19,11 @@ fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless instead."
   if [[ "$bin" == "$game" ]]; then
-    exec "$bin" --headless --autoplay 5 "$@"
+    # Until the autoplayer exists: a short headless run, its state, and a picture of the level.
+    "$bin" --headless --frames 300 --dump-state "$build/play-state.json" "$@"
+    SDL_VIDEODRIVER=offscreen "$bin" --screenshot "$build/play.png" --frames 120 "$@"
+    echo "play: state after 5 s in $build/play-state.json, picture of the level in $build/play.png"
+    exit 0
   fi
   out="$build/play-headless.png"
   exec env SDL_VIDEODRIVER=offscreen "$bin" --screenshot "$out" "$@"

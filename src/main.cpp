@@ -24,7 +24,6 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
-#include "platform/sdk/app_rating.h"
 #include "platform/sdk/services_module.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
@@ -107,7 +106,9 @@ int main(int argc, char** argv) {
   if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
   platform::Random::InitState(args.app.seed.value_or(
       static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull));
-  platform::AppRating::CountLaunch();  // the prompt's own rules count launches
+  if (args.app.autoplayLevels > 0) {
+    std::fprintf(stderr, "quintaro: the autoplayer is not built yet; --autoplay is ignored\n");
+  }
 
   std::string why;
   const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));
