@@ -743,19 +743,26 @@ const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->ev
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 int PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
 
+namespace {
+// Reuses a freed slot when there is one; slots are never moved, so pointers to them stay valid.
+template <class Slot>
+uint32_t AcquireSlot(std::vector<std::unique_ptr<Slot>>& slots, std::vector<uint32_t>& freeList) {
+  if (!freeList.empty()) {
+    const uint32_t index = freeList.back();
+    freeList.pop_back();
+    return index;
+  }
+  slots.push_back(std::make_unique<Slot>());
+  return uint32_t(slots.size() - 1);
+}
+}  // namespace
+
 // =============================================================================================
 // [SECTION] Bodies
 // =============================================================================================
 BodyId PhysicsWorld::CreateBody(const BodySettings& s) {
   Impl& w = *impl_;
-  uint32_t index;
-  if (!w.freeBodies.empty()) {
-    index = w.freeBodies.back();
-    w.freeBodies.pop_back();
-  } else {
-    index = uint32_t(w.bodies.size());
-    w.bodies.push_back(std::make_unique<BodySlot>());
-  }
+  const uint32_t index = AcquireSlot(w.bodies, w.freeBodies);
   BodySlot& b = *w.bodies[index];
   b.alive = true;
   b.props = s.properties;
@@ -925,14 +932,7 @@ void PhysicsWorld::WakeUp(BodyId id) {
 // =============================================================================================
 ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& s) {
   Impl& w = *impl_;
-  uint32_t index;
-  if (!w.freeColliders.empty()) {
-    index = w.freeColliders.back();
-    w.freeColliders.pop_back();
-  } else {
-    index = uint32_t(w.colliders.size());
-    w.colliders.push_back(std::make_unique<ColliderSlot>());
-  }
+  const uint32_t index = AcquireSlot(w.colliders, w.freeColliders);
   ColliderSlot& c = *w.colliders[index];
   c.alive = true;
   c.shape = s.shape;
