@@ -10,13 +10,22 @@ function(quintaro_module name)
   target_link_libraries(${name} PUBLIC ${M_SYSTEM_DEPS})
 endfunction()
 
-# quintaro_test(NAME SOURCES... LIBS lib...) — one GoogleTest binary, registered with CTest.
+# quintaro_test(NAME [GL] SOURCES... LIBS lib...) — one GoogleTest binary, registered with CTest.
+# GL marks binaries that open a GL context: under the sanitizers their leak check is off, because
+# the software driver is unloaded before exit and its allocations can no longer be attributed.
 function(quintaro_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUINTARO_ASSET_DIR="${QUINTARO_ASSET_DIR}"
                              QUINTARO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(properties "")
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  if(T_GL AND QUINTARO_SANITIZE)
+    list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
