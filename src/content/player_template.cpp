@@ -137,8 +137,9 @@ struct Looks {
       auto shirt = Colour("shirt_" + std::to_string(i), shirts[i / 2]);
       auto skin = Colour("skin_" + std::to_string(i), skins[i % 2]);
       auto hat = Colour("hat_" + std::to_string(i), shirts[(i / 2 + 6) % 12]);
-      const float height = 1.0f + 0.08f * float(i % 3);
-      const bool wearsHat = (i % 4) < 2;
+      // The second model of a pair is taller and bare-headed, so the two read apart.
+      const float height = 0.95f + 0.2f * float(i % 2) + 0.05f * float((i / 2) % 3);
+      const bool wearsHat = i % 2 == 0;
       auto t = std::make_shared<platform::Template>();
       t->name = "Character" + std::to_string(i);
       t->build = [shirt, skin, hat, height, wearsHat](Object& root) {
