@@ -76,7 +76,7 @@ struct Looks {
   MaterialPtr wing = Colour("wing", {1, 1, 1, 1});
   MaterialPtr magnet = Colour("magnet", {0.85f, 0.15f, 0.2f, 1});
   std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
-  std::shared_ptr<platform::Template> debrisTemplate, coinBurstTemplate, emojiTemplate, player;
+  std::shared_ptr<platform::Template> debrisTemplate, coinBurstTemplate, emojiTemplate, coinTemplate, player;
   std::vector<std::shared_ptr<platform::Template>> characters;
   std::vector<const platform::Template*> characterPointers;
 
@@ -119,6 +119,17 @@ struct Looks {
     coinBurstTemplate->build = [](Object& o) {
       Burst(o, {1.0f, 0.85f, 0.2f, 1}, 14, 4).playOnAwake = true;
       platform::Destroy(o, 1.5f);
+    };
+    coinTemplate = std::make_shared<platform::Template>();
+    coinTemplate->name = "Coin";
+    coinTemplate->build = [](Object& o) {
+      o.tag = "Coin";
+      Shape(o, "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
+      // Stood up to face the side-view camera.
+      o.transform().SetLocalEulerAngles({90, 0, 0});
+      auto& trigger = o.AddComponent<platform::SphereCollider>();
+      trigger.SetRadius(0.4f);
+      trigger.SetTrigger(true);
     };
     emojiTemplate = std::make_shared<platform::Template>();
     emojiTemplate->name = "Emoji";
@@ -306,6 +317,8 @@ const platform::Template& PlayerTemplate() {
 }
 
 const std::vector<const platform::Template*>& CharacterTemplates() { return Shared().characterPointers; }
+
+const platform::Template& CoinTemplate() { return *Shared().coinTemplate; }
 
 void AddPasserAnchors(Object& passer) {
   Part("CharacterAnchor", &passer, pv::kCharacterAnchor);

@@ -317,6 +317,7 @@ void BuildGameScene() {
   for (auto& t : levels.proceduralChunks) levelManager.proceduralChunks.push_back(t.get());
   levelManager.proceduralLevelStart = levels.proceduralLevelStart.get();
   levelManager.characters = CharacterTemplates();
+  levelManager.coin = &CoinTemplate();
   levelManager.chunkAmountMin = sv::kChunkAmountMin;
   levelManager.chunkAmountMax = sv::kChunkAmountMax;
   levelManager.chunkDistanceMin = sv::kChunkDistanceMin;

@@ -144,6 +144,46 @@ TEST(Contacts, GoalScoresFiveTimesTheLevelOnce) {
   }
 }
 
+TEST(Contacts, GoalBoxPasserZoneKeyAndWind) {
+  Course c;
+  auto& p = c.player();
+  InFlight(c, {0, 0, 0});
+  // The goal box softens the bounce and shows its marker until the ball leaves it.
+  auto& box = Volume("GoodBox", {-30, 30, 0});
+  p.OnTriggerEnter(box);
+  EXPECT_FLOAT_EQ(p.coly->material()->bounciness, 0.2f);
+  EXPECT_TRUE(game::LevelManager::levelManager->goal->child(0)->child(2)->activeSelf());
+  p.OnTriggerExit(box);
+  EXPECT_FLOAT_EQ(p.coly->material()->bounciness, 0.7f);
+  // A passer raises its hands while the ball is near.
+  platform::Collider* found = nullptr;
+  for (int i = 0; i < c.bob(2).object().childCount(); ++i)
+    if (c.bob(2).object().child(i)->name == "CatchZone") found = c.bob(2).object().child(i)->GetComponent<platform::Collider>();
+  ASSERT_NE(found, nullptr);
+  platform::Collider& zone = *found;
+  ASSERT_EQ(zone.object().tag, "Bob");
+  p.OnTriggerEnter(zone);
+  EXPECT_TRUE(c.bob(2).animator->GetBool("Hold"));
+  p.OnTriggerExit(zone);
+  EXPECT_FALSE(c.bob(2).animator->GetBool("Hold"));
+  // A key is taken once.
+  auto* levels = game::LevelManager::levelManager;
+  const int keys = levels->keyAmount;
+  auto& key = Volume("Key", {-30, 30, 0});
+  p.OnTriggerEnter(key);
+  EXPECT_EQ(levels->keyAmount, keys + 1);
+  EXPECT_FALSE(key.object().activeSelf());
+  // Wind from below lifts, up to its speed limit.
+  platform::Object& source = platform::CreateObject("Fan");
+  source.transform().SetPosition({-30, 20, 0});
+  auto& wind = Volume("Wind", {-30, 30, 0}, &source);
+  for (int i = 0; i < 100; ++i) {
+    p.OnTriggerStay(wind);
+    c.Step(1);
+  }
+  EXPECT_NEAR(p.ball->velocity().y, p.maxWindSpeed, 0.5f);
+}
+
 // Level 1 passers: an ordinary catch is worth 1, a long one 3 with the compliment.
 TEST(Catch, PointsOnlyFromPassersThatHaveNotThrown) {
   Course c;
