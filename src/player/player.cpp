@@ -25,6 +25,10 @@ void Player::OnCreate() {
   player = this;
   bobsHit.clear();
   obstaclesDestroyed.clear();
+  ShowSelectedBall();
+}
+
+void Player::ShowSelectedBall() {
   if (auto* models = meshy.get()) {
     const int pick = Shop::shop ? Shop::shop->currentBallSelectedNumber : 0;
     for (int i = 0; i < models->childCount(); ++i) models->child(i)->SetActive(i == pick);
@@ -37,6 +41,8 @@ void Player::OnDestroy() {
 }
 
 void Player::OnFirstActive() {
+  // The player is made with the scene, before the save is read: take the saved ball now.
+  ShowSelectedBall();
   auto* gm = GameManager::gameManager;
   if (DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward && gm)
     gm->hasPowerUp = true;

@@ -107,6 +107,7 @@ class Player : public platform::Component {
   void OnFirstActive() override;
   void OnDestroy() override;
   void SetStartBob(Bob* bobbie);
+  void ShowSelectedBall();  // the model of the shop's selected ball, the others hidden
   void UnlockPowerups();
   void ActivatePerfectTrails();
   void StopPerfectTrails();
