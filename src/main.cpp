@@ -108,7 +108,7 @@ int RunHeadless(const GameArgs& args, uint64_t seed) {
   // A replay runs at its recorded frame times, to its end at least.
   const std::vector<float>* times = args.replay ? &args.replay->frameTimes : nullptr;
   int64_t frames = args.app.frames;
-  if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length() + 1);
+  if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length());
   for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);

@@ -101,16 +101,22 @@ TEST(CourseEndToEnd, AReplayFileGivesTheSameGameEveryRun) {
   const auto file = (dir.path / "course.replay").string();
   ASSERT_TRUE(platform::WriteFileAtomic(file, replay.ToJson()));
   const std::string level = platform::Paths::AssetPath() + "/levels/test_course.json";
-  auto run = [&](const std::string& name) {
+  const auto recording = (dir.path / "recorded.replay").string();
+  auto run = [&](const std::string& name, const std::string& input = {}, bool record = false) {
     const auto out = (dir.path / (name + ".json")).string();
-    auto r = testsupport::RunProcess({QUINTARO_EXE, "--headless", "--frames", std::to_string(replay.events.back().frame + 300), "--level", level, "--replay", file, "--data-dir",
-                                      (dir.path / name).string(), "--dump-state", out});
+    std::vector<std::string> argv{QUINTARO_EXE, "--headless", "--frames", std::to_string(replay.events.back().frame + 300),
+                                  "--level", level, "--replay", input.empty() ? file : input, "--data-dir",
+                                  (dir.path / name).string(), "--dump-state", out};
+    if (record) argv.insert(argv.end(), {"--record", recording});
+    auto r = testsupport::RunProcess(argv);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return platform::ReadFile(out).value_or("");
   };
-  const std::string first = run("a"), second = run("b");
+  const std::string first = run("a"), second = run("b", {}, true);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
+  // What a session records plays back as the same game.
+  EXPECT_EQ(run("c", recording), first);
   const auto state = nlohmann::json::parse(first);
   EXPECT_EQ(state["levelCompleted"], true);
   EXPECT_EQ(state["dead"], false);
