@@ -40,6 +40,17 @@ TEST(Throw, ReleasesThatAreNotThrowsKeepTheBallInTheHands) {
   }
 }
 
+TEST(Throw, ATouchThatBeginsOnAButtonOpensNoAim) {
+  Course c;
+  auto& p = c.player();
+  const platform::Vec2 startButton{540, 700};  // the main menu's, on the 1080 × 1920 test screen
+  c.app().Drag(startButton, startButton + platform::Vec2(200, 200), 20);
+  c.Step(10);
+  EXPECT_FALSE(p.touched);
+  EXPECT_FALSE(p.hasShot);
+  EXPECT_EQ(p.shotAmount, 0);
+}
+
 TEST(Throw, DragIsCappedAndMayAimDownwards) {
   Course c;
   auto& p = c.player();
