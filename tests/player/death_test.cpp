@@ -1,6 +1,7 @@
 // Failed attempts: the death routine, the reset back to the first passer, and the continue.
 
 #include "course.h"
+#include "economy/daily_video_manager.h"
 #include "game/game_timer.h"
 #include "game/scoring_system.h"
 #include "platform/sdk/test_ad_network.h"
@@ -130,6 +131,24 @@ TEST(Death, RetryFromTheLoseScreenResets) {
   EXPECT_EQ(p.shotAmount, 0);
   EXPECT_EQ(p.ball->freezePosition(), glm::bvec3(false, false, true));
   EXPECT_FALSE(p.trailie->enabled());
+}
+
+TEST(Death, OnTheDailyGiftLevelTheFireComesBackASecondAfterAReset) {
+  auto d = testsupport::SavedAt(3);
+  d.savedPowerUpsUnlocked = 1;
+  testsupport::SceneOptions o;
+  o.before = testsupport::WithSave(d);
+  Course c(o);
+  auto& p = c.player();
+  ASSERT_TRUE(game::DailyVideoManager::dailyVideoManager->isDailyReward);
+  auto& fire = *p.fireTrailsTrails[0];
+  ASSERT_TRUE(fire.isPlaying()) << "the gift level arms the fire ball";
+  p.ResetDie();
+  EXPECT_FALSE(fire.isPlaying());
+  c.StepSeconds(0.9);
+  EXPECT_FALSE(fire.isPlaying());
+  c.StepSeconds(0.2);
+  EXPECT_TRUE(fire.isPlaying());
 }
 
 }  // namespace
