@@ -145,7 +145,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->levelSkip, false);
   // Designed goals carry their motion on the goal object, the volume's parent.
-  if (auto* motion = goalVolume.object().GetComponentInParent<TweenAnimation>()) motion->Stop();
+  if (auto* motion = goalVolume.object().GetComponentInParent<TweenAnimation>()) motion->Pause();
   if (!goodBoxIsHit) {
     for (auto& b : perfectCelebrationBursts)
       if (auto* burst = b.get()) {

@@ -3,6 +3,7 @@
 #include "course.h"
 #include "game/scoring_system.h"
 #include "level/smooth_follow.h"
+#include "level/tween_animation.h"
 #include "platform/core/log.h"
 #include "ui/ui_manager.h"
 
@@ -142,6 +143,23 @@ TEST(Contacts, GoalScoresFiveTimesTheLevelOnce) {
     c.StepSeconds(1.7);
     EXPECT_TRUE(log.Contains("not built yet: UI_Manager.SetEndScreen")) << "the end sequence follows 2 s later";
   }
+}
+
+TEST(Contacts, AMovingGoalStopsWhereItIsAndMovesOnAfterARetry) {
+  Course c;
+  auto& p = c.player();
+  auto* goal = game::LevelManager::levelManager->goal.get();
+  auto& motion = goal->AddComponent<game::TweenAnimation>();
+  motion.Play();
+  c.Step(20);
+  InFlight(c);
+  p.OnTriggerEnter(*goal->child(0)->GetComponent<platform::Collider>());
+  const Vec3 caught = goal->transform().position();
+  c.Step(20);
+  EXPECT_EQ(goal->transform().position(), caught) << "the ball stays in a goal that stands still";
+  p.ResetDie();
+  c.Step(5);
+  EXPECT_NE(goal->transform().position(), caught);
 }
 
 TEST(Contacts, GoalBoxPasserZoneKeyAndWind) {
