@@ -222,7 +222,8 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
   ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
   // Declining the continue starts the level over; the offer itself is dressed by its screen.
-  AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
+  Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
+  Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
   ui.rewardScreenDoubleCoins = &Ui("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
   ui.rewardScreenCharacterUnlock = &Ui("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);

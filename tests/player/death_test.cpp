@@ -5,6 +5,7 @@
 #include "game/game_timer.h"
 #include "game/scoring_system.h"
 #include "platform/sdk/test_ad_network.h"
+#include "platform/ui/controls.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -117,6 +118,25 @@ TEST(Death, AVideoOffersOneContinueThatKeepsTheShots) {
   c.StepSeconds(1.3);
   EXPECT_FALSE(p.dead) << "a level is continued once; the next death resets";
   EXPECT_FALSE(ui->continueScreen->activeSelf());
+  EXPECT_EQ(p.shotAmount, 0);
+}
+
+TEST(Death, DecliningTheContinueStartsTheLevelOver) {
+  Course c;
+  auto& p = c.player();
+  c.ThrowTo(c.CatchPoint(1), 10);
+  ThrowIntoTheGround(c);
+  c.StepSeconds(1.3);
+  ASSERT_TRUE(game::UI_Manager::uiManager->continueScreen->activeSelf());
+  // The harness has no pointer hit-testing: press the button the screen shows.
+  auto* noThanks = c.app().engine().FindObject("ContinueNoThanks");
+  ASSERT_NE(noThanks, nullptr);
+  ASSERT_TRUE(noThanks->activeInHierarchy());
+  noThanks->GetComponent<platform::Button>()->onClick.Invoke();
+  c.Step(2);
+  EXPECT_FALSE(p.dead);
+  EXPECT_FALSE(game::UI_Manager::uiManager->continueScreen->activeSelf());
+  EXPECT_EQ(p.transform().position(), p.startPosition);
   EXPECT_EQ(p.shotAmount, 0);
 }
 
