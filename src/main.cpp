@@ -1,16 +1,20 @@
 // The quintaro executable: the game scene, windowed when a display is there (or offscreen for
 // --screenshot), headless otherwise. Desktop and test flags as in platform/app/options.h, plus
-// --dump-state FILE: at exit, write the live game state as one JSON object.
+// --dump-state FILE: at exit, write the live game state as one JSON object;
+// --record FILE: write the seed and every touch with its frame; --replay FILE: play one back.
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/level_library.h"
+#include "content/replay.h"
 #include "content/scene.h"
 #include "content/state_dump.h"
 #include "platform/app/options.h"
@@ -34,6 +38,9 @@ namespace {
 struct GameArgs {
   platform::AppOptions app;
   std::string dumpState;
+  std::string record;
+  std::string replayFile;
+  std::optional<game::Replay> replay;
 };
 
 GameArgs Parse(int argc, char** argv) {
@@ -41,17 +48,22 @@ GameArgs Parse(int argc, char** argv) {
   std::vector<const char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--dump-state") {
+    if (a == "--dump-state" || a == "--record" || a == "--replay") {
       if (i + 1 >= argc) {
-        args.app.error = "--dump-state needs a file";
+        args.app.error = a + " needs a file";
         return args;
       }
-      args.dumpState = argv[++i];
+      (a == "--dump-state" ? args.dumpState : a == "--record" ? args.record : args.replayFile) = argv[++i];
     } else {
       rest.push_back(argv[i]);
     }
   }
   args.app = platform::ParseAppOptions(static_cast<int>(rest.size()), rest.data());
+  if (args.app.error.empty() && !args.replayFile.empty()) {
+    std::string why;
+    args.replay = game::Replay::Load(args.replayFile, &why);
+    if (!args.replay) args.app.error = "--replay: " + why;
+  }
   return args;
 }
 
@@ -72,24 +84,35 @@ class StateDumpModule : public platform::EngineModule {
   nlohmann::json last_ = nlohmann::json::object();
 };
 
-void AddGameModules(platform::Engine& engine, const std::string& dumpState) {
+// After the input module: the recorder sees the frame's touches, the player feeds the next's.
+void AddGameModules(platform::Engine& engine, const GameArgs& args, uint64_t seed) {
   engine.AddModule(std::make_unique<platform::PhysicsModule>());
   platform::ServicesModule::Install(engine);
-  if (!dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(dumpState));
+  if (!args.dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(args.dumpState));
+  if (!args.record.empty())
+    engine.AddModule(std::make_unique<game::ReplayRecorder>(args.record, seed, args.app.windowWidth, args.app.windowHeight));
+  if (args.replay) engine.AddModule(std::make_unique<game::ReplayPlayer>(*args.replay));
 }
 
 // Headless: the same modules without a window, at a fixed frame time, for --frames frames.
-int RunHeadless(const GameArgs& args) {
+int RunHeadless(const GameArgs& args, uint64_t seed) {
   platform::Engine engine;
   engine.AddModule(std::make_unique<platform::InputModule>());
   engine.AddModule(std::make_unique<platform::TweenModule>());
   engine.AddModule(std::make_unique<platform::UiModule>());
   engine.AddModule(std::make_unique<platform::AudioModule>(true));
-  AddGameModules(engine, args.dumpState);
+  AddGameModules(engine, args, seed);
   engine.AddModule(std::make_unique<platform::RenderModule>(nullptr));
   engine.RegisterScene(0, game::BuildGameScene);
   engine.LoadSceneNow(0);
-  for (int frame = 0; frame < args.app.frames && !engine.quitRequested(); ++frame) engine.Frame(1.0f / 60.0f);
+  // A replay runs at its recorded frame times, to its end at least.
+  const std::vector<float>* times = args.replay ? &args.replay->frameTimes : nullptr;
+  int64_t frames = args.app.frames;
+  if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length());
+  for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+    const bool recorded = times && frame < static_cast<int64_t>(times->size());
+    engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
+  }
   return 0;
 }
 
@@ -98,14 +121,18 @@ int RunHeadless(const GameArgs& args) {
 int main(int argc, char** argv) {
   GameArgs args = Parse(argc, argv);
   if (!args.app.error.empty() || args.app.help) {
-    std::fprintf(args.app.help ? stdout : stderr, "%s%s%s\n  --dump-state FILE at exit, write the game state as JSON\n",
+    std::fprintf(args.app.help ? stdout : stderr, "%s%s%s\n  --dump-state FILE at exit, write the game state as JSON\n"
+                 "  --record FILE     write the seed and every touch with its frame\n"
+                 "  --replay FILE     play a recording back (headless: at its own frame times)\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
   if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
   if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
-  platform::Random::InitState(args.app.seed.value_or(
-      static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull));
+  const uint64_t seed = args.replay ? args.replay->seed
+                                    : args.app.seed.value_or(
+                                          static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
+  platform::Random::InitState(seed);
   if (args.app.autoplayLevels > 0) {
     std::fprintf(stderr, "quintaro: the autoplayer is not built yet; --autoplay is ignored\n");
   }
@@ -114,10 +141,10 @@ int main(int argc, char** argv) {
   const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));
   if (!windowed) {
     if (!args.app.headless) platform::Log::Info("running headless: " + why);
-    return RunHeadless(args);
+    return RunHeadless(args, seed);
   }
   platform::WindowLoopConfig config;
-  config.setup = [&args](platform::Engine& engine) { AddGameModules(engine, args.dumpState); };
+  config.setup = [&args, seed](platform::Engine& engine) { AddGameModules(engine, args, seed); };
   config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, game::BuildGameScene); };
   return platform::RunWindowLoop(args.app, config).exitCode;
 }

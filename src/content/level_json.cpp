@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/player_template.h"
 #include "content/shared_looks.h"
 #include "level/props.h"
 #include "level/the_level.h"
@@ -23,6 +24,8 @@ using platform::Vec3;
 
 struct ComponentSpec {
   std::string type;
+  bool firstBob = false;
+  bool hasBall = false;
   std::array<int, 3> medals{0, 0, 0};
   Vec3 swing{0.0f, 2.0f, 0.0f};
   float period = 3;
@@ -118,7 +121,8 @@ struct Parser {
       }
     }
     return Vec(j, "swing", c.swing, where) && Field(j, "period", c.period, where) &&
-           Field(j, "playOnStart", c.playOnStart, where);
+           Field(j, "playOnStart", c.playOnStart, where) && Field(j, "firstBob", c.firstBob, where) &&
+           Field(j, "hasBall", c.hasBall, where);
   }
 
   bool Node(const json& j, NodeSpec& n, int depth, const std::string& path) {
@@ -208,8 +212,10 @@ void Apply(const NodeSpec& n, platform::Object& o) {
     body->SetKinematic(n.body->kinematic);
     body->SetUseGravity(n.body->useGravity);
   }
+  const bool passer = std::any_of(n.components.begin(), n.components.end(), [](const ComponentSpec& c) { return c.type == "Bob"; });
   platform::Collider* collider = nullptr;
-  if (n.collider) {
+  // A passer's catch body and zone are the passer's own; a collider in the file is ignored.
+  if (n.collider && !passer) {
     const ColliderSpec& c = *n.collider;
     if (c.kind == "sphere") {
       auto& sphere = o.AddComponent<platform::SphereCollider>();
@@ -237,7 +243,10 @@ void Apply(const NodeSpec& n, platform::Object& o) {
     if (c.type == "TheLevel") {
       o.AddComponent<TheLevel>().medalGoalAmounts = c.medals;
     } else if (c.type == "Bob") {
-      o.AddComponent<Bob>();
+      auto& bob = o.AddComponent<Bob>();
+      bob.firstBob = c.firstBob;
+      bob.hasBall = c.hasBall;
+      AddPasserAnchors(o);
     } else if (c.type == "Box") {
       o.AddComponent<Box>().body = body;
     } else if (c.type == "Key") {
@@ -275,6 +284,7 @@ void Apply(const NodeSpec& n, platform::Object& o) {
     }
   }
   for (const NodeSpec& child : n.children) Apply(child, platform::CreateObject(child.name, &o));
+  if (passer) AddPasserBody(o);
   // Activity last, so children are built under an active parent and keep their own flags.
   o.SetActive(n.active);
 }

@@ -7,7 +7,10 @@
 //     "collider": { "kind": "box", "size": [w, h, d], "trigger": false },   (or sphere/capsule
 //                   with "radius" and "height"; "center", "bounciness")
 //     "body": { "mass": 1, "kinematic": false, "useGravity": true },
-//     "components": [ { "type": "TheLevel", "medalGoalAmounts": [7, 5, 3] }, { "type": "Bob" } ],
+//     "components": [ { "type": "TheLevel", "medalGoalAmounts": [7, 5, 3] },
+//                     { "type": "Bob", "firstBob": true, "hasBall": true } ],
+//     (a passer gets its own catch body, catch zone, character anchor and hold point; a
+//      collider given on the passer itself is not used)
 //     "children": [ ... ] }
 //
 // Files come from outside the program, so they are bounded (size, depth, node count) and every

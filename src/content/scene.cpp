@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/level_library.h"
+#include "content/player_template.h"
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
 #include "content/splash_fade.h"
@@ -22,7 +23,6 @@
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/synth.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/camera_shake_component.h"
@@ -124,21 +124,6 @@ SharedLooks& Looks() {
   return looks;
 }
 
-// Effects are synthesised once per launch, not at every scene load.
-platform::AudioClipPtr Clip(platform::Sfx effect) {
-  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(platform::Sfx::Count));
-  auto& clip = clips[static_cast<std::size_t>(effect)];
-  if (!clip) clip = platform::Synthesize(effect);
-  return clip;
-}
-
-platform::SoundSource& Sound(Object& owner, const std::string& name, platform::Sfx effect) {
-  Object& o = Node(name, &owner);
-  auto& s = o.AddComponent<platform::SoundSource>();
-  s.clip = Clip(effect);
-  return s;
-}
-
 std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active) {
   std::vector<Ref<Object>> out;
   for (int i = 0; i < n; ++i) {
@@ -236,6 +221,9 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.keyChestScreen = &Ui("KeyChestScreen", &canvas, {540, 960, 0}, false);
   ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
   ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
+  // Declining the continue starts the level over; the offer itself is dressed by its screen.
+  Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
+  Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
   ui.rewardScreenDoubleCoins = &Ui("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
   ui.rewardScreenCharacterUnlock = &Ui("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);
@@ -329,6 +317,8 @@ void BuildGameScene() {
   for (auto& t : levels.dailyRewardLevels) levelManager.dailyRewardLevels.push_back(t.get());
   for (auto& t : levels.proceduralChunks) levelManager.proceduralChunks.push_back(t.get());
   levelManager.proceduralLevelStart = levels.proceduralLevelStart.get();
+  levelManager.characters = CharacterTemplates();
+  levelManager.coin = &CoinTemplate();
   levelManager.chunkAmountMin = sv::kChunkAmountMin;
   levelManager.chunkAmountMax = sv::kChunkAmountMax;
   levelManager.chunkDistanceMin = sv::kChunkDistanceMin;
@@ -429,13 +419,9 @@ void BuildGameScene() {
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<platform::Light>();
 
-  Object& playerObject = Node("Player", nullptr, sv::kPlayerStart);
-  playerObject.tag = "Player";
-  auto& player = playerObject.AddComponent<Player>();
-  player.sfx_UI_Button = &Sound(playerObject, "sfx_UI_Button", platform::Sfx::ButtonClick);
-  player.sfx_UI_Reward = &Sound(playerObject, "sfx_UI_Reward", platform::Sfx::Reward);
-  player.sfx_collectRing = &Sound(playerObject, "sfx_collectRing", platform::Sfx::Ring);
-  player.sfx_ballCatch = &Sound(playerObject, "sfx_ballCatch", platform::Sfx::Catch);
+  // The player joins the level it is built with at its first activation (its first passer and
+  // the hands it starts in); until then it waits at the start.
+  platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "player/bob.h"
+#include "player/player.h"
 #include "services/ga_manager.h"
 #include "ui/ui_manager.h"
 
@@ -55,6 +57,22 @@ nlohmann::json DumpState() {
   }
   if (auto* ui = UI_Manager::uiManager) j["skinPercentateUnlockFill"] = ui->skinPercentateUnlockFill;
   if (auto* ga = GA_Manager::gA_Manager) j["rewardedVideosWatched"] = ga->rewardedVideosWatched;
+  if (auto* p = Player::player) {
+    j["shotAmount"] = p->shotAmount;
+    j["dead"] = p->dead;
+    j["levelCompleted"] = p->levelCompleted;
+    j["hasShot"] = p->hasShot;
+    j["bobsHit"] = p->bobsHit.size();
+    // The passer holding (or last holding) the ball, as its place in the level's passers.
+    j["currentBob"] = nullptr;
+    if (auto* levels = LevelManager::levelManager; levels && levels->level) {
+      const auto passers = levels->level->GetComponentsInChildren<Bob>(true);
+      for (std::size_t i = 0; i < passers.size(); ++i)
+        if (passers[i] == p->currentBob.get()) j["currentBob"] = i;
+    }
+    const auto at = p->transform().position();
+    j["ballPosition"] = {at.x, at.y, at.z};
+  }
   return j;
 }
 

@@ -10,11 +10,23 @@ namespace game {
 void TweenAnimation::Play() {
   if (playing_) return;
   playing_ = true;
+  // A paused swing goes on from where it stood; a stopped one starts over from here.
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
   phase_ = 0;
   origin_ = transform().localPosition();
 }
 
+void TweenAnimation::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+}
+
 void TweenAnimation::Stop() {
+  paused_ = false;
   if (!playing_) return;
   playing_ = false;
   transform().SetLocalPosition(origin_);

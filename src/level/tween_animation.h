@@ -18,11 +18,13 @@ class TweenAnimation : public platform::Component {
   }
   void OnFrame() override;
   void Play();
-  void Stop();
+  void Stop();   // back to the start
+  void Pause();  // stays where it is; Play goes on from there
   bool isPlaying() const { return playing_; }
 
  private:
   bool playing_ = false;
+  bool paused_ = false;
   float phase_ = 0;
   platform::Vec3 origin_{0.0f};
 };

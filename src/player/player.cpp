@@ -1,22 +1,132 @@
 #include "player/player.h"
 
-#include "game/not_built.h"
+#include "economy/daily_video_manager.h"
+#include "economy/shop.h"
+#include "game/game_manager.h"
+#include "level/level_manager.h"
+#include "level/smooth_follow.h"
+#include "platform/core/object.h"
 #include "player/bob.h"
+#include "ui/other_screens.h"
 
 namespace game {
 
-void Player::SetStartBob(Bob* bob) {
-  startBob = bob;
-  NotBuiltYet("Player.SetStartBob");
+namespace {
+void SetActive(const Player::ObjectRef& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+}  // namespace
+
+// =====================================================================================
+// Creation and first activation
+// =====================================================================================
+
+void Player::OnCreate() {
+  player = this;
+  bobsHit.clear();
+  obstaclesDestroyed.clear();
+  ShowSelectedBall();
 }
 
-platform::Routine Player::Die() {
-  NotBuiltYet("Player.Die");
-  co_return;
+void Player::ShowSelectedBall() {
+  if (auto* models = meshy.get()) {
+    const int pick = Shop::shop ? Shop::shop->currentBallSelectedNumber : 0;
+    for (int i = 0; i < models->childCount(); ++i) models->child(i)->SetActive(i == pick);
+    if (pick >= 0 && pick < models->childCount()) ballSelected = models->child(pick);
+  }
 }
 
-void Player::ResetDie() { NotBuiltYet("Player.ResetDie"); }
-void Player::EnablePlayerAfterContinueButton() { NotBuiltYet("Player.EnablePlayerAfterContinueButton"); }
-void Player::UnlockPowerups() { NotBuiltYet("Player.UnlockPowerups"); }
+void Player::OnDestroy() {
+  if (player == this) player = nullptr;
+}
+
+void Player::OnFirstActive() {
+  // The player is made with the scene, before the save is read: take the saved ball now.
+  ShowSelectedBall();
+  auto* gm = GameManager::gameManager;
+  if (DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward && gm)
+    gm->hasPowerUp = true;
+  if (gm && gm->hasPowerUp) UnlockPowerups();
+  JoinLevel();
+  if (!isLevelProcedural) {
+    currentBob = startBob;
+    if (auto* b = startBob.get()) b->SetStandHold();
+  }
+  startGravity = ballGravity;
+  startPosition = transform().position();
+  if (auto* c = coly.get()) c->SetEnabled(false);
+  if (auto* follow = SmoothFollow::smoothFollow) {
+    follow->SetOffset(&object());
+    follow->target = &object();
+  }
+}
+
+// The player is made once per scene, before the level exists; designed levels mark their first
+// passer, and the ball starts in that passer's hands.
+void Player::JoinLevel() {
+  auto* levels = LevelManager::levelManager;
+  if (!levels) return;
+  isLevelProcedural = levels->levelIsProcedural && startBob;
+  if (!isLevelProcedural && !startBob && levels->level) {
+    for (Bob* b : levels->level->GetComponentsInChildren<Bob>())
+      if (b->firstBob) {
+        startBob = b;
+        break;
+      }
+  }
+  if (auto* b = startBob.get()) {
+    b->hasBall = true;
+    if (auto* hands = b->holdPoint()) transform().SetPosition(hands->transform().position());
+  }
+}
+
+void Player::SetStartBob(Bob* bobbie) {
+  currentBob = bobbie;
+  startBob = bobbie;
+  if (bobbie) bobbie->SetStandHold();
+}
+
+void Player::UnlockPowerups() {
+  auto* gm = GameManager::gameManager;
+  const int t = gm ? gm->powerUpsUnlocked : 0;
+  auto* coins = CoinReward::coinReward;
+  if (t == 0) {
+    SetActive(fireTrailGroup, false);
+    StopPerfectTrails();
+    hasDiggerCoin = hasWarp = hasWaterBall = hasMagnet = hasFlappy = false;
+    SetActive(magnetGroup, false);
+    SetActive(flappyGroup, false);
+    if (coins) coins->canDoubleCoin = false;
+    return;
+  }
+  if (t < 1 || t > 7) return;
+  SetActive(fireTrailGroup, true);
+  ActivatePerfectTrails();
+  if (t >= 2) hasDiggerCoin = true;
+  if (t >= 3) hasWarp = true;
+  if (t >= 4) hasWaterBall = true;
+  if (t >= 5) {
+    hasMagnet = true;
+    SetActive(magnetGroup, true);
+  }
+  if (t >= 6) {
+    hasFlappy = true;
+    SetActive(flappyGroup, true);
+    // The wings follow the ball's position every frame but never its spin.
+    if (auto* wings = flappyGroup.get()) wings->transform().SetParent(nullptr, true);
+  }
+  if (t == 7 && coins) coins->canDoubleCoin = true;
+}
+
+void Player::ActivatePerfectTrails() {
+  for (auto& p : fireTrailsTrails)
+    if (auto* ps = p.get()) ps->Play();
+}
+
+void Player::StopPerfectTrails() {
+  for (auto& p : fireTrailsTrails)
+    if (auto* ps = p.get()) ps->Stop();
+  if (auto* t = trailie.get()) t->SetEnabled(true);
+}
 
 }  // namespace game

@@ -1,11 +1,20 @@
 #pragma once
-// The ball component as far as the game flow reaches it now: its state flags, the interface
-// sound sources, and the operations of aiming, death and continue that arrive later.
+// The ball: set-up and state (player.cpp), aiming and throwing (aiming.cpp), contacts
+// (contacts.cpp), and death, reset and continue (death.cpp). One component, split by concern.
+
+#include <vector>
 
 #include "platform/audio/sound_source.h"
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/effect_renderers.h"
+#include "platform/render/texture.h"
+#include "platform/sdk/trajectory_line.h"
 
 namespace game {
 
@@ -13,26 +22,138 @@ class Bob;
 
 class Player : public platform::Component {
  public:
-  static inline Player* player = nullptr;
+  using ObjectRef = platform::Ref<platform::Object>;
+  using Sound = platform::Ref<platform::SoundSource>;
 
-  bool dead = false;
   bool levelCompleted = false;
-  platform::Ref<platform::SoundSource> sfx_UI_Button;
-  platform::Ref<platform::SoundSource> sfx_UI_Reward;
-  platform::Ref<platform::SoundSource> sfx_collectRing;
-  platform::Ref<platform::SoundSource> sfx_ballCatch;
+  bool dead = false;
+  static inline Player* player = nullptr;
+  platform::Ref<Bob> currentBob;
   platform::Ref<Bob> startBob;
+  platform::Vec3 startPosition{0.0f};
+  platform::Ref<platform::RigidBody> ball;
+  platform::Ref<platform::TrajectoryLine> trajectory;
+  ObjectRef meshy;
+  platform::Ref<platform::SphereCollider> coly;
+  platform::Ref<platform::TrailRenderer> trailie;
+  bool goodBoxIsHit = false;
+  float ballForceForward = 0;
+  float ballForceUp = 0;
+  float trampolineForce = 0;
+  float bumpForceObstacle = 0;
+  platform::Vec3 startTouchPos{0.0f};
+  platform::Vec3 updatedTouchPos{0.0f};
+  float ballGravity = 0;
+  float startGravity = 0;
+  platform::Vec3 ballShootDirection{0.0f};
+  bool touched = false;
+  bool hasShot = false;
+  float maxY = 0;
+  float maxX = 0;
+  float deathTimeMax = 0;
+  float deathTimer = 0;
+  float canShootTimeMax = 0;
+  float canShootTimer = 0;
+  std::vector<platform::Ref<Bob>> bobsHit;
+  ObjectRef fireTrailGroup;
+  ObjectRef magnetGroup;
+  ObjectRef flappyGroup;
+  platform::Ref<platform::ParticleSystem> celebrationBurst;
+  const platform::Template* coinBurst = nullptr;
+  std::vector<platform::Ref<platform::ParticleSystem>> perfectCelebrationBursts;
+  const platform::Template* playerDeathParticle = nullptr;
+  const platform::Template* obstacleDeathParticle = nullptr;
+  const platform::Template* emoji = nullptr;
+  std::vector<platform::render::TexturePtr> emojisNormal;
+  std::vector<platform::render::TexturePtr> emojisPerfect;
+  float perfectDistance = 0;
+  platform::Vec3 shootPosition{0.0f};
+  int shotAmount = 0;
+  std::vector<platform::Ref<platform::ParticleSystem>> fireTrailsTrails;
+  float maxWindSpeed = 0;
+  float windSpeed = 0;
+  bool isLevelProcedural = false;
+  std::vector<ObjectRef> obstaclesDestroyed;
+  bool tutUsed = false;
+  int bounces = 0;
+  bool inPipe = false;
+  uint32_t bobMask = 0;
+  ObjectRef ballSelected;
+  bool inCoinPitchIncrement = false;
+  float coinPitchTimer = 0;
+  float coinPitchMaxTime = 1;
+  Sound sfx_ballThrow, sfx_ballCatch, sfx_ballExplosion, sfx_jingleWin, sfx_ballBounce, sfx_collectCoin,
+      sfx_collectRing, sfx_Wind, sfx_Trampoline, sfx_suck, sfx_blow, sfx_block, sfx_UI_MedalBronze,
+      sfx_UI_MedalSilver, sfx_UI_MedalGold, sfx_UI_Button, sfx_UI_Reward;
+  const platform::Template* warpHole = nullptr;
+  bool hasDiggerCoin = false;
+  bool hasWarp = false;
+  bool hasWaterBall = false;
+  bool hasMagnet = false;
+  bool isWarping = false;
+  bool hasFlappy = false;
+  int waterBounces = 0;
+  int maxWaterBounces = 0;
+  float waterBounceForce = 0;
+  const platform::Template* waterRipple = nullptr;
+  float flappyForce = 0;
+  bool isFlapping = false;
+  bool blocksHit = false;
+  bool canPlayBounce = true;
+  bool tempNoTramp = false;
 
-  void OnCreate() override { player = this; }
-  void OnDestroy() override {
-    if (player == this) player = nullptr;
-  }
+  // ---- set-up and state
+  void OnCreate() override;
+  void OnFirstActive() override;
+  void OnDestroy() override;
+  void SetStartBob(Bob* bobbie);
+  void ShowSelectedBall();  // the model of the shop's selected ball, the others hidden
+  void UnlockPowerups();
+  void ActivatePerfectTrails();
+  void StopPerfectTrails();
 
-  void SetStartBob(Bob* bob);
+  // ---- aiming and throwing
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnTriggerStay(platform::Collider& other) override;
+  platform::Routine ThrowBall();
+  platform::Routine EnableCollider();
+  void IncreaseShots();
+  void FlappyJump();
+  platform::Routine FlapWings();
+  bool IsPointerOverControl() const;
+
+  // ---- contacts
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnTriggerExit(platform::Collider& other) override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
+  void ShootEmoji(bool isPerfect, platform::Vec3 pos);
+  platform::Routine TempNoTrail();
+  platform::Routine TempNoTrampolineJump();
+  platform::Routine TempNoBlockSound();
+  platform::Routine TempNoBounceSound();
+  platform::Routine DelayNoFollow();
+
+  // ---- death, reset and continue
   platform::Routine Die();
   void ResetDie();
   void EnablePlayerAfterContinueButton();
-  void UnlockPowerups();
+  platform::Routine DelayedFireParticlesActive();
+
+ private:
+  void JoinLevel();
+  void TouchStep();
+  void StuckBallStep();
+  void AimStart(platform::Vec2 position);
+  void Drag(platform::Vec2 position);
+  void Release();
+  void GoalSequence(platform::Collider& goalVolume);
+  void Catch(Bob& passer);
+  void CoinPickup(platform::Object& coin);
+  void CommonResetR1ToR7();
+  void CommonResetR8();
+  void SetBounciness(float b);
+  void HoldBall();  // velocity zero, kinematic, angular drag 0.1: the ball as it waits in the hands
 };
 
 }  // namespace game

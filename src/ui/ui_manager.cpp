@@ -69,6 +69,10 @@ platform::Routine UI_Manager::TempPlusScoreActive(TextRef textToSwap, float time
 }
 
 void UI_Manager::RestartEndScreen() { NotBuiltYet("UI_Manager.RestartEndScreen"); }
+platform::Routine UI_Manager::SetEndScreen(float delay) {
+  co_await platform::Wait(delay);
+  NotBuiltYet("UI_Manager.SetEndScreen");
+}
 void UI_Manager::SetCharacterNumber() { NotBuiltYet("UI_Manager.SetCharacterNumber"); }
 void UI_Manager::SetCharacterFills(float /*amount*/) { NotBuiltYet("UI_Manager.SetCharacterFills"); }
 

@@ -108,6 +108,8 @@ class UI_Manager : public platform::Component {
 
   // End-of-level operations that arrive with the end screen.
   void RestartEndScreen();
+  // The end sequence after a won level: chooses its screen once `delay` seconds have passed.
+  platform::Routine SetEndScreen(float delay);
   void SetCharacterNumber();
   void SetCharacterFills(float amount);
 

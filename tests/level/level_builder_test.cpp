@@ -11,6 +11,7 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "player/player.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "player/bob.h"
@@ -173,7 +174,7 @@ TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) 
     EXPECT_LT(netShift, 12.0f);
     EXPECT_FLOAT_EQ(netShift, std::round(netShift));
     EXPECT_EQ(goal->childCount(), 1) << "the goal's second part is left behind where it was built";
-    EXPECT_NEAR(levels->goalDistance, goal->transform().position().x - 0.0f, 1e-3f);
+    EXPECT_NEAR(levels->goalDistance, goal->transform().position().x - game::Player::player->transform().position().x, 1e-3f);
   }
 }
 

@@ -1,0 +1,343 @@
+#include "content/player_template.h"
+
+#include <memory>
+#include <string>
+
+#include "content/character_rig.h"
+#include "content/player_values.h"
+#include "content/shared_looks.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/synth.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/sprite.h"
+#include "player/player.h"
+
+namespace game {
+
+namespace {
+using platform::Object;
+using platform::Vec3;
+using platform::Vec4;
+namespace pv = player_values;
+using platform::render::Material;
+using platform::render::MaterialPtr;
+
+Object& Part(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f)) {
+  Object& o = platform::CreateObject(name, parent);
+  o.transform().SetLocalPosition(pos);
+  return o;
+}
+
+MaterialPtr Colour(const std::string& name, Vec4 c) {
+  auto m = std::make_shared<Material>(name, c);
+  return m;
+}
+
+void Shape(Object& o, const std::string& kind, Vec3 size, MaterialPtr material) {
+  auto& r = o.AddComponent<platform::MeshRenderer>();
+  r.mesh = SharedMesh(kind, size);
+  r.sharedMaterial = std::move(material);
+}
+
+platform::AudioClipPtr Clip(platform::Sfx effect) {
+  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(platform::Sfx::Count));
+  auto& clip = clips[static_cast<std::size_t>(effect)];
+  if (!clip) clip = platform::Synthesize(effect);
+  return clip;
+}
+
+platform::SoundSource* Sound(Object& owner, const std::string& name, platform::Sfx effect) {
+  auto& s = Part(name, &owner).AddComponent<platform::SoundSource>();
+  s.clip = Clip(effect);
+  return &s;
+}
+
+platform::ParticleSystem& Burst(Object& o, Vec4 colour, int count, float speed) {
+  auto& p = o.AddComponent<platform::ParticleSystem>();
+  p.playOnAwake = false;
+  p.emitter.bursts = {{0.0f, count}};
+  p.emitter.startColor = colour;
+  p.emitter.startSpeed = {speed * 0.5f, speed};
+  p.emitter.startSize = {0.2f, 0.45f};
+  p.emitter.gravity = 0.4f;
+  p.emitter.duration = 1.0f;
+  return p;
+}
+
+// ---- looks shared by every scene load
+
+struct Looks {
+  // Twelve balls in shop order: each a different colour and a different detail.
+  std::vector<MaterialPtr> balls, ballDetails;
+  MaterialPtr debris = Colour("debris", {1.0f, 0.42f, 0.32f, 1});
+  MaterialPtr wing = Colour("wing", {1, 1, 1, 1});
+  MaterialPtr magnet = Colour("magnet", {0.85f, 0.15f, 0.2f, 1});
+  std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
+  std::shared_ptr<platform::Template> debrisTemplate, coinBurstTemplate, emojiTemplate, coinTemplate, player;
+  std::vector<std::shared_ptr<platform::Template>> characters;
+  std::vector<const platform::Template*> characterPointers;
+
+  Looks() {
+    const Vec4 colours[12] = {{1.0f, 0.42f, 0.32f, 1}, {0.25f, 0.6f, 1.0f, 1},  {0.3f, 0.85f, 0.4f, 1},
+                              {1.0f, 0.8f, 0.2f, 1},   {0.7f, 0.4f, 0.95f, 1},  {1.0f, 0.55f, 0.8f, 1},
+                              {0.15f, 0.15f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.85f, 0.85f, 1},
+                              {1.0f, 0.5f, 0.1f, 1},   {0.55f, 0.35f, 0.2f, 1}, {0.6f, 0.9f, 0.2f, 1}};
+    for (int i = 0; i < 12; ++i) {
+      balls.push_back(Colour("ball_" + std::to_string(i), colours[i]));
+      const Vec4 c = colours[(i + 5) % 12];
+      ballDetails.push_back(Colour("ball_detail_" + std::to_string(i), c));
+    }
+    auto emojiTextures = [](std::initializer_list<const char*> list) {
+      std::vector<platform::render::TexturePtr> out;
+      for (const char* e : list)
+        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s->texture);
+      return out;
+    };
+    emojisNormal = emojiTextures({"\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D", "\xF0\x9F\x99\x82"});
+    emojisPerfect = emojiTextures({"\xF0\x9F\x98\x8D", "\xF0\x9F\x94\xA5", "\xF0\x9F\xA4\xA9"});
+    MakeTemplates();
+    MakeCharacters();
+  }
+
+  void MakeTemplates() {
+    debrisTemplate = std::make_shared<platform::Template>();
+    debrisTemplate->name = "PlayerDeathParticle";
+    MaterialPtr d = debris;
+    debrisTemplate->build = [d](Object& o) {
+      o.transform().SetLocalScale(Vec3(0.25f));
+      Shape(o, "box", Vec3(1.0f), d);
+      auto& body = o.AddComponent<platform::RigidBody>();
+      body.SetMass(1);
+      o.AddComponent<platform::BoxCollider>();
+      o.layer = 2;  // debris flies through the level without pushing anything
+    };
+    coinBurstTemplate = std::make_shared<platform::Template>();
+    coinBurstTemplate->name = "CoinBurst";
+    coinBurstTemplate->build = [](Object& o) {
+      Burst(o, {1.0f, 0.85f, 0.2f, 1}, 14, 4).playOnAwake = true;
+      platform::Destroy(o, 1.5f);
+    };
+    coinTemplate = std::make_shared<platform::Template>();
+    coinTemplate->name = "Coin";
+    coinTemplate->build = [](Object& o) {
+      o.tag = "Coin";
+      Shape(o, "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
+      // Stood up to face the side-view camera.
+      o.transform().SetLocalEulerAngles({90, 0, 0});
+      auto& trigger = o.AddComponent<platform::SphereCollider>();
+      trigger.SetRadius(0.4f);
+      trigger.SetTrigger(true);
+    };
+    emojiTemplate = std::make_shared<platform::Template>();
+    emojiTemplate->name = "Emoji";
+    emojiTemplate->build = [](Object& o) { o.AddComponent<platform::WorldSprite>().size = {1.6f, 1.6f}; };
+  }
+
+  // Two models per shop character: a body, a head and two arms, told apart by colours, hats
+  // and proportions.
+  void MakeCharacters() {
+    const Vec4 shirts[12] = {{0.9f, 0.3f, 0.3f, 1},  {0.3f, 0.5f, 0.95f, 1}, {0.35f, 0.8f, 0.4f, 1},
+                             {0.95f, 0.75f, 0.2f, 1}, {0.6f, 0.35f, 0.85f, 1}, {0.95f, 0.5f, 0.7f, 1},
+                             {0.2f, 0.2f, 0.25f, 1},  {0.9f, 0.9f, 0.9f, 1},  {0.2f, 0.75f, 0.75f, 1},
+                             {0.95f, 0.5f, 0.15f, 1}, {0.5f, 0.3f, 0.2f, 1},  {0.55f, 0.8f, 0.2f, 1}};
+    const Vec4 skins[2] = {{0.98f, 0.82f, 0.68f, 1}, {0.6f, 0.42f, 0.3f, 1}};
+    for (int i = 0; i < 24; ++i) {
+      auto shirt = Colour("shirt_" + std::to_string(i), shirts[i / 2]);
+      auto skin = Colour("skin_" + std::to_string(i), skins[i % 2]);
+      auto hat = Colour("hat_" + std::to_string(i), shirts[(i / 2 + 6) % 12]);
+      // The second model of a pair is taller and bare-headed, so the two read apart.
+      const float height = 0.95f + 0.2f * float(i % 2) + 0.05f * float((i / 2) % 3);
+      const bool wearsHat = i % 2 == 0;
+      auto t = std::make_shared<platform::Template>();
+      t->name = "Character" + std::to_string(i);
+      t->build = [shirt, skin, hat, height, wearsHat](Object& root) {
+        Object& body = Part("Body", &root);
+        Shape(body, "capsule", {0.9f, height + 0.5f, 0.9f}, shirt);
+        body.transform().SetLocalPosition({0, 0.5f + height * 0.5f, 0});
+        auto& animator = body.AddComponent<platform::Animator>();
+        Object& head = Part("Head", &body, {0, height * 0.5f + 0.45f, 0});
+        Shape(head, "sphere", Vec3(0.75f), skin);
+        if (wearsHat) Shape(Part("Hat", &head, {0, 0.4f, 0}), "cylinder", {0.8f, 0.25f, 0.8f}, hat);
+        for (int side = 0; side < 2; ++side) {
+          const float x = side == 0 ? -0.55f : 0.55f;
+          Object& arm = Part(side == 0 ? "ArmL" : "ArmR", &root, {x, 0.5f + height * 0.9f, 0});
+          Shape(Part("Arm", &arm, {0, -0.4f, 0}), "capsule", {0.25f, 0.8f, 0.25f}, skin);
+        }
+        root.AddComponent<CharacterRig>().animator = &animator;
+      };
+      characters.push_back(t);
+      characterPointers.push_back(t.get());
+    }
+  }
+};
+
+Looks& Shared() {
+  static Looks looks;
+  return looks;
+}
+
+void BuildPlayer(Object& o) {
+  Looks& looks = Shared();
+  o.name = "Player";
+  o.tag = "Player";
+  auto& body = o.AddComponent<platform::RigidBody>();
+  body.SetMass(1);
+  body.SetDrag(0);
+  body.SetAngularDrag(0.1f);
+  body.SetUseGravity(false);
+  body.SetKinematic(true);
+  body.SetFreezePosition(false, false, true);
+  body.SetContinuousCollision(true);
+  auto& collider = o.AddComponent<platform::SphereCollider>();
+  collider.SetRadius(pv::kBallRadius);
+  auto material = std::make_shared<platform::PhysicsMaterial>();
+  material->bounciness = pv::kBallBounciness;
+  collider.SetMaterial(material);
+  auto& trail = o.AddComponent<platform::TrailRenderer>();
+  trail.trail.lifetime = 0.35f;
+  trail.trail.startWidth = pv::kBallRadius * 1.6f;
+  trail.trail.startColor = {1, 1, 1, 0.8f};
+
+  Object& meshy = Part("Meshy", &o);
+  for (int i = 0; i < 12; ++i) {
+    Object& model = Part("Ball" + std::to_string(i), &meshy);
+    Shape(model, "sphere", Vec3(pv::kBallRadius * 2), looks.balls[static_cast<std::size_t>(i)]);
+    // A detail that tells the balls apart at a glance: a band, a cap or a ring.
+    const auto& detail = looks.ballDetails[static_cast<std::size_t>(i)];
+    const float d = pv::kBallRadius * 2;
+    if (i % 3 == 0) Shape(Part("Band", &model), "cylinder", {d * 1.02f, d * 0.25f, d * 1.02f}, detail);
+    if (i % 3 == 1) Shape(Part("Cap", &model, {0, d * 0.35f, 0}), "sphere", Vec3(d * 0.45f), detail);
+    if (i % 3 == 2) Shape(Part("Ring", &model), "torus", {d * 1.3f, d * 0.12f, d * 1.3f}, detail);
+  }
+
+  Object& aim = Part("AimLine", &o);
+  auto& line = aim.AddComponent<platform::TrajectoryLine>();
+  line.useWorldGravity = false;
+  line.castRadius = pv::kBallRadius;
+  line.params.maxPoints = 90;
+  // The line's own object carries the look; it stays hidden until an aim starts.
+  if (auto* lr = aim.GetComponent<platform::LineRenderer>()) {
+    lr->line.width = 0.22f;
+    lr->line.startColor = {1, 1, 1, 0.95f};
+    lr->line.endColor = {1, 1, 1, 0.15f};
+    lr->SetEnabled(false);
+  }
+
+  Object& fire = Part("FireTrailGroup", &o);
+  fire.SetActive(false);
+  auto& flames = fire.AddComponent<platform::ParticleSystem>();
+  flames.playOnAwake = false;
+  flames.emitter.looping = true;
+  flames.emitter.emissionRate = 60;
+  flames.emitter.startColor = {1.0f, 0.55f, 0.1f, 1};
+  flames.emitter.startSpeed = {0.2f, 0.8f};
+  Object& magnet = Part("MagnetGroup", &o);
+  magnet.SetActive(false);
+  Shape(Part("Horseshoe", &magnet, {0, 0.55f, 0}), "torus", {0.6f, 0.12f, 0.6f}, looks.magnet);
+  Object& flappy = Part("FlappyGroup", &o);
+  flappy.SetActive(false);
+  Shape(Part("WingL", &flappy, {-0.45f, 0.1f, 0}), "box", {0.6f, 0.08f, 0.35f}, looks.wing);
+  Shape(Part("WingR", &flappy, {0.45f, 0.1f, 0}), "box", {0.6f, 0.08f, 0.35f}, looks.wing);
+
+  Object& celebration = Part("CelebrationBurst", &o);
+  Burst(celebration, {1, 1, 1, 1}, 60, 9);
+  std::vector<platform::Ref<platform::ParticleSystem>> perfect;
+  const Vec4 confetti[3] = {{1.0f, 0.3f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {1.0f, 0.9f, 0.2f, 1}};
+  for (int i = 0; i < 3; ++i) perfect.push_back(&Burst(Part("PerfectBurst" + std::to_string(i), &o), confetti[i], 40, 11));
+
+  auto& p = o.AddComponent<Player>();
+  p.ball = &body;
+  p.coly = &collider;
+  p.trailie = &trail;
+  p.meshy = &meshy;
+  p.trajectory = &line;
+  p.fireTrailGroup = &fire;
+  p.fireTrailsTrails = {&flames};
+  p.magnetGroup = &magnet;
+  p.flappyGroup = &flappy;
+  p.celebrationBurst = celebration.GetComponent<platform::ParticleSystem>();
+  p.perfectCelebrationBursts = perfect;
+  p.coinBurst = looks.coinBurstTemplate.get();
+  p.playerDeathParticle = looks.debrisTemplate.get();
+  p.obstacleDeathParticle = looks.debrisTemplate.get();
+  p.emoji = looks.emojiTemplate.get();
+  p.emojisNormal = looks.emojisNormal;
+  p.emojisPerfect = looks.emojisPerfect;
+
+  p.ballForceForward = pv::kBallForceForward;
+  p.ballForceUp = pv::kBallForceUp;
+  p.maxX = pv::kMaxX;
+  p.maxY = pv::kMaxY;
+  p.ballGravity = pv::kBallGravity;
+  p.canShootTimeMax = pv::kCanShootTimeMax;
+  p.deathTimeMax = pv::kDeathTimeMax;
+  p.perfectDistance = pv::kPerfectDistance;
+  p.trampolineForce = pv::kTrampolineForce;
+  p.bumpForceObstacle = pv::kBumpForceObstacle;
+  p.flappyForce = pv::kFlappyForce;
+  p.windSpeed = pv::kWindSpeed;
+  p.maxWindSpeed = pv::kMaxWindSpeed;
+  p.maxWaterBounces = pv::kMaxWaterBounces;
+  p.waterBounceForce = pv::kWaterBounceForce;
+  p.bobMask = pv::kBobMask;
+  p.coinPitchMaxTime = 1;
+
+  using platform::Sfx;
+  p.sfx_ballThrow = Sound(o, "sfx_ballThrow", Sfx::Throw);
+  p.sfx_ballCatch = Sound(o, "sfx_ballCatch", Sfx::Catch);
+  p.sfx_ballExplosion = Sound(o, "sfx_ballExplosion", Sfx::Explosion);
+  p.sfx_jingleWin = Sound(o, "sfx_jingleWin", Sfx::WinJingle);
+  p.sfx_ballBounce = Sound(o, "sfx_ballBounce", Sfx::Bounce);
+  p.sfx_collectCoin = Sound(o, "sfx_collectCoin", Sfx::Coin);
+  p.sfx_collectRing = Sound(o, "sfx_collectRing", Sfx::Ring);
+  p.sfx_Wind = Sound(o, "sfx_Wind", Sfx::Wind);
+  p.sfx_Trampoline = Sound(o, "sfx_Trampoline", Sfx::Trampoline);
+  p.sfx_suck = Sound(o, "sfx_suck", Sfx::Suck);
+  p.sfx_blow = Sound(o, "sfx_blow", Sfx::Blow);
+  p.sfx_block = Sound(o, "sfx_block", Sfx::Block);
+  p.sfx_UI_MedalBronze = Sound(o, "sfx_UI_MedalBronze", Sfx::MedalChime1);
+  p.sfx_UI_MedalSilver = Sound(o, "sfx_UI_MedalSilver", Sfx::MedalChime2);
+  p.sfx_UI_MedalGold = Sound(o, "sfx_UI_MedalGold", Sfx::MedalChime3);
+  p.sfx_UI_Button = Sound(o, "sfx_UI_Button", Sfx::ButtonClick);
+  p.sfx_UI_Reward = Sound(o, "sfx_UI_Reward", Sfx::Reward);
+}
+}  // namespace
+
+const platform::Template& PlayerTemplate() {
+  Looks& looks = Shared();
+  if (!looks.player) {
+    looks.player = std::make_shared<platform::Template>();
+    looks.player->name = "Player";
+    looks.player->build = BuildPlayer;
+  }
+  return *looks.player;
+}
+
+const std::vector<const platform::Template*>& CharacterTemplates() { return Shared().characterPointers; }
+
+const platform::Template& CoinTemplate() { return *Shared().coinTemplate; }
+
+void AddPasserAnchors(Object& passer) {
+  Part("CharacterAnchor", &passer, pv::kCharacterAnchor);
+  Part("HoldPoint", &passer, pv::kHoldPoint);
+}
+
+void AddPasserBody(Object& passer) {
+  passer.layer = pv::kPasserLayer;
+  passer.tag = "Bob";
+  auto& body = passer.AddComponent<platform::CapsuleCollider>();
+  body.SetRadius(pv::kPasserBodyRadius);
+  body.SetHeight(pv::kPasserBodyHeight);
+  body.SetCenter({0, pv::kCharacterAnchor.y + pv::kPasserBodyHeight * 0.5f, 0});
+  Object& zone = Part("CatchZone", &passer, {0, 1, 0});
+  zone.tag = "Bob";
+  zone.layer = pv::kIgnoreCastsLayer;  // a zone of air: coins and casts look through it
+  auto& trigger = zone.AddComponent<platform::SphereCollider>();
+  trigger.SetRadius(pv::kPasserZoneRadius);
+  trigger.SetTrigger(true);
+}
+
+}  // namespace game

@@ -1,0 +1,300 @@
+// The control loop of the ball: touch to aim, drag to shape the throw, release to throw; every
+// physics step the thrown ball's own gravity, ground friction and wind; every frame the watch
+// for a ball that has come to rest away from a passer.
+
+#include <cmath>
+
+#include "game/game_manager.h"
+#include "game/not_built.h"
+#include "game/ios_haptic_controller.h"
+#include "level/level_manager.h"
+#include "level/the_level.h"
+#include "level/tutorial.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+#include "player/bob.h"
+#include "player/player.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+using platform::Vec3;
+
+void SetActive(const platform::Ref<platform::Object>& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+
+void SetActiveAt(const std::vector<platform::Ref<platform::Object>>& list, std::size_t i, bool on) {
+  if (i < list.size()) SetActive(list[i], on);
+}
+
+void HeavyHaptic() {
+  if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();
+}
+}  // namespace
+
+// =====================================================================================
+// Per frame
+// =====================================================================================
+
+void Player::OnFrame() {
+  if (inCoinPitchIncrement) {
+    coinPitchTimer += platform::Time::deltaTime;
+    if (coinPitchTimer >= coinPitchMaxTime) {
+      coinPitchTimer = 0;
+      inCoinPitchIncrement = false;
+      if (auto* s = sfx_collectCoin.get()) s->pitch = 1;
+    }
+  }
+  if (hasFlappy)
+    if (auto* wings = flappyGroup.get()) wings->transform().SetPositionAndRotation(transform().position(), platform::kIdentityRotation);
+  if (levelCompleted || dead || inPipe) return;
+  if (auto* levels = LevelManager::levelManager)
+    if (auto* slider = levels->levelSlider.get()) slider->SetValueWithoutNotify(transform().position().x);
+  if (hasFlappy && transform().position().y > 70) {
+    StartRoutine(Die());
+    return;
+  }
+  StuckBallStep();
+  if (dead) return;
+  TouchStep();
+}
+
+void Player::StuckBallStep() {
+  auto* body = ball.get();
+  if (!body) return;
+  const Vec3 v = body->velocity();
+  const bool slow = std::fabs(v.x) < 1.7f || (std::fabs(v.y) < 1.4f && std::fabs(v.x) < 5.0f);
+  if (!(slow && hasShot && bounces >= 3 && !goodBoxIsHit)) return;
+  deathTimer += platform::Time::deltaTime;
+  if (deathTimer < deathTimeMax) return;
+  const Vec3 at = transform().position();
+  const uint32_t sideMask = ~bobMask;
+  if (!platform::Physics::Raycast(at, Vec3(0, -1, 0), nullptr, 2.0f)) return;  // still in the air
+  const bool left = platform::Physics::Raycast(at, Vec3(-1, 0, 0), nullptr, 2.0f, sideMask);
+  const bool right = platform::Physics::Raycast(at, Vec3(1, 0, 0), nullptr, 2.0f, sideMask);
+  // A ball against a wall that still slides along it is left to settle.
+  if (((!left && !right) || std::fabs(v.x) < 0.3f) && !isWarping) {
+    // The warp comes with the power-ups; until then a resting warp ball ends like any other.
+    if (hasWarp) NotBuiltYet("Player.Warp");
+    StartRoutine(Die());
+  }
+}
+
+bool Player::IsPointerOverControl() const {
+  if (platform::EventSystem::IsPointerOverControl()) return true;
+  if (platform::Input::touchCount() > 0) {
+    const auto& t = platform::Input::GetTouch(0);
+    if (t.phase == platform::TouchPhase::Began) return platform::EventSystem::IsPointerOverControl(t.fingerId);
+  }
+  return false;
+}
+
+void Player::TouchStep() {
+  if (platform::Input::touchCount() != 1) return;
+  const platform::Touch& t = platform::Input::GetTouch(0);
+  using platform::TouchPhase;
+  if (t.phase == TouchPhase::Began) {
+    if (IsPointerOverControl()) return;
+    if (hasFlappy && !touched && hasShot)
+      FlappyJump();
+    else if (!touched && !hasShot)
+      AimStart(t.position);
+  } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+    if (touched && !IsPointerOverControl()) Drag(t.position);
+  } else if (t.phase == TouchPhase::Ended) {
+    if (touched && !IsPointerOverControl()) Release();
+  }
+}
+
+void Player::AimStart(platform::Vec2 position) {
+  if (auto* body = ball.get()) body->SetVelocity(Vec3(0.0f));
+  if (auto* c = coly.get()) c->SetEnabled(false);
+  touched = true;
+  startTouchPos = updatedTouchPos = Vec3(position, 0);
+  if (auto* line = trajectory.get()) line->Show();
+  ballShootDirection = Vec3(0.0f);
+  if (hasFlappy)
+    if (auto* body = ball.get()) {
+      body->SetVelocity(Vec3(body->velocity().x, 0, 0));
+      body->AddForce(Vec3(0, flappyForce, 0), platform::ForceMode::Impulse);
+    }
+}
+
+void Player::Drag(platform::Vec2 position) {
+  canShootTimer += platform::Time::deltaTime;
+  updatedTouchPos = Vec3(position, 0);
+  const bool rightwards = updatedTouchPos.x - startTouchPos.x > 0;
+  Vec3 d = rightwards ? updatedTouchPos - startTouchPos : Vec3(0.0f);
+  if (d.x > maxX) d.x = maxX;
+  if (d.y > maxY) d.y = maxY;
+  ballShootDirection = Vec3(d.x * ballForceForward, d.y * ballForceUp, 0);
+  if (rightwards)
+    if (auto* line = trajectory.get()) {
+      line->useWorldGravity = false;
+      line->params.gravity = Vec3(0, -ballGravity, 0);
+      line->params.drag = 0;
+      line->Predict(transform().position(), ballShootDirection);
+    }
+}
+
+void Player::Release() {
+  bounces = 0;
+  if (auto* t = trailie.get()) t->SetEnabled(true);
+  touched = false;
+  if (updatedTouchPos.x - startTouchPos.x < 5 || canShootTimer < canShootTimeMax) {
+    canShootTimer = 0;
+    return;
+  }
+  if (auto* tut = Tutorial::tutorial)
+    if (auto* normal = tut->tutNormal.get(); normal && normal->activeInHierarchy()) {
+      tut->object().SetActive(false);
+      tutUsed = false;
+    }
+  auto* gm = GameManager::gameManager;
+  if (gm && !gm->gameHasStarted) {
+    if (auto* t = trailie.get()) t->SetEnabled(true);
+    gm->StartGame();
+  }
+  StartRoutine(ThrowBall());
+}
+
+// =====================================================================================
+// The throw
+// =====================================================================================
+
+platform::Routine Player::ThrowBall() {
+  hasShot = true;
+  if (auto* b = currentBob.get()) StartRoutine(b->Throw(0.1f));
+  co_await platform::Wait(0.1f);
+  if (auto* s = sfx_ballThrow.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
+  HeavyHaptic();
+  auto* body = ball.get();
+  if (body) body->SetKinematic(false);
+  IncreaseShots();
+  canShootTimer = 0;
+  if (body) body->SetAngularVelocity(Vec3(0, 0, -5));
+  if (auto* b = currentBob.get()) {
+    b->hasThrown = true;
+    b->SetStandIdle();
+    b->hasBall = false;
+    const Vec3 p = transform().position();
+    transform().SetPosition(Vec3(p.x, p.y, b->transform().position().z));
+  }
+  if (body) body->AddForce(ballShootDirection, platform::ForceMode::Impulse);
+  if (auto* line = trajectory.get()) line->Hide();
+  shootPosition = transform().position();
+  StartRoutine(EnableCollider());
+  if (auto* levels = LevelManager::levelManager)
+    if (auto* goal = levels->goal.get(); goal && goal->childCount() > 0 && goal->child(0)->childCount() > 2)
+      goal->child(0)->child(2)->SetActive(false);
+}
+
+platform::Routine Player::EnableCollider() {
+  co_await platform::Wait(0.1f);
+  if (auto* c = coly.get()) c->SetEnabled(true);
+}
+
+void Player::IncreaseShots() {
+  shotAmount += 1;
+  auto* ui = UI_Manager::uiManager;
+  if (!ui) return;
+  if (auto* t = ui->shotsText.get()) {
+    t->text = std::to_string(shotAmount);
+    if (shotAmount == 1) t->SetEnabled(true);
+  }
+  auto* levels = LevelManager::levelManager;
+  const TheLevel* level = levels && levels->level ? levels->level->GetComponent<TheLevel>() : nullptr;
+  if (!level) return;
+  const auto& g = level->medalGoalAmounts;
+  if (shotAmount == g[0] + 1) {
+    SetActiveAt(ui->levelCheckMarks, 0, false);
+    SetActiveAt(ui->levelXs, 0, true);
+    SetActiveAt(ui->progressionMedals, 0, false);
+  } else if (shotAmount == g[1] + 1) {
+    SetActiveAt(ui->levelCheckMarks, 1, false);
+    SetActiveAt(ui->levelXs, 1, true);
+    SetActiveAt(ui->progressionMedals, 1, false);
+    SetActiveAt(ui->progressionMedals, 0, true);
+  } else if (shotAmount == g[2] + 1) {
+    SetActiveAt(ui->levelCheckMarks, 2, false);
+    SetActiveAt(ui->levelXs, 2, true);
+    SetActiveAt(ui->progressionMedals, 2, false);
+    SetActiveAt(ui->progressionMedals, 1, true);
+  }
+}
+
+// =====================================================================================
+// Flappy power-up
+// =====================================================================================
+
+void Player::FlappyJump() {
+  if (isWarping || isFlapping) return;
+  if (auto* body = ball.get()) {
+    body->SetVelocity(Vec3(body->velocity().x, 0, 0));
+    if (auto* s = sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.8f, 1.2f));
+    body->AddForce(Vec3(0, flappyForce, 0), platform::ForceMode::Impulse);
+  }
+  HeavyHaptic();
+  IncreaseShots();
+  StartRoutine(FlapWings());
+}
+
+platform::Routine Player::FlapWings() {
+  isFlapping = true;
+  if (auto* wings = flappyGroup.get(); wings && wings->childCount() > 1) {
+    auto flap = [](platform::Transform& wing, float sign) {
+      platform::Tweens::LocalRotate(wing, Vec3(0, 80 * sign, 0), 0.1f).SetRelative().SetEase(platform::Ease::InOutSine);
+      platform::Tweens::LocalRotate(wing, Vec3(0, -80 * sign, 0), 0.1f)
+          .SetRelative()
+          .SetDelay(0.11f)
+          .SetEase(platform::Ease::InOutSine);
+    };
+    flap(wings->child(1)->transform(), 1);
+    flap(wings->child(0)->transform(), -1);
+  }
+  co_await platform::Wait(0.3f);
+  isFlapping = false;
+}
+
+// =====================================================================================
+// Per physics step
+// =====================================================================================
+
+void Player::OnPhysicsStep() {
+  if (!hasShot) return;
+  auto* body = ball.get();
+  if (!body || body->isKinematic()) return;
+  body->AddForce(Vec3(0, -ballGravity, 0));
+  const Vec3 p = transform().position();
+  const float radius = coly ? coly->radius() * transform().lossyScale().y : 0.0f;
+  const Vec3 from(p.x, p.y - radius + 0.1f, p.z);
+  const Vec3 v = body->velocity();
+  if (platform::Physics::Raycast(from, Vec3(0, -1, 0), nullptr, 0.2f) && v.y > -0.5f && v.y < 0.5f)
+    body->SetVelocity(Vec3(v.x * 0.97f, v.y, 0));
+}
+
+void Player::OnTriggerStay(platform::Collider& other) {
+  if (other.object().tag != "Wind") return;
+  auto* body = ball.get();
+  auto* source = other.transform().parent();
+  if (!body || !source) return;
+  const float dt = platform::Time::fixedDeltaTime;
+  if (source->position().y < transform().position().y) {
+    body->AddForce(Vec3(0, windSpeed * dt, 0));
+    const Vec3 v = body->velocity();
+    if (v.y > maxWindSpeed) body->SetVelocity(Vec3(v.x, maxWindSpeed, 0));
+  } else {
+    body->AddForce(Vec3(0, -windSpeed * 0.5f * dt, 0));
+    const Vec3 v = body->velocity();
+    if (v.y < -maxWindSpeed) body->SetVelocity(Vec3(v.x, -maxWindSpeed, 0));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,207 @@
+// A failed attempt: the ball breaks, and either a continue is offered or the level starts over
+// in the same scene. Also the continue itself, which hands the ball back to the last passer.
+
+#include "economy/daily_video_manager.h"
+#include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
+#include "level/cam.h"
+#include "level/level_manager.h"
+#include "level/smooth_follow.h"
+#include "level/tutorial.h"
+#include "level/tween_animation.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/tween/tween.h"
+#include "player/bob.h"
+#include "player/player.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+using platform::Vec3;
+
+void SetActive(const platform::Ref<platform::Object>& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+void SetActiveAt(const std::vector<platform::Ref<platform::Object>>& list, std::size_t i, bool on) {
+  if (i < list.size()) SetActive(list[i], on);
+}
+void PlayOwn(const Player::Sound& s) {
+  if (auto* src = s.get()) GameManager::PlaySound(src, src->pitch);
+}
+bool IsDailyReward() {
+  return DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward;
+}
+}  // namespace
+
+void Player::HoldBall() {
+  SetBounciness(0.7f);
+  if (auto* body = ball.get()) {
+    body->SetAngularDrag(0.1f);
+    body->SetAngularVelocity(Vec3(0.0f));
+    body->SetVelocity(Vec3(0.0f));
+    body->SetKinematic(true);
+  }
+}
+
+platform::Routine Player::Die() {
+  platform::AdNetwork::Get().LoadInterstitial();
+  auto* gm = GameManager::gameManager;
+  if (gm) gm->hasPowerUp = false;
+  SetActive(magnetGroup, false);
+  SetActive(flappyGroup, false);
+  waterBounces = 0;
+  PlayOwn(sfx_ballExplosion);
+  StopPerfectTrails();
+  auto* ui = UI_Manager::uiManager;
+  if (ui) SetActive(ui->levelSkip, false);
+  SetActive(meshy, false);
+  dead = true;
+  if (playerDeathParticle) {
+    const Vec3 at = transform().position();
+    for (int i = 0; i < 20; ++i) {
+      platform::Object& piece = platform::Instantiate(*playerDeathParticle, at);
+      const float x = platform::Random::Range(-5.0f, 5.0f);
+      const float z = platform::Random::Range(-5.0f, 5.0f);
+      const float y = platform::Random::Range(3.0f, 10.0f);
+      const float s = platform::Random::Range(0.0f, 0.15f);
+      piece.transform().SetLocalScale(piece.transform().localScale() - Vec3(s));
+      platform::Tweens::Scale(piece.transform(), Vec3(0.01f), 2.0f);
+      if (auto* body = piece.GetComponent<platform::RigidBody>()) body->AddForce(Vec3(x, y, z), platform::ForceMode::Impulse);
+      platform::Destroy(piece, 2.0f);
+    }
+  }
+  if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();
+  if (Cam::cam) Cam::cam->DeathShake();
+  HoldBall();
+  if (auto* f = SmoothFollow::smoothFollow) f->target = nullptr;
+
+  co_await platform::Wait(1.2);
+
+  auto* levels = LevelManager::levelManager;
+  if (platform::AdNetwork::Get().IsRewardedVideoAvailable() && levels && !levels->isRevived) {
+    if (ui) SetActive(ui->continueScreen, true);
+    co_return;
+  }
+  if (auto* t = trailie.get()) t->SetEnabled(false);
+  SetActive(meshy, true);
+  if (gm) gm->Die();
+  CommonResetR1ToR7();
+  CommonResetR8();
+  if (gm) gm->ShowInterstitial("level fail");
+}
+
+void Player::ResetDie() {
+  auto* gm = GameManager::gameManager;
+  if (gm) gm->hasPowerUp = false;
+  SetActive(magnetGroup, false);
+  SetActive(flappyGroup, false);
+  waterBounces = 0;
+  PlayOwn(sfx_ballExplosion);
+  if (auto* ui = UI_Manager::uiManager) SetActive(ui->levelSkip, false);
+  StopPerfectTrails();
+  if (auto* t = trailie.get()) t->SetEnabled(false);
+  levelCompleted = false;
+  dead = false;
+  if (gm) gm->Die();
+  HoldBall();
+  CommonResetR1ToR7();
+  if (auto* levels = LevelManager::levelManager; levels && levels->goal && !levels->placeNetLower)
+    if (auto* motion = levels->goal->GetComponent<TweenAnimation>()) motion->Play();
+  CommonResetR8();
+  if (gm) gm->ShowInterstitial("level fail");
+  SetActive(meshy, true);
+}
+
+void Player::CommonResetR1ToR7() {
+  // R1: the ball back in the first passer's hands.
+  deathTimer = 0;
+  transform().SetPosition(startPosition);
+  hasShot = false;
+  currentBob = startBob;
+  if (auto* b = startBob.get()) b->SetStandHold();
+  // R2: the camera.
+  if (auto* cam = Cam::cam) cam->transform().SetPosition(cam->startPosition);
+  if (auto* f = SmoothFollow::smoothFollow) f->target = &object();
+  // R3: shots.
+  shotAmount = 0;
+  dead = false;
+  auto* ui = UI_Manager::uiManager;
+  if (ui)
+    if (auto* t = ui->shotsText.get()) t->SetEnabled(false);
+  // R4: the goal marker.
+  if (auto* levels = LevelManager::levelManager)
+    if (auto* goal = levels->goal.get(); goal && goal->childCount() > 0 && goal->child(0)->childCount() > 2)
+      goal->child(0)->child(2)->SetActive(false);
+  // R5: the tutorial hint.
+  if (tutUsed)
+    if (auto* tut = Tutorial::tutorial) {
+      tut->object().SetActive(true);
+      SetActive(tut->tut1, true);
+      SetActive(tut->tut2, false);
+      if (auto* a = tut->tut1Animation.get()) {
+        a->Stop();
+        a->Play();
+      }
+    }
+  // R6: every medal within reach again.
+  if (ui) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      SetActiveAt(ui->levelCheckMarks, i, true);
+      SetActiveAt(ui->levelXs, i, false);
+    }
+    SetActiveAt(ui->progressionMedals, 2, true);
+    SetActiveAt(ui->progressionMedals, 1, false);
+    SetActiveAt(ui->progressionMedals, 0, false);
+  }
+  // R7.
+  goodBoxIsHit = false;
+  ballGravity = startGravity;
+  if (auto* body = ball.get()) body->SetFreezePosition(false, false, true);
+}
+
+void Player::CommonResetR8() {
+  for (auto& ref : bobsHit)
+    if (auto* b = ref.get()) {
+      b->hasThrown = false;
+      b->SetStandIdle();
+      b->transform().SetEulerAngles(Vec3(0, 180, 0));
+    }
+  for (auto& o : obstaclesDestroyed)
+    if (auto* obj = o.get()) obj->SetActive(true);
+  obstaclesDestroyed.clear();
+  bobsHit.clear();
+  if (IsDailyReward()) StartRoutine(DelayedFireParticlesActive());
+}
+
+void Player::EnablePlayerAfterContinueButton() {
+  auto* b = currentBob.get();
+  if (b) b->SetStandHold();
+  if (auto* t = trailie.get()) t->SetEnabled(false);
+  SetActive(meshy, true);
+  deathTimer = 0;
+  if (b && b->holdPoint()) transform().SetPosition(b->holdPoint()->transform().position());
+  dead = false;
+  hasShot = false;
+  if (auto* f = SmoothFollow::smoothFollow) f->target = &object();
+  goodBoxIsHit = false;
+  ballGravity = startGravity;
+  if (auto* body = ball.get()) body->SetFreezePosition(false, false, true);
+}
+
+platform::Routine Player::DelayedFireParticlesActive() {
+  auto* gm = GameManager::gameManager;
+  const int t = gm ? gm->powerUpsUnlocked : 0;
+  if (t > 5) SetActive(flappyGroup, true);
+  co_await platform::Wait(1);
+  if (t < 1 || t > 7) co_return;
+  ActivatePerfectTrails();
+  if (t == 3) hasWarp = true;
+  if (t == 4) hasWaterBall = true;
+  if (t == 5) SetActive(magnetGroup, true);
+  if (t >= 6) hasFlappy = true;
+}
+
+}  // namespace game

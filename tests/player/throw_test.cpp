@@ -1,0 +1,211 @@
+// Aiming and throwing through touches on the test course.
+
+#include "course.h"
+#include "level/the_level.h"
+#include "platform/physics/physics.h"
+#include "ui/ui_manager.h"
+
+namespace {
+using platform::Vec2;
+using platform::Vec3;
+using testsupport::Course;
+
+TEST(Throw, ReleasesThatAreNotThrowsKeepTheBallInTheHands) {
+  struct Case {
+    const char* name;
+    Vec2 drag;
+    int frames;
+  } cases[] = {
+      {"tap held still", {0, 0}, 40},
+      {"drag to the left", {-200, 150}, 20},
+      {"straight up", {0, 200}, 20},
+      {"under 5 pixels right", {4, 100}, 20},
+      {"too quick", {200, 200}, 3},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Course c;
+    auto& p = c.player();
+    const Vec3 hands = p.transform().position();
+    c.Drag(k.drag.x, k.drag.y, k.frames);
+    c.Step(20);
+    EXPECT_FALSE(p.hasShot);
+    EXPECT_EQ(p.shotAmount, 0);
+    EXPECT_EQ(p.canShootTimer, 0.0f);
+    EXPECT_EQ(p.transform().position(), hands);
+    EXPECT_FALSE(game::GameManager::gameManager->gameHasStarted);
+    if (k.drag.x <= 0) {
+      EXPECT_EQ(p.ballShootDirection, Vec3(0.0f)) << "a drag that is not rightwards aims nothing";
+    }
+  }
+}
+
+TEST(Throw, ATouchThatBeginsOnAButtonOpensNoAim) {
+  Course c;
+  auto& p = c.player();
+  const platform::Vec2 startButton{540, 700};  // the main menu's, on the 1080 × 1920 test screen
+  c.app().Drag(startButton, startButton + platform::Vec2(200, 200), 20);
+  c.Step(10);
+  EXPECT_FALSE(p.touched);
+  EXPECT_FALSE(p.hasShot);
+  EXPECT_EQ(p.shotAmount, 0);
+}
+
+TEST(Throw, DragIsCappedAndMayAimDownwards) {
+  Course c;
+  auto& p = c.player();
+  p.maxX = 200;
+  p.maxY = 250;
+  auto& app = c.app();
+  app.TouchDown({100, 800});
+  app.Step(1);
+  ASSERT_TRUE(p.touched);
+  EXPECT_TRUE(p.trajectory->isShown());
+  app.TouchMove({600, 1100});
+  app.Step(2);
+  EXPECT_EQ(p.ballShootDirection, Vec3(200 * p.ballForceForward, 250 * p.ballForceUp, 0));
+  app.TouchMove({250, 700});
+  app.Step(10);
+  EXPECT_EQ(p.ballShootDirection, Vec3(150 * p.ballForceForward, -100 * p.ballForceUp, 0));
+  app.TouchUp({250, 700});
+  app.Step(1);
+  app.StepSeconds(0.15);
+  ASSERT_TRUE(p.hasShot);
+  EXPECT_LT(p.ball->velocity().y, 0.0f) << "a drag down and right throws downwards";
+}
+
+// The aim line is the promise of the throw: the ball must fly along it until it first touches.
+TEST(Throw, TheBallFliesAlongThePredictedLine) {
+  Course c;
+  auto& p = c.player();
+  auto& app = c.app();
+  app.TouchDown({100, 800});
+  for (int i = 1; i <= 12; ++i) {
+    app.TouchMove({100.0f + 15 * i, 800.0f + 14 * i});
+    app.Step(1);
+  }
+  const std::vector<glm::vec3> predicted = p.trajectory->trajectory().points;
+  ASSERT_GT(predicted.size(), 5u);
+  app.TouchUp({280, 968});
+  app.StepUntil([&] { return !p.ball->isKinematic(); }, 30);
+  // Sample the flight every physics step and compare with the line at the same moment.
+  const int stepsPerPoint = p.trajectory->params.stepsPerPoint;
+  std::vector<Vec3> flown;
+  for (int i = 0; i < 40 && p.hasShot && p.bounces == 0; ++i) {
+    flown.push_back(p.transform().position());
+    app.Step(1);
+  }
+  ASSERT_GT(flown.size(), 10u);
+  // Frames are 1/60 s and steps 1/50 s: match by time, before the first contact.
+  const double frame = app.frameTime(), point = stepsPerPoint * platform::Time::fixedDeltaTime;
+  int compared = 0;
+  for (std::size_t i = 1; i + 1 < predicted.size() && compared < 8; ++i) {
+    const double t = i * point;
+    const std::size_t f = static_cast<std::size_t>(std::lround(t / frame));
+    if (f >= flown.size() || std::fabs(f * frame - t) > 1e-6) continue;
+    // Depth is not drawn: the ball leaves the hands for its passer's plane as it is thrown.
+    EXPECT_NEAR(flown[f].x, predicted[i].x, 0.03f) << "at t=" << t;
+    EXPECT_NEAR(flown[f].y, predicted[i].y, 0.03f) << "at t=" << t;
+    ++compared;
+  }
+  EXPECT_GT(compared, 2);
+}
+
+TEST(Throw, TheFirstValidThrowStartsTheRunOnce) {
+  Course c;
+  auto* gm = game::GameManager::gameManager;
+  const int runs = gm->runsPlayed;
+  c.ThrowTo(c.CatchPoint(1), 10);
+  ASSERT_EQ(c.player().currentBob.get(), &c.bob(1));
+  EXPECT_TRUE(gm->gameHasStarted);
+  c.ThrowTo(c.CatchPoint(2), 10);
+  ASSERT_EQ(c.player().currentBob.get(), &c.bob(2));
+  EXPECT_EQ(gm->runsPlayed, runs + 1);
+  EXPECT_EQ(c.player().shotAmount, 2);
+  EXPECT_TRUE(c.bob(0).hasThrown);
+  EXPECT_TRUE(c.bob(1).hasThrown);
+  EXPECT_FALSE(c.bob(1).hasBall);
+  EXPECT_TRUE(c.bob(2).hasBall);
+}
+
+TEST(Throw, MedalMarkersFallAtTheFirstShotBeyondEachLimit) {
+  Course c;
+  auto& p = c.player();
+  auto* ui = game::UI_Manager::uiManager;
+  game::LevelManager::levelManager->level->GetComponent<game::TheLevel>()->medalGoalAmounts = {11, 8, 5};
+  auto shown = [](const std::vector<platform::Ref<platform::Object>>& v, int i) { return v[i]->activeSelf(); };
+  EXPECT_FALSE(ui->shotsText->enabled());
+  for (int shot = 1; shot <= 12; ++shot) {
+    p.IncreaseShots();
+    SCOPED_TRACE("shot " + std::to_string(shot));
+    EXPECT_TRUE(ui->shotsText->enabled());
+    EXPECT_EQ(ui->shotsText->text, std::to_string(shot));
+    EXPECT_EQ(shown(ui->levelCheckMarks, 2), shot < 6);
+    EXPECT_EQ(shown(ui->levelXs, 2), shot >= 6);
+    EXPECT_EQ(shown(ui->levelCheckMarks, 1), shot < 9);
+    EXPECT_EQ(shown(ui->levelCheckMarks, 0), shot < 12);
+    if (shot == 6) {
+      EXPECT_TRUE(shown(ui->progressionMedals, 1));
+    }
+    if (shot == 9) {
+      EXPECT_TRUE(shown(ui->progressionMedals, 0));
+    }
+    if (shot == 12) {
+      EXPECT_FALSE(shown(ui->progressionMedals, 0));
+    }
+  }
+}
+
+// A thrown ball put down by hand: resting, after `bounces` ground contacts, moving at `v`.
+void Loose(Course& c, Vec3 at, Vec3 v, int bounces) {
+  auto& p = c.player();
+  p.hasShot = true;
+  p.bounces = bounces;
+  p.deathTimeMax = 0.1f;
+  p.transform().SetPosition(at);
+  p.ball->SetKinematic(false);
+  p.ball->SetVelocity(v);
+  p.coly->SetEnabled(true);
+}
+
+TEST(Throw, StuckBallRule) {
+  // A floor of its own, left of the course: its top is at y = 0.5.
+  const Vec3 onStand{-8, 0.86f, 0};
+  struct Case {
+    const char* name;
+    Vec3 at, v;
+    int bounces;
+    bool perfect, wall, dies;
+  } cases[] = {
+      {"rests after three bounces", onStand, {0, 0, 0}, 3, false, false, true},
+      {"fewer than three bounces", onStand, {0, 0, 0}, 1, false, false, false},
+      {"not while touching Perfect", onStand, {0, 0, 0}, 3, true, false, false},
+      {"never in mid-air", {-5, 20, 0}, {0, 0, 0}, 3, false, false, false},
+      {"against a wall, still sliding", onStand, {1.2f, 0, 0}, 3, false, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Course c;
+    auto& p = c.player();
+    platform::Object& floor = platform::CreateObject("Floor");
+    floor.tag = "Platform";
+    floor.transform().SetPosition({-8, 0, 0});
+    floor.AddComponent<platform::BoxCollider>().SetSize({6, 1, 2});
+    if (k.wall) {
+      platform::Object& wall = platform::CreateObject("Wall");
+      wall.tag = "Platform";
+      wall.transform().SetPosition(k.at + Vec3(-1.2f, 0.5f, 0));
+      wall.AddComponent<platform::BoxCollider>().SetSize({0.4f, 2, 2});
+    }
+    if (k.dies == false && k.at.y > 10) p.ballGravity = 0;
+    Loose(c, k.at, k.v, k.bounces);
+    p.goodBoxIsHit = k.perfect;
+    for (int i = 0; i < 12; ++i) {
+      if (k.v.x != 0) p.ball->SetVelocity(k.v);  // keeps it sliding along the wall
+      c.Step(1);
+    }
+    EXPECT_EQ(p.dead, k.dies) << "bounces " << p.bounces;
+  }
+}
+
+}  // namespace
