@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,12 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime() *
+      // With --benchmark_repetitions the median stands for the benchmark; otherwise the one run.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) continue;
+      if (!median && medians_.count(run.run_name.str())) continue;
+      if (median) medians_.insert(run.run_name.str());
+      nsPerIteration[median ? run.run_name.str() : run.benchmark_name()] = run.GetAdjustedRealTime() *
                                              (run.time_unit == benchmark::kNanosecond    ? 1.0
                                               : run.time_unit == benchmark::kMicrosecond ? 1e3
                                               : run.time_unit == benchmark::kMillisecond ? 1e6
@@ -40,6 +45,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+ private:
+  std::set<std::string> medians_;
 };
 
 }  // namespace

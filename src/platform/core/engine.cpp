@@ -25,8 +25,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
   UnloadScene(/*includePersistent=*/true);
-  for (auto& e : routines_)
-    if (e->handle) e->handle.destroy();
+  for (auto& h : routines_)
+    if (h) h.destroy();
   routines_.clear();
   // Modules go in reverse order of registration: later ones may use earlier ones.
   while (!modules_.empty()) modules_.pop_back();
@@ -77,7 +77,12 @@ void Engine::UnloadScene(bool includePersistent) {
   std::vector<Object*> roots;
   for (auto& o : objects_)
     if (!o->dead_ && !o->parent() && (includePersistent || !o->persistent_)) roots.push_back(o.get());
+  // One pass over the routines for the whole scene instead of one per dying component.
+  bulkDestroy_ = true;
   for (Object* root : roots) DestroyNow(*root);
+  bulkDestroy_ = false;
+  for (std::size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i] && routines_[i].promise().owner->destroyed_) CancelEntry(routines_[i].promise());
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->dead_; });
   CompactLists();
   CompactRoutines();
@@ -230,7 +235,7 @@ void Engine::DestroyNow(Object& o) {
 void Engine::RemoveComponent(Component& c) {
   c.destroyed_ = true;
   c.ticking_ = false;
-  if (c.routineCount_ > 0) StopRoutinesOf(c);
+  if (c.routineCount_ > 0 && !bulkDestroy_) StopRoutinesOf(c);
   if (c.frameIndex_ >= 0) frameList_[static_cast<std::size_t>(c.frameIndex_)] = nullptr;
   if (c.physicsIndex_ >= 0) physicsList_[static_cast<std::size_t>(c.physicsIndex_)] = nullptr;
   c.frameIndex_ = c.physicsIndex_ = -1;
@@ -383,78 +388,92 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
-  RoutineEntry* e = StartEntry(owner, std::move(routine), nullptr);
-  return e ? e->id : 0;
+  const RoutineId id = nextRoutineId_;
+  StartEntry(owner, std::move(routine), nullptr);
+  return nextRoutineId_ != id ? id : 0;  // an id is issued only to a routine that started
 }
 
-RoutineEntry* Engine::StartEntry(Component& owner, Routine routine, RoutineEntry* parent) {
+Routine::promise_type* Engine::StartEntry(Component& owner, Routine routine, Routine::promise_type* parent) {
   if (!routine) return nullptr;
   if (owner.destroyed_ || !owner.created_ || !owner.object_->activeInHierarchy_) {
     Log::Debug("routine not started: its owner '" + owner.object_->name + "' is inactive");
     return nullptr;
   }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->handle = routine.Release();
-  entry->owner = &owner;
-  entry->parent = parent;
-  entry->id = nextRoutineId_++;
-  entry->handle.promise().entry = entry.get();
-  RoutineEntry& e = *entry;
-  routines_.push_back(std::move(entry));
+  const Routine::Handle h = routine.Release();
+  auto& p = h.promise();
+  p.owner = &owner;
+  p.parent = parent;
+  if (parent) ++parent->children;
+  p.id = nextRoutineId_++;
+  p.slot = static_cast<uint32_t>(routines_.size());
+  routines_.push_back(h);
   ++owner.routineCount_;
-  Resume(e);
-  return &e;  // stays valid until the next compaction, which never runs inside a routine
+  const uint32_t slot = p.slot;
+  Resume(h);
+  // Slots keep their index until the next compaction, which never runs inside a routine.
+  return routines_[slot] ? &p : nullptr;
 }
 
-void Engine::Resume(RoutineEntry& e) {
-  e.executing = true;
-  e.handle.promise().wait = Routine::promise_type::Wait::Ready;
-  e.handle.resume();
-  e.executing = false;
-  if (e.handle.done() || e.finished) {
-    e.finished = false;  // a stop during execution only marked it
-    Finish(e);
+void Engine::Resume(Routine::Handle h) {
+  auto& p = h.promise();
+  p.executing = true;
+  p.wait = Routine::promise_type::Wait::Ready;
+  h.resume();
+  p.executing = false;
+  if (h.done() || p.cancelled) Finish(p.slot);
+}
+
+void Engine::Finish(uint32_t slot) {
+  const Routine::Handle h = routines_[slot];
+  if (!h) return;
+  auto& p = h.promise();
+  Routine::promise_type* parent = p.parent;
+  Component* owner = p.owner;
+  routines_[slot] = {};
+  h.destroy();
+  --owner->routineCount_;
+  if (parent) {
+    --parent->children;
+    if (!parent->cancelled) parent->wait = Routine::promise_type::Wait::Ready;
   }
 }
 
-void Engine::Finish(RoutineEntry& e) {
-  if (!e.handle) return;
-  e.finished = true;
-  e.handle.destroy();
-  e.handle = {};
-  --e.owner->routineCount_;
-  if (e.parent && !e.parent->finished) e.parent->handle.promise().wait = Routine::promise_type::Wait::Ready;
-}
-
-void Engine::CancelEntry(RoutineEntry& e) {
-  if (!e.handle || e.finished) return;
-  // A routine waiting on a child takes the child with it.
-  for (auto& other : routines_)
-    if (other->parent == &e) CancelEntry(*other);
-  if (e.executing) {
-    e.finished = true;  // ended by Resume once it next suspends
-    return;
+void Engine::CancelEntry(Routine::promise_type& p) {
+  if (p.cancelled) return;
+  p.cancelled = true;
+  // A routine waiting on a child takes the child with it; the child forgets its parent first,
+  // since a child still running ends only at its next wait, after the parent is gone.
+  for (std::size_t i = 0; i < routines_.size() && p.children > 0; ++i) {
+    if (!routines_[i]) continue;
+    auto& child = routines_[i].promise();
+    if (child.parent == &p) {
+      child.parent = nullptr;
+      --p.children;
+      CancelEntry(child);
+    }
   }
-  Finish(e);
+  if (!p.executing) Finish(p.slot);  // a running one is ended by Resume once it next suspends
 }
 
 void Engine::StopRoutine(Component& owner, RoutineId id) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.id == id && e.owner == &owner) CancelEntry(e);
+    if (!routines_[i]) continue;
+    auto& p = routines_[i].promise();
+    if (p.id == id && p.owner == &owner) CancelEntry(p);
   }
 }
 
 void Engine::StopRoutinesOf(Component& owner) {
   for (std::size_t i = 0; i < routines_.size() && owner.routineCount_ > 0; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.owner == &owner) CancelEntry(e);
+    if (!routines_[i]) continue;
+    auto& p = routines_[i].promise();
+    if (p.owner == &owner) CancelEntry(p);
   }
 }
 
 std::size_t Engine::runningRoutineCount() const {
   return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& e) { return e->handle && !e->finished; }));
+                                                [](Routine::Handle h) { return h && !h.promise().cancelled; }));
 }
 
 void Engine::ResumeRoutines(bool endOfFrame) {
@@ -463,9 +482,10 @@ void Engine::ResumeRoutines(bool endOfFrame) {
   const uint64_t frame = Time::frameCount;
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (!e.handle || e.finished || e.executing) continue;
-    auto& p = e.handle.promise();
+    const Routine::Handle h = routines_[i];
+    if (!h) continue;
+    auto& p = h.promise();
+    if (p.executing || p.cancelled) continue;
     bool due = false;
     switch (p.wait) {
       case W::Ready: due = !endOfFrame; break;
@@ -476,15 +496,15 @@ void Engine::ResumeRoutines(bool endOfFrame) {
       case W::Until: due = !endOfFrame && p.predicate(); break;
       case W::Child: break;
     }
-    if (due) Resume(e);
+    if (due) Resume(h);
   }
   inEndOfFramePhase_ = false;
   CompactRoutines();
 }
 
 void Engine::CompactRoutines() {
-  // Only finished entries go; an entry that is still a parent of a live one cannot be finished.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
+  std::erase(routines_, Routine::Handle{});
+  for (std::size_t i = 0; i < routines_.size(); ++i) routines_[i].promise().slot = static_cast<uint32_t>(i);
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
@@ -505,12 +525,11 @@ void detail::UntilAwaiter::await_suspend(Routine::Handle h) {
 }
 
 bool ChildAwaiter::await_suspend(Routine::Handle parent) {
-  RoutineEntry* parentEntry = parent.promise().entry;
-  PLATFORM_ASSERT(parentEntry != nullptr, "a routine awaited a child before it was started");
-  parent.promise().wait = Routine::promise_type::Wait::Child;
-  RoutineEntry* e = Engine::Current().StartEntry(*parentEntry->owner, std::move(child), parentEntry);
+  auto& p = parent.promise();
+  PLATFORM_ASSERT(p.owner != nullptr, "a routine awaited a child before it was started");
+  p.wait = Routine::promise_type::Wait::Child;
   // Resume at once when the child ended without waiting (or could not start).
-  return e && e->handle && !e->finished;
+  return Engine::Current().StartEntry(*p.owner, std::move(child), &p) != nullptr;
 }
 
 // =====================================================================================

@@ -44,15 +44,6 @@ struct Template {
 
 using SceneBuilder = std::function<void()>;
 
-struct RoutineEntry {
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  RoutineEntry* parent = nullptr;  // waiting for this one to end
-  RoutineId id = 0;
-  bool executing = false;
-  bool finished = false;
-};
-
 class Engine {
  public:
   Engine();
@@ -118,16 +109,17 @@ class Engine {
   void UpdateLive(Component& c);
 
  private:
-  RoutineEntry* StartEntry(Component& owner, Routine routine, RoutineEntry* parent);
+  // Null when the routine did not start or already ended.
+  Routine::promise_type* StartEntry(Component& owner, Routine routine, Routine::promise_type* parent);
   static void RefreshTicking(Component& c);
   void MarkDestroyPending(Object& o);
   void RunFirstActives();
   void WalkFrame();
   void WalkPhysics();
   void ResumeRoutines(bool endOfFrame);
-  void Resume(RoutineEntry& e);
-  void Finish(RoutineEntry& e);
-  void CancelEntry(RoutineEntry& e);
+  void Resume(Routine::Handle h);
+  void Finish(uint32_t slot);
+  void CancelEntry(Routine::promise_type& p);
   void CompactRoutines();
   void ProcessDestroys();
   void DestroyNow(Object& o);
@@ -148,9 +140,10 @@ class Engine {
   std::vector<Ref<Component>> pendingCreate_;
   int constructionDepth_ = 0;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<Routine::Handle> routines_;  // a null handle is a slot whose routine ended
   RoutineId nextRoutineId_ = 1;
   bool inEndOfFramePhase_ = false;
+  bool bulkDestroy_ = false;  // unloading a scene: routines are stopped in one pass afterwards
   double scaledClock_ = 0;
   double realClock_ = 0;
 

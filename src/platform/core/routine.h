@@ -17,7 +17,7 @@
 
 namespace platform {
 
-struct RoutineEntry;
+class Component;
 
 class [[nodiscard]] Routine {
  public:
@@ -27,8 +27,16 @@ class [[nodiscard]] Routine {
     bool suspendedAtEndOfFrame = false;
     uint64_t frameSuspended = 0;
     double wakeTime = 0;
+    bool executing = false;
+    bool cancelled = false;  // stopped while running: ends at its next wait
     std::function<bool()> predicate;
-    RoutineEntry* entry = nullptr;  // set by the scheduler when started
+    // Scheduling state lives in the coroutine frame itself, so the per-frame walk touches one
+    // block of memory per routine. Set by the scheduler when started.
+    Component* owner = nullptr;
+    promise_type* parent = nullptr;  // waiting for this one to end
+    uint32_t children = 0;           // routines this one waits on (0 or 1), so a stop need not search
+    uint64_t id = 0;
+    uint32_t slot = 0;  // index in the scheduler's list
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

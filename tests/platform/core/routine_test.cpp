@@ -173,6 +173,28 @@ TEST(Routines, AwaitingARoutineRunsItToTheEndFirst) {
   EXPECT_EQ(app.engine().runningRoutineCount(), 0u);
 }
 
+TEST(Routines, AChildThatDeactivatesItsOwnerEndsWithItsParentSafely) {
+  struct Family : Component {
+    int after = 0;
+    Routine Child() {
+      co_await NextFrame();
+      object().SetActive(false);  // stops the parent while this child is still running
+      co_await NextFrame();
+      ++after;
+    }
+    Routine Parent() {
+      co_await Child();
+      ++after;
+    }
+  };
+  Family* f = nullptr;
+  TestApp app([&] { f = &CreateObject("f").AddComponent<Family>(); });
+  f->StartRoutine(f->Parent());
+  app.Step(3);
+  EXPECT_EQ(f->after, 0);
+  EXPECT_EQ(app.engine().runningRoutineCount(), 0u);
+}
+
 TEST(Routines, DoNotStartOnAnInactiveObject) {
   struct R : Component {
     bool ran = false;
