@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/auto_player.h"
 #include "content/level_library.h"
 #include "content/replay.h"
 #include "content/scene.h"
@@ -92,6 +93,20 @@ void AddGameModules(platform::Engine& engine, const GameArgs& args, uint64_t see
   if (!args.record.empty())
     engine.AddModule(std::make_unique<game::ReplayRecorder>(args.record, seed, args.app.windowWidth, args.app.windowHeight));
   if (args.replay) engine.AddModule(std::make_unique<game::ReplayPlayer>(*args.replay));
+  if (args.app.autoplayLevels > 0) {
+    bot::AutoPlayerOptions o;
+    o.levels = args.app.autoplayLevels;
+    o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
+    engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
+  }
+}
+
+// The autoplayer's table once it has played its levels, or as far as it got.
+int ReportAutoplay(platform::Engine& engine) {
+  auto* player = engine.GetModule<bot::AutoPlayer>();
+  if (!player) return 0;
+  std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
+  return player->done() ? 0 : 1;
 }
 
 // Headless: the same modules without a window, at a fixed frame time, for --frames frames.
@@ -109,11 +124,16 @@ int RunHeadless(const GameArgs& args, uint64_t seed) {
   const std::vector<float>* times = args.replay ? &args.replay->frameTimes : nullptr;
   int64_t frames = args.app.frames;
   if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length());
+  auto* autoplayer = engine.GetModule<bot::AutoPlayer>();
+  // Autoplay runs until its levels are played, with a generous bound of ten minutes of game
+  // time per level so a level it cannot finish still ends the run.
+  if (autoplayer) frames = std::max<int64_t>(frames, int64_t{args.app.autoplayLevels} * 36000);
   for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+    if (autoplayer && autoplayer->done()) break;
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
   }
-  return 0;
+  return ReportAutoplay(engine);
 }
 
 }  // namespace
@@ -133,9 +153,6 @@ int main(int argc, char** argv) {
                                     : args.app.seed.value_or(
                                           static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
   platform::Random::InitState(seed);
-  if (args.app.autoplayLevels > 0) {
-    std::fprintf(stderr, "quintaro: the autoplayer is not built yet; --autoplay is ignored\n");
-  }
 
   std::string why;
   const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));
