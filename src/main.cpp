@@ -30,6 +30,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/sdk/services_module.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
@@ -41,6 +42,7 @@ struct GameArgs {
   std::string dumpState;
   std::string record;
   std::string replayFile;
+  std::string autoplayReport;
   std::optional<game::Replay> replay;
 };
 
@@ -49,12 +51,15 @@ GameArgs Parse(int argc, char** argv) {
   std::vector<const char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--dump-state" || a == "--record" || a == "--replay") {
+    if (a == "--dump-state" || a == "--record" || a == "--replay" || a == "--autoplay-report") {
       if (i + 1 >= argc) {
         args.app.error = a + " needs a file";
         return args;
       }
-      (a == "--dump-state" ? args.dumpState : a == "--record" ? args.record : args.replayFile) = argv[++i];
+      (a == "--dump-state"  ? args.dumpState
+       : a == "--record"    ? args.record
+       : a == "--replay"    ? args.replayFile
+                            : args.autoplayReport) = argv[++i];
     } else {
       rest.push_back(argv[i]);
     }
@@ -102,10 +107,15 @@ void AddGameModules(platform::Engine& engine, const GameArgs& args, uint64_t see
 }
 
 // The autoplayer's table once it has played its levels, or as far as it got.
-int ReportAutoplay(platform::Engine& engine) {
+int ReportAutoplay(platform::Engine& engine, const std::string& file) {
   auto* player = engine.GetModule<bot::AutoPlayer>();
   if (!player) return 0;
   std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
+  if (!file.empty()) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));
+    if (!platform::WriteFileAtomic(file, all.dump(1) + "\n")) platform::Log::Error("cannot write " + file);
+  }
   return player->done() ? 0 : 1;
 }
 
@@ -133,7 +143,7 @@ int RunHeadless(const GameArgs& args, uint64_t seed) {
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
   }
-  return ReportAutoplay(engine);
+  return ReportAutoplay(engine, args.autoplayReport);
 }
 
 }  // namespace
@@ -143,7 +153,8 @@ int main(int argc, char** argv) {
   if (!args.app.error.empty() || args.app.help) {
     std::fprintf(args.app.help ? stdout : stderr, "%s%s%s\n  --dump-state FILE at exit, write the game state as JSON\n"
                  "  --record FILE     write the seed and every touch with its frame\n"
-                 "  --replay FILE     play a recording back (headless: at its own frame times)\n",
+                 "  --replay FILE     play a recording back (headless: at its own frame times)\n"
+                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }

@@ -211,7 +211,7 @@ void AutoPlayer::OnSceneUnload() {
   failures_.clear();
   holder_ = nullptr;
   levelDone_ = false;
-  deaths_ = 0;
+  deaths_ = failedThrows_ = 0;
 }
 
 void AutoPlayer::Finish(bool won) {
@@ -221,6 +221,7 @@ void AutoPlayer::Finish(bool won) {
   r.won = won;
   r.throws = p ? p->shotAmount : 0;
   r.tries = deaths_ + 1;
+  r.totalThrows = failedThrows_ + r.throws;
   if (levels) {
     r.level = levels->currentLevel;
     r.coins = levels->coinsAmountCollectedInLevel;
@@ -259,7 +260,9 @@ void AutoPlayer::PollInput() {
   if (!p || !gm) return;
   ++frame_;
   using platform::PointerEvent;
-  const Vec2 origin = options_.touchOrigin;
+  // Other spots to start from when a release lands on a control and is not taken.
+  static const Vec2 kShift[] = {{0, 0}, {-60, 250}, {-60, -120}, {150, 350}};
+  const Vec2 origin = options_.touchOrigin + kShift[originIndex_ % 4];
   if (tapUp_) {
     platform::Input::Feed(0, PointerEvent::Up, *tapUp_);
     tapUp_.reset();
@@ -324,14 +327,18 @@ void AutoPlayer::PollInput() {
     case State::Flying: {
       const bool thrown = p->hasShot || p->shotAmount > shotsBefore_;
       if (!thrown) {
-        // The release went nowhere (a screen took it): aim again.
-        if (frame_ > 30) state_ = State::Watch;
+        // The release went nowhere (a control took it): aim again from elsewhere.
+        if (frame_ > 30) {
+          state_ = State::Watch;
+          ++originIndex_;
+        }
         return;
       }
       if (p->dead) {
         // A failed throw from this holder: its next candidate next time.
         ++failures_[holder_];
         ++deaths_;
+        failedThrows_ += p->shotAmount;
         state_ = State::Watch;
         frame_ = 0;
         return;
@@ -364,6 +371,32 @@ std::string FormatReport(const std::vector<LevelReport>& reports) {
   }
   std::snprintf(line, sizeof line, "won %d of %zu\n", won, reports.size());
   return out + line;
+}
+
+nlohmann::json ToJson(const LevelReport& r) {
+  return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
+          {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
+          {"coins", r.coins}};
+}
+
+std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
+  if (!j.is_object()) return std::nullopt;
+  try {
+    LevelReport r;
+    r.level = j.at("level").get<int>();
+    r.kind = j.at("kind").get<std::string>();
+    r.name = j.at("name").get<std::string>();
+    r.won = j.at("won").get<bool>();
+    r.throws = j.at("throws").get<int>();
+    r.tries = j.at("tries").get<int>();
+    r.totalThrows = j.at("totalThrows").get<int>();
+    r.medal = j.at("medal").get<int>();
+    r.bronzeLimit = j.at("bronzeLimit").get<int>();
+    r.coins = j.at("coins").get<int>();
+    return r;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace bot

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
@@ -23,6 +25,7 @@ struct LevelReport {
   bool won = false;
   int throws = 0;          // in the attempt that ended the level (the medal counts these)
   int tries = 1;           // attempts: failed ones and the last
+  int totalThrows = 0;     // over every attempt
   int medal = 0;          // 3 gold, 2 silver, 1 bronze, 0 none
   int bronzeLimit = 0;
   int coins = 0;
@@ -74,11 +77,15 @@ class AutoPlayer : public platform::EngineModule {
   int shotsBefore_ = 0;
   bool levelDone_ = false;
   int deaths_ = 0;
+  int failedThrows_ = 0;
   int screenFrames_ = 0;
+  int originIndex_ = 0;
   std::optional<platform::Vec2> tapUp_;  // the release of a tap begun last frame
 };
 
 // The report as a fixed-width table with a summary line.
 std::string FormatReport(const std::vector<LevelReport>& reports);
+nlohmann::json ToJson(const LevelReport& r);
+std::optional<LevelReport> ReportFromJson(const nlohmann::json& j);
 
 }  // namespace bot
