@@ -343,6 +343,18 @@ void AutoPlayer::PollInput() {
         frame_ = 0;
         return;
       }
+      // A ball that never comes to rest (lost off the level, circling in wind): press the
+      // in-game reset as a person would. It counts as a failed throw.
+      if (frame_ > 900) {
+        auto* engine = platform::Engine::CurrentOrNull();
+        auto* reset = engine ? engine->FindObject("InGameResetButton") : nullptr;
+        if (auto at = reset ? ShownButton(reset->GetComponent<platform::Button>()) : std::nullopt) {
+          platform::Input::Feed(0, PointerEvent::Down, *at);
+          tapUp_ = *at;
+          frame_ = 0;
+          return;
+        }
+      }
       if (!p->hasShot) {
         if (p->currentBob.get() == holder_) ++failures_[holder_];
         state_ = State::Watch;
