@@ -40,8 +40,9 @@ void ForEachRoot(F&& f) {
     if (o && !o->parent() && o->activeInHierarchy()) f(*o);
 }
 
-// A volume that ends the attempt on touch, as a world box (rotation ignored: levels keep
-// their hazards axis-aligned, and a slightly larger box only makes the bot more careful).
+// A volume a clear throw stays out of, as a world box: those that end the attempt, and those
+// that bend the flight past what the ballistic sampling can follow (wind, low gravity, portals,
+// trampolines). Rotation is ignored: levels keep them axis-aligned.
 struct Hazard {
   Vec3 lo, hi;
 };
@@ -51,10 +52,16 @@ std::vector<Hazard> Hazards() {
   ForEachRoot([&](Object& root) {
     for (auto* c : root.GetComponentsInChildren<platform::BoxCollider>()) {
       const auto& tag = c->object().tag;
-      if (tag != "Death" && tag != "DeathEnd" && tag != "Water") continue;
+      static const char* kAvoid[] = {"Death", "DeathEnd", "Water", "Wind", "ZeroGravity", "Portal", "Trampoline"};
+      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](const char* t) { return tag == t; })) continue;
       const Vec3 half = c->size() * c->transform().lossyScale() * 0.5f;
       const Vec3 at = c->transform().position();
       out.push_back({at - half, at + half});
+    }
+    for (auto* c : root.GetComponentsInChildren<platform::SphereCollider>()) {
+      if (c->object().tag != "Portal") continue;
+      const Vec3 half(c->radius() * c->transform().lossyScale().x);
+      out.push_back({c->transform().position() - half, c->transform().position() + half});
     }
   });
   return out;
