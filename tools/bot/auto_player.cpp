@@ -17,6 +17,7 @@
 #include "platform/sdk/services_module.h"
 #include "platform/sdk/trajectory.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/bob.h"
 #include "player/player.h"
@@ -254,6 +255,22 @@ void AutoPlayer::StartThrow() {
   } else {
     throw_ = plans[static_cast<std::size_t>(failures_[holder_]) % plans.size()];
   }
+  // A drag that starts and ends clear of every control, as a thumb would find one. A touch
+  // the player still holds from a refused release keeps its start: the drag is measured there.
+  static const Vec2 kShift[] = {{0, 0}, {-60, 250}, {-60, -120}, {150, 350}, {-80, 600}};
+  auto* p = game::Player::player;
+  origin_ = options_.touchOrigin;
+  if (p && p->touched) {
+    origin_ = Vec2(p->startTouchPos);
+  } else {
+    for (int k = 0; k < 5; ++k) {
+      const Vec2 at = options_.touchOrigin + kShift[(originIndex_ + k) % 5];
+      if (!platform::EventSystem::Raycast(at) && !platform::EventSystem::Raycast(at + throw_.drag)) {
+        origin_ = at;
+        break;
+      }
+    }
+  }
   state_ = State::Dragging;
   dragStep_ = 0;
   frame_ = 0;
@@ -267,9 +284,7 @@ void AutoPlayer::PollInput() {
   if (!p || !gm) return;
   ++frame_;
   using platform::PointerEvent;
-  // Other spots to start from when a release lands on a control and is not taken.
-  static const Vec2 kShift[] = {{0, 0}, {-60, 250}, {-60, -120}, {150, 350}};
-  const Vec2 origin = options_.touchOrigin + kShift[originIndex_ % 4];
+  const Vec2 origin = origin_;
   if (tapUp_) {
     platform::Input::Feed(0, PointerEvent::Up, *tapUp_);
     tapUp_.reset();
@@ -305,6 +320,8 @@ void AutoPlayer::PollInput() {
   switch (state_) {
     case State::Watch: {
       if (p->dead) return;
+      // The splash screen takes every touch while it is up.
+      if (gm->splashScreen && gm->splashScreen->activeInHierarchy()) return;
       const void* holder = p->currentBob.get();
       const bool held = !p->hasShot && holder && (!p->ball || p->ball->isKinematic());
       if (!held) {
@@ -316,7 +333,7 @@ void AutoPlayer::PollInput() {
       if (++heldFrames_ < 20) return;
       heldFrames_ = 0;
       StartThrow();
-      platform::Input::Feed(0, PointerEvent::Down, origin);
+      platform::Input::Feed(0, PointerEvent::Down, origin_);
       return;
     }
     case State::Dragging: {

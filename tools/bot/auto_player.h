@@ -80,6 +80,7 @@ class AutoPlayer : public platform::EngineModule {
   int failedThrows_ = 0;
   int screenFrames_ = 0;
   int originIndex_ = 0;
+  platform::Vec2 origin_{0.0f};  // where the current drag began
   std::optional<platform::Vec2> tapUp_;  // the release of a tap begun last frame
 };
 
