@@ -65,7 +65,10 @@ TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   const auto result = bot::RunLevelCheck(o);
   EXPECT_TRUE(result.ok) << result.Table();
   EXPECT_EQ(result.proceduralPlayed, o.seeds);
-  EXPECT_GT(result.rows.size(), 4u);  // every designed level has its row
+  // Every designed level was played, not only read.
+  int played = 0;
+  for (const auto& row : result.rows) played += row.played && row.what.find(".json") != std::string::npos;
+  EXPECT_GE(played, 27) << "20 stage and 7 daily gift levels";
 }
 
 }  // namespace
