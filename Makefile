@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench levelcheck clean
 
 deps:
 	@scripts/deps.sh
@@ -21,6 +21,10 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/tools/bench/quintaro-bench $(ARGS)
+
+# Every level file checked and played by the autoplayer, with 300 procedural seeds.
+levelcheck: build
+	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300)
 
 clean:
 	rm -rf build

@@ -19,11 +19,8 @@ fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless instead."
   if [[ "$bin" == "$game" ]]; then
-    # Until the autoplayer exists: a short headless run, its state, and a picture of the level.
-    "$bin" --headless --frames 300 --dump-state "$build/play-state.json" "$@"
-    SDL_VIDEODRIVER=offscreen "$bin" --screenshot "$build/play.png" --frames 120 "$@"
-    echo "play: state after 5 s in $build/play-state.json, picture of the level in $build/play.png"
-    exit 0
+    # The autoplayer plays five levels through touches and prints its table.
+    exec "$bin" --headless --autoplay 5 --data-dir "$build/play-data" "$@"
   fi
   out="$build/play-headless.png"
   exec env SDL_VIDEODRIVER=offscreen "$bin" --screenshot "$out" "$@"

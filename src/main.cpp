@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/auto_player.h"
 #include "content/level_library.h"
 #include "content/replay.h"
 #include "content/scene.h"
@@ -29,6 +30,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
 #include "platform/sdk/services_module.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
@@ -40,6 +42,7 @@ struct GameArgs {
   std::string dumpState;
   std::string record;
   std::string replayFile;
+  std::string autoplayReport;
   std::optional<game::Replay> replay;
 };
 
@@ -48,12 +51,15 @@ GameArgs Parse(int argc, char** argv) {
   std::vector<const char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--dump-state" || a == "--record" || a == "--replay") {
+    if (a == "--dump-state" || a == "--record" || a == "--replay" || a == "--autoplay-report") {
       if (i + 1 >= argc) {
         args.app.error = a + " needs a file";
         return args;
       }
-      (a == "--dump-state" ? args.dumpState : a == "--record" ? args.record : args.replayFile) = argv[++i];
+      (a == "--dump-state"  ? args.dumpState
+       : a == "--record"    ? args.record
+       : a == "--replay"    ? args.replayFile
+                            : args.autoplayReport) = argv[++i];
     } else {
       rest.push_back(argv[i]);
     }
@@ -92,6 +98,25 @@ void AddGameModules(platform::Engine& engine, const GameArgs& args, uint64_t see
   if (!args.record.empty())
     engine.AddModule(std::make_unique<game::ReplayRecorder>(args.record, seed, args.app.windowWidth, args.app.windowHeight));
   if (args.replay) engine.AddModule(std::make_unique<game::ReplayPlayer>(*args.replay));
+  if (args.app.autoplayLevels > 0) {
+    bot::AutoPlayerOptions o;
+    o.levels = args.app.autoplayLevels;
+    o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
+    engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
+  }
+}
+
+// The autoplayer's table once it has played its levels, or as far as it got.
+int ReportAutoplay(platform::Engine& engine, const std::string& file) {
+  auto* player = engine.GetModule<bot::AutoPlayer>();
+  if (!player) return 0;
+  std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
+  if (!file.empty()) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));
+    if (!platform::WriteFileAtomic(file, all.dump(1) + "\n")) platform::Log::Error("cannot write " + file);
+  }
+  return player->done() ? 0 : 1;
 }
 
 // Headless: the same modules without a window, at a fixed frame time, for --frames frames.
@@ -109,11 +134,16 @@ int RunHeadless(const GameArgs& args, uint64_t seed) {
   const std::vector<float>* times = args.replay ? &args.replay->frameTimes : nullptr;
   int64_t frames = args.app.frames;
   if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length());
+  auto* autoplayer = engine.GetModule<bot::AutoPlayer>();
+  // Autoplay runs until its levels are played, with a generous bound of ten minutes of game
+  // time per level so a level it cannot finish still ends the run.
+  if (autoplayer) frames = std::max<int64_t>(frames, int64_t{args.app.autoplayLevels} * 36000);
   for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+    if (autoplayer && autoplayer->done()) break;
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
   }
-  return 0;
+  return ReportAutoplay(engine, args.autoplayReport);
 }
 
 }  // namespace
@@ -123,7 +153,8 @@ int main(int argc, char** argv) {
   if (!args.app.error.empty() || args.app.help) {
     std::fprintf(args.app.help ? stdout : stderr, "%s%s%s\n  --dump-state FILE at exit, write the game state as JSON\n"
                  "  --record FILE     write the seed and every touch with its frame\n"
-                 "  --replay FILE     play a recording back (headless: at its own frame times)\n",
+                 "  --replay FILE     play a recording back (headless: at its own frame times)\n"
+                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
@@ -133,9 +164,6 @@ int main(int argc, char** argv) {
                                     : args.app.seed.value_or(
                                           static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
   platform::Random::InitState(seed);
-  if (args.app.autoplayLevels > 0) {
-    std::fprintf(stderr, "quintaro: the autoplayer is not built yet; --autoplay is ignored\n");
-  }
 
   std::string why;
   const bool windowed = !args.app.headless && (!args.app.screenshotFile.empty() || platform::DisplayAvailable(&why));

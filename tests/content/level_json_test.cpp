@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/level_json.h"
 #include "content/level_library.h"
 #include "platform/render/mesh_renderer.h"
@@ -24,9 +26,9 @@ int Passers(const Object& o) { return static_cast<int>(o.GetComponentsInChildren
 TEST(LevelFiles, ShippedLevelsHaveTheChildrenTheBuilderReads) {
   const auto lib = game::LevelLibrary::Load(platform::Paths::AssetPath() + "/levels");
   EXPECT_TRUE(lib.errors.empty()) << lib.errors.front();
-  ASSERT_EQ(lib.stageLevels.size(), 3u);
-  ASSERT_EQ(lib.dailyRewardLevels.size(), 2u);
-  ASSERT_EQ(lib.proceduralChunks.size(), 3u);
+  ASSERT_GE(lib.stageLevels.size(), 20u);
+  ASSERT_EQ(lib.dailyRewardLevels.size(), 7u) << "one for each power-up";
+  ASSERT_GE(lib.proceduralChunks.size(), 12u);
   ASSERT_TRUE(lib.proceduralLevelStart);
 
   platform::TestApp app([] {});
@@ -62,7 +64,8 @@ TEST(LevelFiles, ShippedLevelsHaveTheChildrenTheBuilderReads) {
     EXPECT_GT(chunk.child(0)->transform().localPosition().x, 0.0f) << "the exit point lies ahead";
     chunkPassers.push_back(chunk.child(1)->childCount());
   }
-  EXPECT_EQ(chunkPassers, (std::vector<int>{1, 2, 3}));
+  // Chunks of one, two and three passers give procedural levels their varied length.
+  for (int n : {1, 2, 3}) EXPECT_NE(std::find(chunkPassers.begin(), chunkPassers.end(), n), chunkPassers.end()) << n;
 }
 
 // A coin hides itself when something lies up and ahead of it; designed coins must not.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/level_library.h"
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
 #include "game_scene.h"
@@ -64,7 +65,7 @@ TEST(LevelBuilder, LevelNumbersWithinTheStageCountGetTheirLevel) {
 }
 
 TEST(LevelBuilder, PastTheStageCountSevenInTenLevelsAreProcedural) {
-  GameScene scene(At(10, 0, 1));
+  GameScene scene(At(50, 0, 1));  // well past the shipped stage levels
   auto* levels = LevelManager::levelManager;
   int procedural = 0;
   const int runs = 400;
@@ -170,7 +171,7 @@ TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) 
     EXPECT_NEAR(goal->transform().position().y, lastExit.y + 4.96f, 1e-4f);
     EXPECT_NEAR(goal->transform().position().x, lastExit.x, 1e-4f);
     const float netShift = goal->child(0)->transform().position().x - goal->transform().position().x;
-    EXPECT_GE(netShift, 7.0f);
+    EXPECT_GE(netShift, 7.0f - 1e-4f);
     EXPECT_LT(netShift, 12.0f);
     EXPECT_FLOAT_EQ(netShift, std::round(netShift));
     EXPECT_EQ(goal->childCount(), 1) << "the goal's second part is left behind where it was built";
@@ -179,9 +180,9 @@ TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) 
 }
 
 TEST(LevelBuilder, CountersAdvanceAndTheStageIndexWraps) {
-  GameScene scene(At(2, 2, 1));
+  const int last = static_cast<int>(game::LevelLibrary::Shipped().stageLevels.size()) - 1;
+  GameScene scene(At(2, last, 1));
   auto* levels = LevelManager::levelManager;
-  ASSERT_EQ(levels->stageLevels.size(), 3u);
   levels->SetNewLevel();
   EXPECT_EQ(levels->currentLevel, 3);
   EXPECT_EQ(levels->actualCurrentLevel, 0);

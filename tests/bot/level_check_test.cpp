@@ -1,0 +1,74 @@
+// The level check: structure faults are found with their JSON path, and the shipped levels pass
+// a fast form of the full check (every designed level, a few procedural seeds).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/level_check.h"
+#include "platform/storage/paths.h"
+
+namespace {
+using bot::LevelKind;
+using nlohmann::json;
+
+// A sound stage level: two passers (the first with the ball), the goal with its net.
+json Stage() {
+  return json::parse(R"({
+    "name": "Fixture",
+    "components": [{"type": "TheLevel", "medalGoalAmounts": [4, 3, 2]}],
+    "children": [
+      {"name": "Passers", "children": [
+        {"name": "Bob0", "tag": "Bob", "components": [{"type": "Bob", "firstBob": true, "hasBall": true}]},
+        {"name": "Bob1", "tag": "Bob", "components": [{"type": "Bob"}]}]},
+      {"name": "Goal", "children": [
+        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true}}]}]
+  })");
+}
+
+TEST(LevelStructure, FindsEachFaultWithItsPath) {
+  EXPECT_TRUE(bot::CheckLevelStructure(Stage(), LevelKind::Stage).empty());
+  struct Case {
+    const char* fault;
+    void (*spoil)(json&);
+    const char* expected;  // part of the message
+  } cases[] = {
+      {"no goal", [](json& l) { l["children"].erase(1); }, "$: needs child 1 (the goal)"},
+      {"net untagged", [](json& l) { l["children"][1]["children"][0]["tag"] = "Untagged"; }, "$.children[1].children[0]: the net must be tagged Goal"},
+      {"solid net", [](json& l) { l["children"][1]["children"][0]["collider"]["trigger"] = false; }, "must be a trigger"},
+      {"two first passers", [](json& l) { l["children"][0]["children"][1]["components"][0] = {{"type", "Bob"}, {"firstBob", true}, {"hasBall", true}}; }, "exactly one first passer, has 2"},
+      {"first without ball", [](json& l) { l["children"][0]["children"][0]["components"][0]["hasBall"] = false; }, "starts with the ball"},
+      {"passer untagged", [](json& l) { l["children"][0]["children"][1].erase("tag"); }, "$.children[0].children[1]: a passer must be tagged Bob"},
+      {"medals out of order", [](json& l) { l["components"][0]["medalGoalAmounts"] = {2, 3, 4}; }, "bronze >= silver >= gold"},
+      {"death without collider", [](json& l) { l["children"][1]["children"].push_back({{"name", "Spike"}, {"tag", "Death"}}); }, "tagged Death but has no collider"},
+  };
+  for (const auto& k : cases) {
+    json level = Stage();
+    k.spoil(level);
+    const auto problems = bot::CheckLevelStructure(level, LevelKind::Stage);
+    ASSERT_EQ(problems.size(), 1u) << k.fault;
+    EXPECT_NE(problems[0].find(k.expected), std::string::npos) << k.fault << ": " << problems[0];
+  }
+  json chunk = json::parse(R"({"children": [{"name": "Exit", "position": [-2, 0, 0]},
+      {"name": "Passers", "children": [{"tag": "Bob", "components": [{"type": "Bob"}]}]}]})");
+  const auto problems = bot::CheckLevelStructure(chunk, LevelKind::Chunk);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("exit point must lie ahead"), std::string::npos);
+}
+
+TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
+  bot::LevelCheckOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = platform::Paths::AssetPath() + "/levels";
+  o.seeds = 24;  // the full check, `make levelcheck`, plays 300
+  o.jobs = 4;
+  const auto result = bot::RunLevelCheck(o);
+  EXPECT_TRUE(result.ok) << result.Table();
+  EXPECT_EQ(result.proceduralPlayed, o.seeds);
+  // Every designed level was played, not only read.
+  int played = 0;
+  for (const auto& row : result.rows) played += row.played && row.what.find(".json") != std::string::npos;
+  EXPECT_GE(played, 27) << "20 stage and 7 daily gift levels";
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include "bot/level_check.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "content/level_json.h"
+#include "game/nrbf/game_data.h"
+#include "game/nrbf/save_file.h"
+#include "platform/storage/atomic_file.h"
+
+extern char** environ;
+
+namespace bot {
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// =====================================================================================
+// Structure
+// =====================================================================================
+
+struct Checker {
+  std::vector<std::string> problems;
+  void Fail(const std::string& path, const std::string& why) { problems.push_back(path + ": " + why); }
+
+  static bool HasComponent(const json& node, const char* type) {
+    if (!node.contains("components") || !node["components"].is_array()) return false;
+    for (const auto& c : node["components"])
+      if (c.is_object() && c.value("type", "") == type) return true;
+    return false;
+  }
+  static const json* Component(const json& node, const char* type) {
+    if (!node.contains("components") || !node["components"].is_array()) return nullptr;
+    for (const auto& c : node["components"])
+      if (c.is_object() && c.value("type", "") == type) return &c;
+    return nullptr;
+  }
+  const json* Child(const json& node, const std::string& path, std::size_t i, const char* what) {
+    if (!node.contains("children") || !node["children"].is_array() || node["children"].size() <= i) {
+      Fail(path, std::string("needs child ") + std::to_string(i) + " (" + what + ")");
+      return nullptr;
+    }
+    return &node["children"][i];
+  }
+  static std::string ChildPath(const std::string& path, std::size_t i) {
+    return path + ".children[" + std::to_string(i) + "]";
+  }
+
+  // Tags the game reads by name, on every node of the tree.
+  void Tags(const json& node, const std::string& path) {
+    const std::string tag = node.is_object() ? node.value("tag", "") : "";
+    if (HasComponent(node, "Bob") && tag != "Bob") Fail(path, "a passer must be tagged Bob");
+    if ((tag == "Goal" || tag == "Death" || tag == "DeathEnd" || tag == "Coin" || tag == "Wind") &&
+        !node.contains("collider"))
+      Fail(path, "tagged " + tag + " but has no collider to be touched by");
+    if (tag == "Goal" && node.contains("collider") && !node["collider"].value("trigger", false))
+      Fail(path, "the goal's net must be a trigger");
+    if (node.contains("children") && node["children"].is_array())
+      for (std::size_t i = 0; i < node["children"].size(); ++i) Tags(node["children"][i], ChildPath(path, i));
+  }
+
+  void Passers(const json& group, const std::string& path, bool needsFirst) {
+    int first = 0, count = 0;
+    if (group.contains("children") && group["children"].is_array())
+      for (std::size_t i = 0; i < group["children"].size(); ++i) {
+        const auto* bob = Component(group["children"][i], "Bob");
+        if (!bob) {
+          Fail(ChildPath(path, i), "the passers group holds only passers");
+          continue;
+        }
+        ++count;
+        if (bob->value("firstBob", false)) {
+          ++first;
+          if (!bob->value("hasBall", false)) Fail(ChildPath(path, i), "the first passer starts with the ball");
+        }
+      }
+    if (count == 0) Fail(path, "needs at least one passer");
+    if (needsFirst && first != 1) Fail(path, "needs exactly one first passer, has " + std::to_string(first));
+  }
+
+  void Goal(const json& goal, const std::string& path) {
+    const json* net = Child(goal, path, 0, "the net");
+    if (net && net->value("tag", "") != "Goal") Fail(ChildPath(path, 0), "the net must be tagged Goal");
+  }
+
+  void Medals(const json& root) {
+    const json* level = Component(root, "TheLevel");
+    if (!level) return Fail("$", "needs a TheLevel component");
+    const auto& m = level->contains("medalGoalAmounts") ? (*level)["medalGoalAmounts"] : json();
+    if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
+        !m[2].is_number_integer())
+      return Fail("$.components", "medalGoalAmounts needs three whole numbers");
+    const int bronze = m[0], silver = m[1], gold = m[2];
+    if (!(gold >= 1 && silver >= gold && bronze >= silver))
+      Fail("$.components", "medal goals must read bronze >= silver >= gold >= 1");
+  }
+};
+
+// =====================================================================================
+// Running a game
+// =====================================================================================
+
+// Runs argv without a shell, output discarded; the exit status, or -1.
+int Run(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Game {
+  std::string what;
+  std::string levelFile;    // played as the only stage level
+  int savedLevel = 0;       // else from a save at this level with these power-ups
+  int powerUps = 0;
+  uint64_t seed = 1;
+};
+
+LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
+  LevelCheckRow row;
+  row.what = g.what;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("quintaro-levelcheck-" + std::to_string(::getpid()) + "-" + std::to_string(slot));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  if (g.savedLevel > 0) {
+    game::GameData d;
+    d.savedCurrentLevel = g.savedLevel;
+    d.savedActualCurrentLevel = g.savedLevel - 1;
+    d.savedUILevel = g.savedLevel;
+    d.savedPowerUpsUnlocked = g.powerUps;
+    d.savedAbGroupAdsName = "Level1_Ads";
+    d.timesSaved = 1;
+    d.savedHasRated = true;  // the rating prompt belongs to a first few levels, not to this check
+    game::SaveRecord(dir.string() + game::kGameSaveFileName, d);
+  }
+  const std::string report = (dir / "report.json").string();
+  std::vector<std::string> argv{o.executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
+                                "--data-dir", dir.string(), "--autoplay-report", report};
+  if (!g.levelFile.empty()) argv.insert(argv.end(), {"--level", g.levelFile});
+  const int code = Run(argv);
+  const auto text = platform::ReadFile(report);
+  const json all = text ? json::parse(*text, nullptr, false) : json();
+  if (all.is_array() && all.size() == 1)
+    if (auto r = ReportFromJson(all[0])) {
+      row.report = *r;
+      row.played = true;
+    }
+  if (!row.played) row.problem = "the game ended (status " + std::to_string(code) + ") without a report";
+  fs::remove_all(dir, ec);
+  return row;
+}
+
+std::vector<LevelCheckRow> PlayAll(const std::vector<Game>& games, const LevelCheckOptions& o) {
+  std::vector<LevelCheckRow> rows(games.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  const int jobs = std::clamp(o.jobs, 1, 32);
+  for (int w = 0; w < jobs; ++w)
+    workers.emplace_back([&, w] {
+      for (std::size_t i; (i = next++) < games.size();) rows[i] = Play(games[i], o, w);
+    });
+  for (auto& t : workers) t.join();
+  return rows;
+}
+}  // namespace
+
+std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) {
+  Checker c;
+  if (!level.is_object()) return {"$: a level is one JSON object"};
+  c.Tags(level, "$");
+  switch (kind) {
+    case LevelKind::Stage:
+    case LevelKind::Daily:
+      c.Medals(level);
+      if (auto* p = c.Child(level, "$", 0, "the passers")) c.Passers(*p, "$.children[0]", true);
+      if (auto* g = c.Child(level, "$", 1, "the goal")) c.Goal(*g, "$.children[1]");
+      break;
+    case LevelKind::ProceduralStart:
+      c.Child(level, "$", 0, "the exit point");
+      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
+      if (auto* g = c.Child(level, "$", 2, "the goal")) c.Goal(*g, "$.children[2]");
+      break;
+    case LevelKind::Chunk:
+      if (auto* e = c.Child(level, "$", 0, "the exit point")) {
+        const auto& pos = e->contains("position") ? (*e)["position"] : json();
+        if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<float>() <= 0)
+          c.Fail("$.children[0]", "the exit point must lie ahead of the chunk's start");
+      }
+      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
+      break;
+  }
+  return c.problems;
+}
+
+LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
+  LevelCheckResult result;
+  const auto manifestText = platform::ReadFile(o.levelFolder + "/levels.json");
+  const json manifest = manifestText ? json::parse(*manifestText, nullptr, false) : json();
+  if (!manifest.is_object()) {
+    result.rows.push_back({"levels.json", "missing or not JSON", {}, false});
+    return result;
+  }
+  // Read and check every named file; the sound stage and daily levels are then played.
+  std::vector<Game> games;
+  auto files = [&](const char* key) {
+    std::vector<std::string> out;
+    if (manifest.contains(key) && manifest[key].is_array())
+      for (const auto& f : manifest[key])
+        if (f.is_string()) out.push_back(f.get<std::string>());
+    if (manifest.contains(key) && manifest[key].is_string()) out.push_back(manifest[key].get<std::string>());
+    return out;
+  };
+  auto check = [&](const std::string& name, LevelKind kind) {
+    const std::string path = o.levelFolder + "/" + name;
+    const auto loaded = game::LoadLevelTemplate(path);
+    std::vector<std::string> problems;
+    if (!loaded.tmpl) problems.push_back(loaded.error);
+    if (const auto text = platform::ReadFile(path)) {
+      for (auto& p : CheckLevelStructure(json::parse(*text, nullptr, false), kind)) problems.push_back(std::move(p));
+    }
+    std::string joined;
+    for (const auto& p : problems) joined += (joined.empty() ? "" : "; ") + p;
+    if (!joined.empty()) result.rows.push_back({name, joined, {}, false});
+    return joined.empty();
+  };
+  for (const auto& f : files("stageLevels"))
+    if (check(f, LevelKind::Stage)) games.push_back({f, o.levelFolder + "/" + f, 0, 0, 1});
+  const auto daily = files("dailyRewardLevels");
+  for (std::size_t i = 0; i < daily.size(); ++i)
+    if (check(daily[i], LevelKind::Daily)) games.push_back({daily[i], {}, 3, static_cast<int>(i), 1});
+  bool proceduralSound = true;
+  for (const auto& f : files("proceduralLevelStart")) proceduralSound &= check(f, LevelKind::ProceduralStart);
+  for (const auto& f : files("proceduralChunks")) proceduralSound &= check(f, LevelKind::Chunk);
+
+  bool designedOk = result.rows.empty();
+  for (auto& row : PlayAll(games, o)) {
+    const auto& r = row.report;
+    if (row.problem.empty() && !r.won) row.problem = "not won";
+    if (row.problem.empty() && r.totalThrows > r.bronzeLimit)
+      row.problem = "won in " + std::to_string(r.totalThrows) + " throws, over the bronze limit";
+    designedOk &= row.problem.empty();
+    result.rows.push_back(std::move(row));
+  }
+
+  // Procedural: about a third of seeds draw a stage level instead; those are passed over.
+  uint64_t seed = o.firstSeed;
+  while (proceduralSound && result.proceduralPlayed < o.seeds) {
+    const int need = o.seeds - result.proceduralPlayed;
+    std::vector<Game> batch;
+    for (int i = 0; i < need * 3 / 2 + 4; ++i, ++seed)
+      batch.push_back({"seed " + std::to_string(seed), {}, 50, 1, seed});
+    for (auto& row : PlayAll(batch, o)) {
+      if (result.proceduralPlayed >= o.seeds) break;
+      if (row.played && row.report.kind != "procedural") continue;
+      ++result.proceduralPlayed;
+      if (row.played && row.report.won) {
+        ++result.proceduralWon;
+      } else {
+        if (row.problem.empty()) row.problem = "not won";
+        result.rows.push_back(std::move(row));
+      }
+    }
+    if (seed > o.firstSeed + static_cast<uint64_t>(o.seeds) * 10) break;  // never endless
+  }
+  const bool proceduralOk =
+      proceduralSound && result.proceduralPlayed >= o.seeds &&
+      result.proceduralWon >= static_cast<int>(std::ceil(o.proceduralWinShare * result.proceduralPlayed));
+  result.ok = designedOk && proceduralOk;
+  return result;
+}
+
+std::string LevelCheckResult::Table() const {
+  std::string out = "file/seed              result\n";
+  char line[512];
+  for (const auto& row : rows) {
+    const auto& r = row.report;
+    if (row.played)
+      std::snprintf(line, sizeof line, "%-22.22s %-4s throws %d (tries %d, all %d) bronze %d medal %d coins %d%s%s\n",
+                    row.what.c_str(), r.won ? "won" : "lost", r.throws, r.tries, r.totalThrows, r.bronzeLimit, r.medal,
+                    r.coins, row.problem.empty() ? "" : "  FAIL: ", row.problem.c_str());
+    else
+      std::snprintf(line, sizeof line, "%-22.22s FAIL: %s\n", row.what.c_str(), row.problem.c_str());
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "procedural: won %d of %d\n%s\n", proceduralWon, proceduralPlayed,
+                ok ? "level check passed" : "level check FAILED");
+  return out + line;
+}
+
+}  // namespace bot

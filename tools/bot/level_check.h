@@ -1,0 +1,47 @@
+#pragma once
+// The level check: every level file the manifest names is read and its structure checked (the
+// children and tags the game relies on), then the autoplayer plays each stage and daily gift
+// level to the goal within its bronze limit, and a run of procedural seeds, most of which it
+// must win. Each game runs as its own headless process of the game executable, a few at once.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/auto_player.h"
+
+namespace bot {
+
+enum class LevelKind { Stage, Daily, ProceduralStart, Chunk };
+
+// Structure problems of one level file, each as "JSON path: reason"; empty when sound.
+std::vector<std::string> CheckLevelStructure(const nlohmann::json& level, LevelKind kind);
+
+struct LevelCheckOptions {
+  std::string executable;  // the game executable
+  std::string levelFolder; // holds levels.json
+  int seeds = 300;         // procedural levels to play
+  uint64_t firstSeed = 1;
+  int jobs = 8;
+  double proceduralWinShare = 0.99;
+};
+
+struct LevelCheckRow {
+  std::string what;        // file name, or "seed N"
+  std::string problem;     // empty when it passed
+  LevelReport report;
+  bool played = false;
+};
+
+struct LevelCheckResult {
+  std::vector<LevelCheckRow> rows;
+  int proceduralPlayed = 0, proceduralWon = 0;
+  bool ok = false;
+  std::string Table() const;
+};
+
+LevelCheckResult RunLevelCheck(const LevelCheckOptions& options);
+
+}  // namespace bot
