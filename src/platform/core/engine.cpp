@@ -216,19 +216,24 @@ void Engine::DestroyNow(Object& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
-    c.destroyed_ = true;
-    if (c.live_) {
-      c.live_ = false;
-      c.OnDisable();
-    }
-    if (c.created_) c.OnDestroy();
-    RemoveComponent(c);
+    c.destroyed_ = true;  // with its object going, it may start nothing more
+    EndComponent(c);
   }
   for (auto& m : modules_) m->OnObjectDestroyed(o);
   if (Transform* p = o.transform_.parent_) {
     std::erase(p->children_, &o.transform_);
     o.transform_.parent_ = nullptr;
   }
+}
+
+// The last calls a component gets, then out of every engine list.
+void Engine::EndComponent(Component& c) {
+  if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+  if (c.created_) c.OnDestroy();
+  RemoveComponent(c);
 }
 
 // Takes the component out of every engine list; the owner object frees it.
@@ -273,12 +278,7 @@ void Engine::ProcessDestroys() {
     for (auto& ref : components) {
       Component* c = ref.get();
       if (!c || c->destroyed_) continue;
-      if (c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-      }
-      if (c->created_) c->OnDestroy();
-      RemoveComponent(*c);
+      EndComponent(*c);
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

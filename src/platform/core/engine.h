@@ -123,6 +123,7 @@ class Engine {
   void CompactRoutines();
   void ProcessDestroys();
   void DestroyNow(Object& o);
+  void EndComponent(Component& c);
   void RemoveComponent(Component& c);
   void UnloadScene(bool includePersistent);
   void BuildScene(int index);
