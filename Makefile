@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck clean
+.PHONY: deps build play test bench levelcheck shots clean
 
 deps:
 	@scripts/deps.sh
@@ -25,6 +25,10 @@ bench: build
 # Every level file checked and played by the autoplayer, with 300 procedural seeds.
 levelcheck: build
 	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300)
+
+# One picture per colour theme, each of a different level in play, in build/<preset>/shots.
+shots: build
+	@scripts/theme-shots.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #include "content/scene.h"
 
+#include <map>
 #include <string>
 
 #include "content/level_library.h"
@@ -17,6 +18,7 @@
 #include "game/settings_manager.h"
 #include "game/start_up.h"
 #include "level/cam.h"
+#include "level/background_gradient.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/props.h"
@@ -124,14 +126,40 @@ SharedLooks& Looks() {
   return looks;
 }
 
-std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active) {
+// HUD icons are emoji pictures, drawn once per launch like the other shared looks.
+SpritePtr Icon(const std::string& emoji) {
+  static std::map<std::string, SpritePtr> icons;
+  auto& icon = icons[emoji];
+  if (!icon) icon = platform::SpriteFromEmoji(emoji, 96);
+  return icon;
+}
+
+// A row of icons; entry i shows icons[i % size], a plain tile when none are given.
+std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active,
+                             const std::vector<std::string>& icons = {}) {
   std::vector<Ref<Object>> out;
   for (int i = 0; i < n; ++i) {
     Object& o = Ui(name + std::to_string(i), parent, first + step * float(i), active, {80, 80});
-    o.AddComponent<Image>();
+    auto& image = o.AddComponent<Image>();
+    if (!icons.empty()) {
+      image.sprite = Icon(icons[static_cast<std::size_t>(i) % icons.size()]);
+      image.preserveAspect = true;
+    }
     out.push_back(&o);
   }
   return out;
+}
+
+// A round button showing one icon instead of a plain tile.
+Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
+                   std::function<void()> onClick, bool active = true) {
+  Button& b = AddButton(name, parent, pos, std::move(onClick), active);
+  b.object().GetComponent<platform::RectTransform>()->sizeDelta = {140, 140};
+  auto* image = b.object().GetComponent<Image>();
+  image->sprite = Icon(icon);
+  image->preserveAspect = true;
+  image->color = platform::Vec4(1.0f);
+  return b;
 }
 
 std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step) {
@@ -142,6 +170,9 @@ std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, V
 
 // ---- the interface
 
+// Bronze, silver and gold, in the order of the medal goals.
+const std::vector<std::string> kMedals = {"\U0001F949", "\U0001F948", "\U0001F947"};
+
 UI_Manager& BuildInterface(Object& canvas) {
   auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
 
@@ -151,14 +182,15 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.scoreText = &Label("ScoreText", &gameScreen, {540, 1700, 0}, "0", 96);
   ui.shotsText = &Label("ShotsText", &gameScreen, {900, 1700, 0}, "0", 56, false);
   ui.levelMedalsAmount = TextRow("LevelMedalAmount", &gameScreen, 3, {380, 1580, 0}, {160, 0, 0});
-  ui.levelCheckMarks = Row("LevelCheckMark", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, true);
-  ui.levelXs = Row("LevelX", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, false);
-  ui.progressionMedals = Row("ProgressionMedal", &gameScreen, 3, {540, 1440, 0}, {0, 0, 0}, false);
+  ui.levelCheckMarks = Row("LevelCheckMark", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, true, kMedals);
+  ui.levelXs = Row("LevelX", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, false, {"\u274C"});
+  ui.progressionMedals = Row("ProgressionMedal", &gameScreen, 3, {540, 1440, 0}, {0, 0, 0}, false, kMedals);
   Object& keysHUD = Ui("KeysHUD", &gameScreen, {120, 1560, 0});
   ui.keysHUD = &keysHUD;
-  ui.keys = Row("Key", &keysHUD, 3, {0, 0, 0}, {70, 0, 0}, false);
-  ui.inGameResetButton = &AddButton("InGameResetButton", &gameScreen, {980, 1820, 0}, OnGame(&GameManager::RetryButtonInGame), false).object();
-  ui.checkmarks = Row("AreaCheckmark", &gameScreen, 4, {390, 1820, 0}, {100, 0, 0}, false);
+  ui.keys = Row("Key", &keysHUD, 3, {0, 0, 0}, {70, 0, 0}, false, {"\U0001F511"});
+  ui.inGameResetButton =
+      &IconButton("InGameResetButton", &gameScreen, {980, 1820, 0}, "\U0001F504", OnGame(&GameManager::RetryButtonInGame), false).object();
+  ui.checkmarks = Row("AreaCheckmark", &gameScreen, 4, {390, 1820, 0}, {100, 0, 0}, false, {"\u2705"});
   ui.currentDot = &Ui("CurrentDot", &gameScreen, {390, 1820, 0});
   ui.plusScoreText = &Label("PlusScoreText", &gameScreen, {540, 1600, 0}, "+0", 72, false);
   ui.perfectSwish = &Label("PerfectSwish", &gameScreen, {540, 1200, 0}, "PERFECT!", 120, false);
@@ -169,6 +201,7 @@ UI_Manager& BuildInterface(Object& canvas) {
   Object& coinPanel = Ui("CoinPanel", &canvas, {900, 1820, 0});
   ui.coinPanel = &coinPanel;
   ui.coinAmountText = &Label("CoinAmountText", &coinPanel, {0, 0, 0}, "0", 56);
+  Row("CoinIcon", &coinPanel, 1, {-110, 0, 0}, {}, true, {"\U0001FA99"});
 
   // Main menu, shown until the first touch of a run.
   Object& mainMenu = Group("MainMenu", &canvas);
@@ -184,7 +217,7 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.levelCompleted = &Label("LevelCompleted", &win, {0, 700, 0}, "Level complete", 96);
   ui.areaCompleteText = &Label("AreaCompleteText", &win, {0, 600, 0}, "", 72);
   ui.medalBG = &Ui("MedalBG", &win, {0, 300, 0});
-  ui.endScreenMedals = Row("EndScreenMedal", &win, 3, {-250, 300, 0}, {250, 0, 0}, false);
+  ui.endScreenMedals = Row("EndScreenMedal", &win, 3, {-250, 300, 0}, {250, 0, 0}, false, kMedals);
   ui.endScreenMedalsAmount = TextRow("EndScreenMedalAmount", &win, 3, {-250, 180, 0}, {250, 0, 0});
   ui.objectiveText = &Label("ObjectiveText", &win, {0, 60, 0}, "", 48);
   ui.endScreenPerfectText = &Label("EndScreenPerfectText", &win, {0, -20, 0}, "", 56);
@@ -335,6 +368,7 @@ void BuildGameScene() {
   colors.playerMat = Looks().player;
   colors.groundMat = Looks().ground;
   colors.platformMat = Looks().platform;
+  colors.bgGradient = &Node("BackgroundGradient", &managers).AddComponent<BackgroundGradient>();
 
   Object& settingsScreen = Ui("SettingsScreen", &canvas, {540, 960, 0}, false);
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
@@ -385,7 +419,7 @@ void BuildGameScene() {
   tutorial.tut2 = &Ui("Tut2", &tutorialRoot, {540, 600, 0}, false);
   tutorial.tutNormal = &Ui("TutNormal", &tutorialRoot, {540, 600, 0}, false);
 
-  Object& powerUpButton = AddButton("PowerUpButton", &canvas, {900, 400, 0}, {}, false).object();
+  Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.scoringSystemRef = &scoring;

@@ -55,7 +55,7 @@ inline std::vector<Theme> Themes() {
        c(0.98f, 0.3f, 0.55f), c(0.5f, 0.05f, 0.2f), c(1.0f, 0.6f, 0.47f), c(0.1f, 0.52f, 0.5f)},
       // Night: navy sky, mint platforms, a bright ball that glows.
       {{{{0.0f, c(0.08f, 0.1f, 0.25f)}, {1.0f, c(0.27f, 0.3f, 0.55f)}}},
-       c(1.0f, 0.95f, 0.45f), c(0.9f, 0.7f, 0.1f), c(0.6f, 0.95f, 0.78f), c(0.2f, 0.22f, 0.4f)},
+       c(1.0f, 0.95f, 0.45f), c(0.9f, 0.7f, 0.1f), c(0.6f, 0.95f, 0.78f), c(0.11f, 0.1f, 0.24f)},
       // Autumn: amber sky over rust ground, cream platforms.
       {{{{0.0f, c(0.98f, 0.6f, 0.3f)}, {1.0f, c(1.0f, 0.88f, 0.7f)}}},
        c(0.35f, 0.55f, 0.95f), c(0.05f, 0.15f, 0.45f), c(1.0f, 0.95f, 0.82f), c(0.7f, 0.35f, 0.2f)},

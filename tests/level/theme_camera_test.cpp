@@ -46,6 +46,9 @@ TEST(Themes, AreasOfFourAdvanceTheShownLevelAndTheThemeAndWrap) {
     EXPECT_EQ(colors->playerMat->emission(), colors->playerEmissionColors[static_cast<std::size_t>(e.theme)]);
     EXPECT_EQ(colors->groundMat->color(), colors->groundColors[static_cast<std::size_t>(e.theme)]);
     EXPECT_EQ(platform::RenderSettings::fogColor, colors->bgColors[static_cast<std::size_t>(e.theme)].Evaluate(1));
+    // The sky shows the same theme's gradient and meets the fog at the horizon.
+    EXPECT_EQ(platform::RenderSettings::skyTopColor, colors->bgColors[static_cast<std::size_t>(e.theme)].Evaluate(0));
+    EXPECT_EQ(platform::RenderSettings::skyHorizonColor, platform::RenderSettings::fogColor);
   }
 }
 
