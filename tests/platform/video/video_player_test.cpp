@@ -55,6 +55,18 @@ class VideoPlayerTest : public ::testing::Test {
       p.Poll(step);
     }
   }
+  // On a loaded machine the worker can fall behind the clock: polling without advancing it
+  // takes in the frames already due, and never one more, until the condition holds.
+  template <class Condition>
+  static bool Settle(VideoPlayer& p, Condition done, milliseconds limit = milliseconds(5000)) {
+    const auto end = steady_clock::now() + limit;
+    while (!done()) {
+      if (steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(milliseconds(2));
+      p.Poll(0);
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -97,18 +109,21 @@ TEST_F(VideoPlayerTest, PlaysAtTheClipRateThenStopsOrLoops) {
   EXPECT_EQ(player.frameSerial(), 1u);
 
   Advance(player, 0.35);  // frames due at 0.1, 0.2, 0.3
+  Settle(player, [&] { return player.frameSerial() >= 4u; });
   EXPECT_EQ(player.frameSerial(), 4u);
   EXPECT_NE(player.currentFrame()->rgba, first) << "the picture should move";
   Advance(player, 0.6);
-  EXPECT_FALSE(player.isPlaying()) << "a clip without looping ends";
+  EXPECT_TRUE(Settle(player, [&] { return !player.isPlaying(); })) << "a clip without looping ends";
   EXPECT_EQ(player.frameSerial(), 5u);
 
   // Play after the end starts over; with looping it keeps wrapping at the clip's length.
   player.SetLooping(true);
   player.Play();
   Advance(player, 0.05);
+  Settle(player, [&] { return player.frameSerial() >= 6u; });
   EXPECT_EQ(player.currentFrame()->rgba, first);
   Advance(player, 1.6);  // wraps at 0.5, 1.0, 1.5
+  Settle(player, [&] { return player.frameSerial() >= 5u + 17u; });
   EXPECT_TRUE(player.isPlaying());
   EXPECT_EQ(player.loopCount(), 3);
   EXPECT_EQ(player.frameSerial(), 5u + 17u);
