@@ -24,6 +24,7 @@
 #include "level/props.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
+#include "level/tween_animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -208,8 +209,8 @@ UI_Manager& BuildInterface(Object& canvas) {
   ui.mainMenu = &mainMenu;
   ui.highScoreText = &Label("HighScoreText", &mainMenu, {540, 1300, 0}, "Best: 0", 64);
   ui.previousScoreText = &Label("PreviousScoreText", &mainMenu, {540, 1220, 0}, "Score: 0", 56);
-  ui.startGame = &AddButton("StartGame", &mainMenu, {540, 700, 0}, {});
-  AddButton("SettingsButton", &mainMenu, {100, 1820, 0}, OnGame(&GameManager::ActivateSettings));
+  ui.startGame = &IconButton("StartGame", &mainMenu, {540, 700, 0}, "\u25B6\uFE0F", {});
+  IconButton("SettingsButton", &mainMenu, {100, 1820, 0}, "\u2699\uFE0F", OnGame(&GameManager::ActivateSettings));
 
   // End screens and reward screens: dressed by the screens that own them.
   Object& win = Ui("EndScreenWin", &canvas, {540, 960, 0}, false);
@@ -415,9 +416,30 @@ void BuildGameScene() {
 
   Object& tutorialRoot = Group("Tutorial", &canvas);
   auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
-  tutorial.tut1 = &Ui("Tut1", &tutorialRoot, {540, 600, 0}, false);
-  tutorial.tut2 = &Ui("Tut2", &tutorialRoot, {540, 600, 0}, false);
-  tutorial.tutNormal = &Ui("TutNormal", &tutorialRoot, {540, 600, 0}, false);
+  // Each hint is a finger sliding right and up: the drag that throws.
+  auto hint = [&](const std::string& name) -> Object& {
+    Object& o = Ui(name, &tutorialRoot, {600, 480, 0}, false);
+    o.AddComponent<TutorialHint>();
+    Object& finger = Ui("Finger", &o, {0, 0, 0}, true, {180, 180});
+    auto& image = finger.AddComponent<Image>();
+    image.sprite = Icon("\U0001F446");
+    image.preserveAspect = true;
+    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
+    auto& swing = finger.AddComponent<TweenAnimation>();
+    swing.swing = {150, 110, 0};
+    swing.period = 1.8f;
+    swing.playOnStart = true;
+    return o;
+  };
+  tutorial.tut1 = &hint("Tut1");
+  tutorial.tut2 = &hint("Tut2");
+  tutorial.tutNormal = &hint("TutNormal");
+  tutorial.tut1Animation = tutorial.tut1->child(0)->GetComponent<TweenAnimation>();
+  tutorial.tut2Animation = tutorial.tut2->child(0)->GetComponent<TweenAnimation>();
+  // The persistent timer shows the overlay at start-up and the level builder asks it whether
+  // there is one; it points at this scene's overlay, since the last scene's went with it.
+  timer.tutorial = &tutorialRoot;
+  if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 

@@ -23,3 +23,15 @@ class Tutorial : public platform::Component {
 };
 
 }  // namespace game
+
+namespace game {
+
+// The drag hint teaches the first levels only: on later levels the overlay still comes and
+// goes with the first throw, but draws nothing.
+class TutorialHint : public platform::Component {
+ public:
+  int lastLevel = 2;
+  void OnEnable() override;
+};
+
+}  // namespace game

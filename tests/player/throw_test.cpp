@@ -2,6 +2,9 @@
 
 #include "course.h"
 #include "level/the_level.h"
+#include "level/tutorial.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/physics/physics.h"
 #include "ui/ui_manager.h"
 
@@ -205,6 +208,41 @@ TEST(Throw, StuckBallRule) {
       c.Step(1);
     }
     EXPECT_EQ(p.dead, k.dies) << "bounces " << p.bounces;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tutorial, TheDragHintShowsOnTheFirstLevelsLetsTheDragThroughAndGoesWithTheFirstThrow) {
+  {
+    Course c;
+    auto* tutorial = game::Tutorial::tutorial;
+    ASSERT_NE(tutorial, nullptr);
+    platform::Object* hint = tutorial->tutNormal.get();
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "level 1 starts with the hint";
+    auto* finger = hint->GetComponentsInChildren<platform::Image>().front();
+    EXPECT_TRUE(finger->enabled());
+
+    // A drag that begins right on the finger still throws.
+    const Vec2 onFinger(finger->transform().position());
+    EXPECT_EQ(platform::EventSystem::Raycast(onFinger), nullptr);
+    const Vec2 d = c.DragTo(c.CatchPoint(1), 6);
+    c.app().Drag(onFinger, onFinger + d, 15);
+    c.app().StepUntil([&] { return !c.player().hasShot; }, 600);
+    EXPECT_EQ(c.player().shotAmount, 1);
+    EXPECT_FALSE(tutorial->object().activeSelf()) << "the first throw puts the hint away";
+  }
+  // Past the first levels the overlay still comes, but draws nothing.
+  for (int level : {2, 3}) {
+    SCOPED_TRACE(level);
+    testsupport::SceneOptions later;
+    later.before = testsupport::WithSave(testsupport::SavedAt(level));
+    Course again(later);
+    const auto images = game::Tutorial::tutorial->tutNormal->GetComponentsInChildren<platform::Image>(true);
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images.front()->enabled(), level <= 2);
   }
 }
 
