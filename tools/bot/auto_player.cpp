@@ -89,6 +89,21 @@ std::vector<game::Bob*> PassersAhead(float x) {
   return out;
 }
 
+// Trampolines and portal entries ahead: aimed at too, since what they do to the flight is for
+// the simulation to follow.
+std::vector<Vec3> Launchers(float x) {
+  std::vector<Vec3> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
+      const auto& tag = c->object().tag;
+      if (tag != "Trampoline" && tag != "Portal") continue;
+      const Vec3 at = c->transform().position();
+      if (at.x > x + 1.0f) out.push_back(at + Vec3(0, 0.3f, 0));
+    }
+  });
+  return out;
+}
+
 Object* Net() {
   auto* levels = game::LevelManager::levelManager;
   auto* goal = levels ? levels->goal.get() : nullptr;
@@ -200,6 +215,7 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   // Farthest first: fewer throws; the nearest comes last as the safe choice.
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
     targets.push_back({(*it)->transform().position() + Vec3(-0.7f, 0.6f, 0), false});
+  for (const Vec3& at : Launchers(holder->transform().position().x)) targets.push_back({at, false});
 
   const bool leadGoal = options.goal && options.goal->moving();
   static constexpr float kRise[] = {10, 12, 14, 8, 15, 6, 4};
@@ -258,8 +274,8 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     }
   if (confirmed.empty() && sim.ready()) {
     // Nothing aimed got through: sweep the drags for a bank shot, a trampoline or a portal.
-    for (float dx = p->maxX; dx >= 40 && bestReach() < 1e9f; dx -= 30)
-      for (float dy = p->maxY; dy >= 30; dy -= 35) {
+    for (float dx = p->maxX; dx >= 30 && bestReach() < 1e9f; dx -= 20)
+      for (float dy = p->maxY; dy >= 30; dy -= 30) {
         PlannedThrow t{from, Vec2(dx, dy), Vec3(dx * p->ballForceForward, dy * p->ballForceUp, 0)};
         t.target = from + Vec3(t.velocity.x, 0, 0);
         trySim(t);

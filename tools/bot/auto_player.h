@@ -64,7 +64,7 @@ struct PlanCost {
 struct PlanOptions {
   const GoalTracker* goal = nullptr;  // a moving goal is led to where it will be
   double releaseDelay = 0.27;         // seconds from planning to release (the drag)
-  int maxSimulated = 48;              // throws simulated per decision
+  int maxSimulated = 100;             // throws simulated per decision
   int maxSteps = 350;                 // fixed steps per simulated throw
 };
 
