@@ -1,6 +1,7 @@
 #include "bot/auto_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -8,7 +9,10 @@
 #include "economy/daily_video_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "level/tween_animation.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -82,6 +86,21 @@ std::vector<game::Bob*> PassersAhead(float x) {
   });
   std::sort(out.begin(), out.end(),
             [](auto* a, auto* b) { return a->transform().position().x < b->transform().position().x; });
+  return out;
+}
+
+// Trampolines and portal entries ahead: aimed at too, since what they do to the flight is for
+// the simulation to follow.
+std::vector<Vec3> Launchers(float x) {
+  std::vector<Vec3> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
+      const auto& tag = c->object().tag;
+      if (tag != "Trampoline" && tag != "Portal") continue;
+      const Vec3 at = c->transform().position();
+      if (at.x > x + 1.0f) out.push_back(at + Vec3(0, 0.3f, 0));
+    }
+  });
   return out;
 }
 
@@ -170,7 +189,8 @@ bool FlightIsClear(Vec3 from, Vec3 velocity, Vec3 target, float gravity, float r
 }
 }  // namespace
 
-std::vector<PlannedThrow> PlanThrows() {
+std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost) {
+  const auto started = std::chrono::steady_clock::now();
   std::vector<PlannedThrow> clear, unchecked;
   auto* p = game::Player::player;
   auto* holder = p ? p->currentBob.get() : nullptr;
@@ -181,30 +201,100 @@ std::vector<PlannedThrow> PlanThrows() {
   const uint32_t solids = ~(p->bobMask | (1u << 2));
   const float g = p->ballGravity;
   const float radius = p->coly ? p->coly->radius() * p->transform().lossyScale().y : 0.35f;
+  const double release = platform::Time::time + options.releaseDelay;
+  // The ball leaves the hands a tenth of a second after the release.
+  constexpr double kWindUp = 0.1;
 
-  std::vector<Vec3> targets;
-  if (auto* net = Net()) targets.push_back(net->transform().position() + Vec3(0, 0.2f, 0));
+  struct Target {
+    Vec3 at;
+    bool goal;
+  };
+  std::vector<Target> targets;
+  if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   auto ahead = PassersAhead(holder->transform().position().x);
   // Farthest first: fewer throws; the nearest comes last as the safe choice.
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
-    targets.push_back((*it)->transform().position() + Vec3(-0.7f, 0.6f, 0));
+    targets.push_back({(*it)->transform().position() + Vec3(-0.7f, 0.6f, 0), false});
+  for (const Vec3& at : Launchers(holder->transform().position().x)) targets.push_back({at, false});
 
+  const bool leadGoal = options.goal && options.goal->moving();
   static constexpr float kRise[] = {10, 12, 14, 8, 15, 6, 4};
-  for (const Vec3& target : targets) {
-    if (target.x < from.x + 0.5f) continue;
+  for (const Target& target : targets) {
+    if (target.at.x < from.x + 0.5f) continue;
     for (float vy : kRise) {
-      auto v = LaunchThrough(from, target, vy, g);
+      Vec3 aim = target.at;
+      std::optional<Vec3> v = LaunchThrough(from, aim, vy, g);
+      // A moving goal: aim where it will be when the ball arrives, found by a few rounds of
+      // "flight time to there, where it is then".
+      for (int k = 0; leadGoal && target.goal && v && k < 4; ++k) {
+        const double arrival = release + kWindUp + (aim.x - from.x) / v->x;
+        aim = options.goal->At(arrival) + Vec3(0, 0.2f, 0);
+        v = LaunchThrough(from, aim, vy, g);
+      }
       if (!v) continue;
       const Vec2 drag(v->x / p->ballForceForward, v->y / p->ballForceUp);
       // The player caps the drag and ignores one shorter than a few pixels.
       if (drag.x > p->maxX || drag.y > p->maxY || drag.x < 8) continue;
-      PlannedThrow t{target, drag, *v};
-      (FlightIsClear(from, *v, target, g, radius, solids, hazards) ? clear : unchecked).push_back(t);
+      PlannedThrow t{aim, drag, *v};
+      (FlightIsClear(from, *v, aim, g, radius, solids, hazards) ? clear : unchecked).push_back(t);
     }
   }
-  // Unchecked throws stay as later tries: wind, trampolines and portals bend the real flight.
-  clear.insert(clear.end(), unchecked.begin(), unchecked.end());
-  return clear;
+
+  // The simulation: confirms the sampling's picks, then tries what it could not follow.
+  ThrowSimulator sim(options.goal, release);
+  int simulated = 0;
+  const float holderX = holder->transform().position().x;
+  // How far a simulated throw got: the goal beats any passer, a farther passer a nearer one.
+  const auto reach = [&](const SimulatedThrow& r) -> float {
+    if (r.outcome == ThrowOutcome::Scored) return 1e9f;
+    if (r.outcome == ThrowOutcome::Caught && r.catcher && r.catcher->transform().position().x > holderX + 1.0f)
+      return r.catcher->transform().position().x;
+    return -1;
+  };
+  std::vector<std::pair<float, PlannedThrow>> confirmed;
+  const auto trySim = [&](PlannedThrow& t) {
+    if (!sim.ready() || simulated >= options.maxSimulated) return false;
+    ++simulated;
+    const float r = reach(sim.Simulate(from, t.velocity, options.maxSteps));
+    if (r < 0) return false;
+    t.confirmed = true;
+    confirmed.emplace_back(r, t);
+    return true;
+  };
+  const auto bestReach = [&] {
+    float best = -1;
+    for (auto& c : confirmed) best = std::max(best, c.first);
+    return best;
+  };
+  for (auto* list : {&clear, &unchecked})
+    for (auto& t : *list) {
+      // Enough once the goal is confirmed, or a few alternatives to fall back on are.
+      if (bestReach() >= 1e9f || confirmed.size() >= 3) break;
+      trySim(t);
+    }
+  if (confirmed.empty() && sim.ready()) {
+    // Nothing aimed got through: sweep the drags for a bank shot, a trampoline or a portal.
+    for (float dx = p->maxX; dx >= 30 && bestReach() < 1e9f; dx -= 20)
+      for (float dy = p->maxY; dy >= 30; dy -= 30) {
+        PlannedThrow t{from, Vec2(dx, dy), Vec3(dx * p->ballForceForward, dy * p->ballForceUp, 0)};
+        t.target = from + Vec3(t.velocity.x, 0, 0);
+        trySim(t);
+        if (simulated >= options.maxSimulated) break;
+      }
+  }
+  std::stable_sort(confirmed.begin(), confirmed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::vector<PlannedThrow> out;
+  for (auto& c : confirmed) out.push_back(c.second);
+  // What the simulation turned down or never reached stays as later tries, in the old order.
+  for (auto* list : {&clear, &unchecked})
+    for (auto& t : *list)
+      if (!t.confirmed) out.push_back(t);
+  if (cost) {
+    cost->simulated += simulated;
+    cost->steps += sim.stepsTaken();
+    cost->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  return out;
 }
 
 // =====================================================================================
@@ -218,6 +308,7 @@ void AutoPlayer::OnSceneUnload() {
   frame_ = heldFrames_ = 0;
   failures_.clear();
   holder_ = nullptr;
+  goal_.Reset();
   levelDone_ = false;
   deaths_ = failedThrows_ = 0;
 }
@@ -242,18 +333,35 @@ void AutoPlayer::Finish(bool won) {
       r.bronzeLimit = goals[0];
     }
   }
+  r.decisions = decisions_;
+  r.simulated = cost_.simulated;
+  r.simSteps = cost_.steps;
+  r.planSeconds = cost_.seconds;
+  decisions_ = 0;
+  cost_ = {};
   reports_.push_back(r);
   levelDone_ = true;
 }
 
 void AutoPlayer::StartThrow() {
-  const auto plans = PlanThrows();
+  PlanOptions plan;
+  plan.goal = &goal_;
+  plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
+  const auto plans = PlanThrows(plan, &cost_);
+  ++decisions_;
   if (plans.empty()) {
     // Nothing ahead in reach: a short hop forward still ends in a reset and a new try.
     throw_ = PlannedThrow{};
     throw_.drag = Vec2(60, 120);
   } else {
     throw_ = plans[static_cast<std::size_t>(failures_[holder_]) % plans.size()];
+  }
+  if (auto* p0 = game::Player::player) {
+    char line[200];
+    std::snprintf(line, sizeof line, "bot: throw from (%.2f, %.2f) at (%.2f, %.2f), drag (%.0f, %.0f), choice %d of %zu%s",
+                  p0->transform().position().x, p0->transform().position().y, throw_.target.x, throw_.target.y,
+                  throw_.drag.x, throw_.drag.y, failures_[holder_], plans.size(), throw_.confirmed ? ", simulated through" : "");
+    platform::Log::Debug(line);
   }
   // A drag that starts and ends clear of every control, as a thumb would find one. A touch
   // the player still holds from a refused release keeps its start: the drag is measured there.
@@ -283,6 +391,13 @@ void AutoPlayer::PollInput() {
   auto* gm = game::GameManager::gameManager;
   if (!p || !gm) return;
   ++frame_;
+  // The goal is watched every frame, so a swing can be led when the time comes to throw.
+  if (auto* net = Net()) {
+    auto* levels = game::LevelManager::levelManager;
+    auto* motion = levels && levels->goal ? levels->goal->GetComponent<game::TweenAnimation>() : nullptr;
+    goal_.Observe(platform::Time::time, net->transform().position(), motion ? motion->period : 0,
+                  motion && motion->isPlaying());
+  }
   using platform::PointerEvent;
   const Vec2 origin = origin_;
   if (tapUp_) {
@@ -362,6 +477,11 @@ void AutoPlayer::PollInput() {
         // A failed throw from this holder: its next candidate next time.
         ++failures_[holder_];
         ++deaths_;
+        {
+          char line[120];
+          std::snprintf(line, sizeof line, "bot: died at (%.2f, %.2f)", p->transform().position().x, p->transform().position().y);
+          platform::Log::Debug(line);
+        }
         failedThrows_ += p->shotAmount;
         state_ = State::Watch;
         frame_ = 0;
@@ -406,13 +526,29 @@ std::string FormatReport(const std::vector<LevelReport>& reports) {
     out += line;
   }
   std::snprintf(line, sizeof line, "won %d of %zu\n", won, reports.size());
-  return out + line;
+  out += line;
+  int decisions = 0, simulated = 0;
+  long long steps = 0;
+  double seconds = 0;
+  for (const auto& r : reports) {
+    decisions += r.decisions;
+    simulated += r.simulated;
+    steps += r.simSteps;
+    seconds += r.planSeconds;
+  }
+  if (decisions > 0) {
+    std::snprintf(line, sizeof line, "planning: %d throws decided, %.1f simulated and %.0f steps each, %.2f ms each\n",
+                  decisions, double(simulated) / decisions, double(steps) / decisions, 1000 * seconds / decisions);
+    out += line;
+  }
+  return out;
 }
 
 nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
           {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
-          {"coins", r.coins}};
+          {"coins", r.coins}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
+          {"planSeconds", r.planSeconds}};
 }
 
 std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
@@ -429,6 +565,10 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.medal = j.at("medal").get<int>();
     r.bronzeLimit = j.at("bronzeLimit").get<int>();
     r.coins = j.at("coins").get<int>();
+    r.decisions = j.value("decisions", 0);
+    r.simulated = j.value("simulated", 0);
+    r.simSteps = j.value("simSteps", 0LL);
+    r.planSeconds = j.value("planSeconds", 0.0);
     return r;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "bot/throw_simulator.h"
 
 namespace bot {
 
@@ -29,6 +30,12 @@ struct LevelReport {
   int medal = 0;          // 3 gold, 2 silver, 1 bronze, 0 none
   int bronzeLimit = 0;
   int coins = 0;
+  // What planning cost over the level: throws decided, throws simulated, fixed steps stepped
+  // by the simulation, and the wall time spent planning.
+  int decisions = 0;
+  int simulated = 0;
+  long long simSteps = 0;
+  double planSeconds = 0;
 };
 
 struct AutoPlayerOptions {
@@ -45,10 +52,26 @@ struct PlannedThrow {
   platform::Vec3 target{0.0f};
   platform::Vec2 drag{0.0f};
   platform::Vec3 velocity{0.0f};
+  bool confirmed = false;  // the simulated throw reached its target or farther
 };
 
-// Candidate throws for the ball now held, best first. Pure planning over the live scene.
-std::vector<PlannedThrow> PlanThrows();
+struct PlanCost {
+  int simulated = 0;
+  long long steps = 0;
+  double seconds = 0;
+};
+
+struct PlanOptions {
+  const GoalTracker* goal = nullptr;  // a moving goal is led to where it will be
+  double releaseDelay = 0.27;         // seconds from planning to release (the drag)
+  int maxSimulated = 100;             // throws simulated per decision
+  int maxSteps = 350;                 // fixed steps per simulated throw
+};
+
+// Candidate throws for the ball now held, best first: the aim line's sampling is the fast first
+// filter, and a simulation of the throw in a copy of the physics world confirms the choice or,
+// where the sampling is cut short, searches bank shots, trampolines and portals.
+std::vector<PlannedThrow> PlanThrows(const PlanOptions& options = {}, PlanCost* cost = nullptr);
 
 class AutoPlayer : public platform::EngineModule {
  public:
@@ -82,6 +105,9 @@ class AutoPlayer : public platform::EngineModule {
   int originIndex_ = 0;
   platform::Vec2 origin_{0.0f};  // where the current drag began
   std::optional<platform::Vec2> tapUp_;  // the release of a tap begun last frame
+  GoalTracker goal_;
+  PlanCost cost_;
+  int decisions_ = 0;
 };
 
 // The report as a fixed-width table with a summary line.

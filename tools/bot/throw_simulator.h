@@ -1,0 +1,105 @@
+#pragma once
+// A throw played out ahead of time: a standalone physics world filled from the live scene's
+// enabled colliders (solids with their materials, and the trigger volumes the ball reacts to),
+// with a ball body set up as the player sets it and stepped at the fixed step under the
+// player's own per-step rules (its gravity, ground friction, wind, trampolines, zero gravity,
+// portals, the stuck-ball watch). It sees what the aim line's ballistic sampling cannot: bank
+// shots off walls and floors, trampolines, portals, wind, a goal that moves while the ball flies.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/physics_world.h"
+
+namespace game {
+class Bob;
+}
+
+namespace bot {
+
+// Where a moving object will be: fitted to the positions it was seen at, frame by frame, as
+// centre + a·cos(ωt) + b·sin(ωt) with the swing's known period. A still object stays put.
+class GoalTracker {
+ public:
+  // Forgets what was seen when the period changes or the object jumps.
+  void Observe(double time, platform::Vec3 position, float period, bool moving);
+  void Reset() { samples_.clear(); }
+  // The position at `time` (later than the last sample); the last seen one when no fit holds.
+  platform::Vec3 At(double time) const;
+  bool moving() const { return fitted_; }
+
+ private:
+  void Fit();
+  struct Sample {
+    double t;
+    platform::Vec3 p;
+  };
+  std::vector<Sample> samples_;
+  float period_ = 0;
+  bool fitted_ = false;
+  glm::dvec3 centre_{0.0}, a_{0.0}, b_{0.0};
+};
+
+enum class ThrowOutcome { Caught, Scored, Died, TimedOut };
+
+struct SimulatedThrow {
+  ThrowOutcome outcome = ThrowOutcome::TimedOut;
+  const game::Bob* catcher = nullptr;  // for Caught
+  platform::Vec3 end{0.0f};            // the ball where the throw ended
+  int steps = 0;
+};
+
+class ThrowSimulator {
+ public:
+  // Copies the live scene as it is now. The goal's motion, when the tracker sees one, is
+  // played forward from `now` (scaled seconds, the clock the tracker was fed with).
+  explicit ThrowSimulator(const GoalTracker* goal = nullptr, double now = 0);
+  ~ThrowSimulator();
+  ThrowSimulator(const ThrowSimulator&) = delete;
+  ThrowSimulator& operator=(const ThrowSimulator&) = delete;
+
+  bool ready() const { return ball_ != platform::BodyId{}; }
+  // The throw released now from the held ball at `from` with launch velocity `velocity`: the
+  // player's short wind-up, the impulse, then steps until the ball is caught, scores, dies or
+  // `maxSteps` run out.
+  SimulatedThrow Simulate(platform::Vec3 from, platform::Vec3 velocity, int maxSteps = 350);
+  // Fixed steps stepped by every Simulate so far: the cost of the decisions made with it.
+  long long stepsTaken() const { return stepsTaken_; }
+
+ private:
+  enum class Kind : uint8_t { Solid, Catcher, Goal, Death, Trampoline, Portal, ZeroGravity, Wind, GoodBox, Perfect, Platform };
+  struct Volume {
+    Kind kind = Kind::Solid;
+    platform::ColliderId id;
+    const game::Bob* bob = nullptr;
+    platform::Vec3 source{0.0f};      // wind: the source's position
+    platform::Vec3 exit{0.0f};        // portal: where the ball comes out
+    platform::Vec3 push{0.0f};        // portal: the direction it is pushed
+    bool movesWithGoal = false;
+    platform::Pose pose;              // as copied
+  };
+  struct Dynamic {
+    platform::BodyId id;
+    platform::Pose pose;
+  };
+  void Copy();
+  void PlaceGoal(double t);
+
+  std::unique_ptr<platform::PhysicsWorld> world_;
+  std::vector<Volume> volumes_;
+  std::vector<Dynamic> dynamics_;
+  platform::BodyId ball_;
+  platform::ColliderId ballCollider_;
+  std::shared_ptr<platform::PhysicsMaterial> ballMaterial_;
+  float radius_ = 0.35f, gravity_ = 22, restGravity_ = 22, mass_ = 1, trampolineForce_ = 18, windSpeed_ = 0, maxWindSpeed_ = 0;
+  float bounciness_ = 0.7f, deathTimeMax_ = 1.2f;
+  uint32_t bobMask_ = 0;
+  const GoalTracker* goal_ = nullptr;
+  double now_ = 0;
+  platform::Vec3 goalNow_{0.0f};
+  long long stepsTaken_ = 0;
+};
+
+}  // namespace bot
