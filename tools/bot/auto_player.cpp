@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "economy/daily_video_manager.h"
 #include "level/level_manager.h"
+#include "level/props.h"
 #include "level/the_level.h"
 #include "level/tween_animation.h"
 #include "platform/core/log.h"
@@ -305,7 +306,8 @@ AutoPlayer::AutoPlayer(AutoPlayerOptions options) : options_(options) {}
 
 void AutoPlayer::OnSceneUnload() {
   state_ = State::Watch;
-  frame_ = heldFrames_ = 0;
+  frame_ = heldFrames_ = sceneFrames_ = 0;
+  coinsShown_ = -1;
   failures_.clear();
   holder_ = nullptr;
   goal_.Reset();
@@ -324,6 +326,7 @@ void AutoPlayer::Finish(bool won) {
   if (levels) {
     r.level = levels->currentLevel;
     r.coins = levels->coinsAmountCollectedInLevel;
+    r.coinsShown = coinsShown_;
     const bool daily = game::DailyVideoManager::dailyVideoManager && game::DailyVideoManager::dailyVideoManager->isDailyReward;
     r.kind = levels->levelIsProcedural ? "procedural" : daily ? "daily" : "stage";
     if (auto* root = levels->level.get()) r.name = root->name;
@@ -391,6 +394,10 @@ void AutoPlayer::PollInput() {
   auto* gm = game::GameManager::gameManager;
   if (!p || !gm) return;
   ++frame_;
+  // Coins hide themselves in their first active frame; a few frames in, what stands is shown.
+  if (++sceneFrames_ == 5)
+    if (auto* levels = game::LevelManager::levelManager; levels && levels->level)
+      coinsShown_ = static_cast<int>(levels->level->GetComponentsInChildren<game::Coin>().size());
   // The goal is watched every frame, so a swing can be led when the time comes to throw.
   if (auto* net = Net()) {
     auto* levels = game::LevelManager::levelManager;
@@ -515,14 +522,14 @@ void AutoPlayer::PollInput() {
 
 std::string FormatReport(const std::vector<LevelReport>& reports) {
   static const char* kMedals[] = {"-", "bronze", "silver", "gold"};
-  std::string out = "level  kind        name                  won  throws  tries  bronze  medal   coins\n";
+  std::string out = "level  kind        name                  won  throws  tries  bronze  medal   coins  shown\n";
   int won = 0;
   char line[160];
   for (const auto& r : reports) {
     won += r.won ? 1 : 0;
-    std::snprintf(line, sizeof line, "%5d  %-10s  %-20.20s  %-3s  %6d  %5d  %6d  %-6s  %5d\n", r.level, r.kind.c_str(),
+    std::snprintf(line, sizeof line, "%5d  %-10s  %-20.20s  %-3s  %6d  %5d  %6d  %-6s  %5d  %5d\n", r.level, r.kind.c_str(),
                   r.name.c_str(), r.won ? "yes" : "no", r.throws, r.tries, r.bronzeLimit, kMedals[std::clamp(r.medal, 0, 3)],
-                  r.coins);
+                  r.coins, r.coinsShown);
     out += line;
   }
   std::snprintf(line, sizeof line, "won %d of %zu\n", won, reports.size());
@@ -547,7 +554,7 @@ std::string FormatReport(const std::vector<LevelReport>& reports) {
 nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
           {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
-          {"coins", r.coins}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
+          {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
           {"planSeconds", r.planSeconds}};
 }
 
@@ -565,6 +572,7 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.medal = j.at("medal").get<int>();
     r.bronzeLimit = j.at("bronzeLimit").get<int>();
     r.coins = j.at("coins").get<int>();
+    r.coinsShown = j.value("coinsShown", -1);
     r.decisions = j.value("decisions", 0);
     r.simulated = j.value("simulated", 0);
     r.simSteps = j.value("simSteps", 0LL);

@@ -29,7 +29,8 @@ struct LevelReport {
   int totalThrows = 0;     // over every attempt
   int medal = 0;          // 3 gold, 2 silver, 1 bronze, 0 none
   int bronzeLimit = 0;
-  int coins = 0;
+  int coins = 0;          // picked up in the level
+  int coinsShown = -1;     // left standing by the coins' own overlap test at the level's start
   // What planning cost over the level: throws decided, throws simulated, fixed steps stepped
   // by the simulation, and the wall time spent planning.
   int decisions = 0;
@@ -92,6 +93,8 @@ class AutoPlayer : public platform::EngineModule {
   std::vector<LevelReport> reports_;
   State state_ = State::Watch;
   int frame_ = 0;         // frames in the current state
+  int sceneFrames_ = 0;   // frames since the level's scene loaded
+  int coinsShown_ = -1;
   int heldFrames_ = 0;    // frames the ball has rested in the same hands
   const void* holder_ = nullptr;
   std::map<const void*, int> failures_;  // failed throws per holder: picks its next candidate

@@ -297,9 +297,9 @@ std::string LevelCheckResult::Table() const {
   for (const auto& row : rows) {
     const auto& r = row.report;
     if (row.played)
-      std::snprintf(line, sizeof line, "%-22.22s %-4s throws %d (tries %d, all %d) bronze %d medal %d coins %d%s%s\n",
+      std::snprintf(line, sizeof line, "%-22.22s %-4s throws %d (tries %d, all %d) bronze %d medal %d coins %d of %d%s%s\n",
                     row.what.c_str(), r.won ? "won" : "lost", r.throws, r.tries, r.totalThrows, r.bronzeLimit, r.medal,
-                    r.coins, row.problem.empty() ? "" : "  FAIL: ", row.problem.c_str());
+                    r.coins, r.coinsShown, row.problem.empty() ? "" : "  FAIL: ", row.problem.c_str());
     else
       std::snprintf(line, sizeof line, "%-22.22s FAIL: %s\n", row.what.c_str(), row.problem.c_str());
     out += line;
