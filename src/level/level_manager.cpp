@@ -1,5 +1,6 @@
 #include "level/level_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/daily_video_manager.h"
@@ -83,14 +84,19 @@ void LevelManager::SetLevel() {
     if (gm) SetActiveRef(gm->powerUpButton, false);
     if (powerUps <= 0 && DailyVideoManager::dailyVideoManager)
       StartRoutine(DailyVideoManager::dailyVideoManager->ActivateDailyGift(0));
-    if (powerUps >= 0 && powerUps < static_cast<int>(dailyRewardLevels.size())) {
-      level = &platform::Instantiate(*dailyRewardLevels[static_cast<std::size_t>(powerUps)], Vec3(0.0f));
+    if (!dailyRewardLevels.empty()) {
+      // More power-ups than gift levels (a save from the developer menu): the last one is
+      // played rather than no level at all, which would leave nothing to throw to.
+      const int last = static_cast<int>(dailyRewardLevels.size()) - 1;
+      if (powerUps > last)
+        platform::Log::Warn("level: no daily gift level for " + std::to_string(powerUps) + " power-ups; playing the last");
+      level = &platform::Instantiate(*dailyRewardLevels[static_cast<std::size_t>(std::clamp(powerUps, 0, last))], Vec3(0.0f));
       goal = ChildOf(level.get(), 1);
       MeasureGoal();
       built = level->GetComponent<TheLevel>();
       ShowMedalGoals(built);
     } else {
-      platform::Log::Error("level: no daily gift level for " + std::to_string(powerUps) + " power-ups");
+      platform::Log::Error("level: no daily gift levels");
     }
   } else if (currentLevel <= stageCount) {
     built = MakeLevelNormal(actualCurrentLevel);

@@ -44,7 +44,9 @@ TEST(LevelBuilder, LevelNumbersWithinTheStageCountGetTheirLevel) {
   };
   for (const Case c : {Case{1, 0, 0, "Stage 1", false, false}, Case{2, 1, 0, "Stage 2", false, false},
                        Case{3, 2, 0, "Daily Gift 1", true, true}, Case{3, 2, 1, "Daily Gift 2", true, false},
-                       Case{4, 0, 0, "Daily Gift 1", true, true}, Case{9, 1, 0, "Daily Gift 1", true, true}}) {
+                       Case{4, 0, 0, "Daily Gift 1", true, true}, Case{9, 1, 0, "Daily Gift 1", true, true},
+                       // more power-ups than gift levels (set from the developer menu): the last one
+                       Case{3, 2, 9, "Daily Gift 7", true, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " with " + std::to_string(c.powerUps) + " power-ups");
     platform::LogCapture log;
     GameScene scene(At(c.level, c.actual, c.powerUps));
