@@ -181,7 +181,7 @@ std::shared_ptr<platform::Template> Model(int index, Look look) {
     // Head: big, toy-like; a blob wears its face on the upper body instead.
     const float hs = look.headSize;
     if (look.body == Body::Blob) {
-      b.headSize = {w * 1.1f, w * 1.1f, d * 1.0f};
+      b.headSize = {w * 1.1f, w * 1.1f, d * 1.14f};
       b.head = &Node("Head", body, {0, legTop + h * 0.65f, 0});
       b.face = &Node("Face", *b.head, {0, 0, 0});
     } else {
@@ -196,8 +196,8 @@ std::shared_ptr<platform::Template> Model(int index, Look look) {
     const float shoulderX = look.body == Body::Gown ? w * 0.4f : w * 0.47f;
     for (int side = -1; side <= 1; side += 2) {
       Object& arm = Node(side < 0 ? "ArmL" : "ArmR", body, {shoulderX * static_cast<float>(side), shoulderY, 0});
-      Part(arm, "capsule", {0, -0.26f, 0}, {0.19f, 0.56f, 0.19f}, look.main);
-      Part(arm, "sphere", {0, -0.56f, 0}, Vec3(0.24f), hands);
+      Part(arm, "capsule", {0, -0.3f, 0}, {0.19f, 0.62f, 0.19f}, look.main);
+      Part(arm, "sphere", {0, -0.63f, 0}, Vec3(0.24f), hands);
       (side < 0 ? b.armL : b.armR) = &arm;
     }
     if (look.face) {
@@ -301,7 +301,8 @@ void BowTie(Build& b, Vec4 colour) {
 
 void Belly(Build& b, Vec4 colour, float scale = 1) {
   const Vec3 e = b.torsoSize * 0.5f;
-  Part(*b.torso, "sphere", {0, -e.y * 0.1f, -e.z * 0.62f}, Vec3(e.x * 1.3f, e.y * 1.35f, e.z * 0.7f) * scale, colour);
+  // Sits proud of the torso's front, so none of the body shows through it.
+  Part(*b.torso, "sphere", {0, -e.y * 0.1f, -e.z * 0.8f}, Vec3(e.x * 1.2f * scale, e.y * 1.3f * scale, e.z * 0.6f), colour);
 }
 
 void Ears(Build& b, Vec4 outer, Vec4 inner, bool tall) {
@@ -378,7 +379,7 @@ std::vector<Look> Catalogue() {
   l[4].dress = [](Build& b) {
     Crown(b, C(0.95f, 0.2f, 0.3f));
     const float top = b.head->transform().localPosition().y;
-    Part(*b.body, "torus", {0, top, 0}, {b.torsoSize.x * 1.0f, 1.4f, b.torsoSize.x * 0.9f}, kWhite);
+    Part(*b.body, "torus", {0, top, 0}, {b.torsoSize.x * 0.8f, 1.1f, b.torsoSize.x * 0.72f}, kWhite);
   };
   l[5] = {Body::Gown, C(0.98f, 0.55f, 0.78f), tan, kGold};
   l[5].legs = false;
@@ -606,21 +607,23 @@ std::vector<Look> Catalogue() {
     for (int side = -1; side <= 1; side += 2)  // nostrils
       Part(*b.face, "sphere", Front(b.headSize * 0.5f, 0.1f * static_cast<float>(side), -0.12f, 1.0f), Vec3(r * 0.08f), C(0.2f, 0.45f, 0.25f));
   };
-  l[23] = {Body::Blob, C(0.93f, 0.95f, 1.0f), C(0.93f, 0.95f, 1.0f), C(0.6f, 0.45f, 0.95f)};
+  const Vec4 kGhost = C(0.84f, 0.98f, 0.92f);
+  l[23] = {Body::Blob, kGhost, kGhost, C(0.6f, 0.45f, 0.95f)};
   l[23].legs = false;
   l[23].face = false;
-  l[23].hands = C(0.93f, 0.95f, 1.0f);
-  l[23].dress = [](Build& b) {
+  l[23].hands = kGhost;
+  l[23].dress = [kGhost](Build& b) {
     Eyes(b, 0.32f, 0.12f, 1.2f, true);
     const Vec3 e = b.headSize * 0.5f;
     Part(*b.face, "sphere", Front(e, 0, -0.28f, 0.96f), {e.x * 0.3f, e.x * 0.34f, e.x * 0.16f}, kInk);  // "oo"
     for (int i = 0; i < 5; ++i)  // a wavy hem
       Part(*b.torso, "sphere", {(static_cast<float>(i) - 2) * b.torsoSize.x * 0.26f, -b.torsoSize.y * 0.5f + 0.02f, 0},
-           Vec3(b.torsoSize.x * 0.34f), C(0.93f, 0.95f, 1.0f));
-    const float r = HeadR(b), top = b.torsoSize.y * 1.05f;
-    Part(*b.torso, "cone", {0, top * 0.75f, 0}, {r * 0.3f, r * 0.5f, r * 0.3f}, C(0.93f, 0.95f, 1.0f), {0, 0, -30});
-    Part(*b.torso, "sphere", {-r * 0.55f, top * 0.7f, -r * 0.2f}, {r * 0.55f, r * 0.35f, r * 0.25f}, C(0.6f, 0.45f, 0.95f), {0, 0, 20});
-    Part(*b.torso, "sphere", {-r * 0.2f, top * 0.72f, -r * 0.2f}, {r * 0.55f, r * 0.35f, r * 0.25f}, C(0.6f, 0.45f, 0.95f), {0, 0, -20});
+           Vec3(b.torsoSize.x * 0.34f), kGhost);
+    const float r = HeadR(b), top = b.torsoSize.y * 0.98f;  // a curl on top and a bow beside it
+    Part(*b.torso, "cone", {r * 0.1f, top, 0}, {r * 0.35f, r * 0.55f, r * 0.35f}, kGhost, {0, 0, -30});
+    Part(*b.torso, "sphere", {-r * 0.75f, top - r * 0.15f, -r * 0.3f}, {r * 0.6f, r * 0.4f, r * 0.3f}, C(0.65f, 0.4f, 0.95f), {0, 0, 20});
+    Part(*b.torso, "sphere", {-r * 0.3f, top - r * 0.1f, -r * 0.3f}, {r * 0.6f, r * 0.4f, r * 0.3f}, C(0.65f, 0.4f, 0.95f), {0, 0, -20});
+    Part(*b.torso, "sphere", {-r * 0.52f, top - r * 0.12f, -r * 0.42f}, Vec3(r * 0.25f), C(0.5f, 0.3f, 0.85f));
   };
   return l;
 }
@@ -722,7 +725,7 @@ void BuildBallModel(Object& model, int index, float radius) {
       Patch(model, d, -90, -20, 0, 360, Paint(kBallColours[3]));
       Patch(model, d, -20, 10, 0, 360, Paint(C(0.75f, 0.6f, 1.0f)));
       Patch(model, d, 10, 90, 0, 360, Paint(kBallColours[3]));
-      Part(model, "torus", Vec3(0), {d * 1.6f, d * 1.6f, d * 1.6f}, C(1.0f, 0.8f, 0.35f), {0, 0, 22});
+      Part(model, "torus", Vec3(0), {d * 1.5f, d * 0.45f, d * 1.5f}, C(1.0f, 0.8f, 0.35f), {0, 0, 22});
       break;
     case 4: {  // a black ball with a white number spot
       solid(kBallColours[4]);
@@ -761,12 +764,13 @@ void BuildBallModel(Object& model, int index, float radius) {
         Object& arm = Node("Point", model, Vec3(0), {0, 0, a});
         Part(arm, "cone", {0, d * 0.38f, 0}, {d * 0.42f, d * 0.45f, d * 0.3f}, kBallColours[9]);
       }
-      Spot(model, d * 1.02f, {0, 0, -1}, 0.3f, C(1.0f, 0.95f, 0.6f));
+      for (int side = -1; side <= 1; side += 2)  // a smiling star
+        Spot(model, d * 1.02f, {0.22f * static_cast<float>(side), 0.12f, -1}, 0.12f, kInk);
       break;
     case 10:  // a ladybird
       Patch(model, d, -90, 60, 0, 360, Paint(kBallColours[10]), {0, 0, -90});
       Patch(model, d, 60, 90, 0, 360, Paint(kInk), {0, 0, -90});
-      Part(model, "box", Vec3(0), {d * 1.01f, d * 0.05f, d * 1.01f}, kInk);
+      Patch(model, d * 1.005f, -4, 4, 0, 360, Paint(kInk));
       for (int i = 0; i < 4; ++i) {
         const float sx = i % 2 ? 0.35f : -0.25f, sy = i < 2 ? 0.45f : -0.45f;
         Spot(model, d, {sx, sy, -0.8f}, 0.26f, kInk);

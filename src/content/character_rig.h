@@ -18,6 +18,7 @@ class CharacterRig : public platform::Component {
  public:
   enum PoseId { kIdle1, kIdle2, kIdle3, kHold, kThrow, kPoseCount };
   static constexpr float kSwingTime = 0.6f;  // seconds of the throw swing and its follow-through
+  static constexpr float kHoldArmR = 158, kHoldArmL = 165, kHoldStretch = 1.05f;
 
   platform::Ref<platform::Animator> animator;
   platform::Ref<platform::Object> body, head, armL, armR;
@@ -52,12 +53,12 @@ class CharacterRig : public platform::Component {
         p.lean = 4 * std::sin(t * 2.5f);
         break;
       }
-      case kHold:  // arms up, ready
-        p.armR = 165 + 3 * std::sin(t * 6);
-        p.armL = 160 + 3 * std::sin(t * 6);
-        p.lean = 5;
-        p.squash = 0.97f;
-        p.bob = -0.02f;
+      case kHold:  // arms up, ready, stretched tall to reach the ball above the head
+        p.armR = kHoldArmR + 3 * std::sin(t * 6);
+        p.armL = kHoldArmL + 3 * std::sin(t * 6);
+        p.lean = 4;
+        p.squash = kHoldStretch;
+        p.bob = 0.06f;
         break;
       case kThrow: {  // a short wind-up, then both arms swing over towards +x and follow through
         const auto ease = [](float x) {
@@ -66,11 +67,11 @@ class CharacterRig : public platform::Component {
         };
         const float wind = ease(swing / 0.08f);
         const float sweep = ease((swing - 0.08f) / 0.16f);
-        p.armR = 165 + 20 * wind - 115 * sweep;
-        p.armL = 160 + 10 * wind + 100 * sweep;
-        p.lean = 5 + 6 * wind - 25 * sweep;
-        p.squash = 0.97f + 0.06f * sweep;
-        p.bob = 0.05f * sweep * (1 - ease((swing - 0.3f) / 0.3f));
+        p.armR = kHoldArmR + 20 * wind - 110 * sweep;
+        p.armL = kHoldArmL + 10 * wind + 95 * sweep;
+        p.lean = 4 + 6 * wind - 24 * sweep;
+        p.squash = kHoldStretch - 0.08f * wind + 0.04f * sweep;
+        p.bob = 0.06f * (1 - wind) + 0.05f * sweep * (1 - ease((swing - 0.3f) / 0.3f));
         p.tilt = -8 * sweep;
         break;
       }

@@ -90,10 +90,10 @@ void BuildGallery() {
   if (focusRow >= 0 && focusRow < 4) {  // a closer look at one row
     const float y = focusRow < 3 ? kRow * static_cast<float>(2 - focusRow) + 1.1f : ballY;
     cam.transform().SetPosition({width * 0.5f, y + 0.6f, -30.0f});
-    cam.AddComponent<Camera>().fieldOfView = 12;
+    cam.AddComponent<Camera>().fieldOfView = 14;
   } else {
-    cam.transform().SetPosition({width * 0.5f, 4.2f, -30.0f});
-    cam.AddComponent<Camera>().fieldOfView = 30;
+    cam.transform().SetPosition({width * 0.5f, 3.7f, -30.0f});
+    cam.AddComponent<Camera>().fieldOfView = 31;
   }
   cam.transform().SetEulerAngles({1, 0, 0});
   Object& sun = CreateObject("Sun");
@@ -119,7 +119,7 @@ void BuildGallery() {
   for (int i = 0; i < game::kBallModelCount; ++i) {
     Object& ball = CreateObject("Ball" + std::to_string(i));
     ball.transform().SetPosition({spacing * static_cast<float>(i), ballY, 0});
-    ball.transform().SetEulerAngles({-15, 20, 0});
+    ball.transform().SetEulerAngles({-10, 15, 0});
     game::BuildBallModel(ball, i, 0.35f * 1.8f);
     Label("ball " + std::to_string(i), {spacing * static_cast<float>(i), ballY - 1.05f, -0.9f}, 26);
   }
