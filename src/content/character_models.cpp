@@ -166,7 +166,7 @@ std::shared_ptr<platform::Template> Model(int index, Look look) {
       case Body::Tall: Part(torso, "capsule", Vec3(0), {w * 0.92f, h * 1.05f, d * 0.95f}, look.main); break;
       case Body::Boxy: Part(torso, "rbox", Vec3(0), {w, h, d}, look.main); break;
       case Body::Gown:
-        Part(torso, "cone", {0, -h * 0.5f - legTop + 0.06f, 0}, {w * 1.35f, h * 1.5f, d * 1.35f}, look.main);
+        Part(torso, "cone", {0, -h * 0.5f - legTop, 0}, {w * 1.35f, h * 1.5f, d * 1.35f}, look.main);
         Part(torso, "sphere", {0, h * 0.25f, 0}, {w * 0.75f, h * 0.6f, d * 0.75f}, look.main);
         break;
       case Body::Pear:
@@ -182,7 +182,7 @@ std::shared_ptr<platform::Template> Model(int index, Look look) {
     const float hs = look.headSize;
     if (look.body == Body::Blob) {
       b.headSize = {w * 1.1f, w * 1.1f, d * 1.14f};
-      b.head = &Node("Head", body, {0, legTop + h * 0.65f, 0});
+      b.head = &Node("Head", body, {0, legTop + h * 0.95f, 0});
       b.face = &Node("Face", *b.head, {0, 0, 0});
     } else {
       b.headSize = look.boxHead ? Vec3(hs * 1.05f, hs * 0.85f, hs * 0.85f) : Vec3(hs, hs * 0.96f, hs * 0.92f);
@@ -192,7 +192,7 @@ std::shared_ptr<platform::Template> Model(int index, Look look) {
     }
     // Arms hang from the shoulders; the rig turns them about z.
     const Vec4 hands = look.hands.a > 0 ? look.hands : look.skin;
-    const float shoulderY = look.body == Body::Blob ? legTop + h * 0.35f : torsoTop - 0.22f;
+    const float shoulderY = look.body == Body::Blob ? legTop + h * 0.7f : torsoTop - 0.22f;
     const float shoulderX = look.body == Body::Gown ? w * 0.4f : w * 0.47f;
     for (int side = -1; side <= 1; side += 2) {
       Object& arm = Node(side < 0 ? "ArmL" : "ArmR", body, {shoulderX * static_cast<float>(side), shoulderY, 0});
@@ -460,7 +460,7 @@ std::vector<Look> Catalogue() {
     Part(*b.torso, "sphere", {-0.07f, 0.04f, -b.torsoSize.z * 0.56f}, Vec3(0.08f), C(0.3f, 0.85f, 1.0f));
   };
   l[13] = {Body::Blob, C(0.45f, 0.9f, 0.38f), C(0.45f, 0.9f, 0.38f), C(1.0f, 0.45f, 0.75f)};
-  l[13].height = 1.05f;
+  l[13].height = 1.2f;
   l[13].face = false;
   l[13].dress = [](Build& b) {
     Part(*b.face, "sphere", Front(b.headSize * 0.5f, 0, 0.22f, 0.95f), Vec3(HeadR(b) * 0.62f, HeadR(b) * 0.62f, HeadR(b) * 0.3f),
@@ -576,7 +576,7 @@ std::vector<Look> Catalogue() {
   };
   l[21] = {Body::Gown, C(0.3f, 0.72f, 0.36f), fair, C(0.85f, 0.2f, 0.25f)};
   l[21].legs = false;
-  l[21].height = 0.95f;
+  l[21].height = 1.05f;
   l[21].width = 0.9f;
   l[21].dress = [](Build& b) {
     const float r = HeadR(b), y = Top(b) * 0.6f;
@@ -610,6 +610,7 @@ std::vector<Look> Catalogue() {
   const Vec4 kGhost = C(0.84f, 0.98f, 0.92f);
   l[23] = {Body::Blob, kGhost, kGhost, C(0.6f, 0.45f, 0.95f)};
   l[23].legs = false;
+  l[23].height = 1.5f;
   l[23].face = false;
   l[23].hands = kGhost;
   l[23].dress = [kGhost](Build& b) {
@@ -617,7 +618,7 @@ std::vector<Look> Catalogue() {
     const Vec3 e = b.headSize * 0.5f;
     Part(*b.face, "sphere", Front(e, 0, -0.28f, 0.96f), {e.x * 0.3f, e.x * 0.34f, e.x * 0.16f}, kInk);  // "oo"
     for (int i = 0; i < 5; ++i)  // a wavy hem
-      Part(*b.torso, "sphere", {(static_cast<float>(i) - 2) * b.torsoSize.x * 0.26f, -b.torsoSize.y * 0.5f + 0.02f, 0},
+      Part(*b.torso, "sphere", {(static_cast<float>(i) - 2) * b.torsoSize.x * 0.26f, -b.torsoSize.y * 0.5f + 0.1f, 0},
            Vec3(b.torsoSize.x * 0.34f), kGhost);
     const float r = HeadR(b), top = b.torsoSize.y * 0.98f;  // a curl on top and a bow beside it
     Part(*b.torso, "cone", {r * 0.1f, top, 0}, {r * 0.35f, r * 0.55f, r * 0.35f}, kGhost, {0, 0, -30});

@@ -24,8 +24,8 @@ class CharacterRig : public platform::Component {
   platform::Ref<platform::Object> body, head, armL, armR;
   float phase = 0;  // per model, so a row of passers does not sway in step
 
-  // Arm angles are outward from hanging, in degrees (180 = straight up; the left arm past 180
-  // crosses over the head towards +x). Lean is about z, positive leaning back (towards -x).
+  // Arm angles are outward from hanging, in degrees (90 = straight out to the side, 180 = up).
+  // Lean is about z, positive leaning back (towards -x).
   struct Pose {
     float armL = 12, armR = 12, lean = 0, bob = 0, squash = 1, tilt = 0;
   };
@@ -60,19 +60,21 @@ class CharacterRig : public platform::Component {
         p.squash = kHoldStretch;
         p.bob = 0.06f;
         break;
-      case kThrow: {  // a short wind-up, then both arms swing over towards +x and follow through
+      case kThrow: {  // a short wind-up, a swing of the throwing arm towards +x, then it settles
         const auto ease = [](float x) {
           x = std::clamp(x, 0.0f, 1.0f);
           return x * x * (3 - 2 * x);
         };
         const float wind = ease(swing / 0.08f);
         const float sweep = ease((swing - 0.08f) / 0.16f);
-        p.armR = kHoldArmR + 20 * wind - 110 * sweep;
-        p.armL = kHoldArmL + 10 * wind + 95 * sweep;
-        p.lean = 4 + 6 * wind - 24 * sweep;
-        p.squash = kHoldStretch - 0.08f * wind + 0.04f * sweep;
-        p.bob = 0.06f * (1 - wind) + 0.05f * sweep * (1 - ease((swing - 0.3f) / 0.3f));
-        p.tilt = -8 * sweep;
+        const float settle = ease((swing - 0.32f) / 0.28f);
+        const auto towards = [settle](float from, float to) { return from + (to - from) * settle; };
+        p.armR = towards(kHoldArmR + 20 * wind - 112 * sweep, 25);
+        p.armL = towards(kHoldArmL + 10 * wind - 45 * sweep, 25);
+        p.lean = towards(4 + 6 * wind - 22 * sweep, 0);
+        p.squash = towards(kHoldStretch - 0.08f * wind + 0.04f * sweep, 1);
+        p.bob = towards(0.06f * (1 - wind) + 0.05f * sweep, 0);
+        p.tilt = towards(-8 * sweep, 0);
         break;
       }
       case kPoseCount:
