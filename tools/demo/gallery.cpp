@@ -90,7 +90,7 @@ void BuildGallery() {
   if (focusRow >= 0 && focusRow < 4) {  // a closer look at one row
     const float y = focusRow < 3 ? kRow * static_cast<float>(2 - focusRow) + 1.1f : ballY;
     cam.transform().SetPosition({width * 0.5f, y + 0.6f, -30.0f});
-    cam.AddComponent<Camera>().fieldOfView = 14;
+    cam.AddComponent<Camera>().fieldOfView = 16;
   } else {
     cam.transform().SetPosition({width * 0.5f, 3.7f, -30.0f});
     cam.AddComponent<Camera>().fieldOfView = 31;
@@ -156,5 +156,8 @@ int main(int argc, char** argv) {
   platform::WindowLoopConfig config;
   config.title = "Quintaro gallery";
   config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGallery); };
-  return platform::RunWindowLoop(options, config).exitCode;
+  const auto result = platform::RunWindowLoop(options, config);
+  std::printf("last frame: %d draw calls (%d for shadows), %d instances, %d triangles\n", result.lastFrame.drawCalls,
+              result.lastFrame.shadowDrawCalls, result.lastFrame.instances, result.lastFrame.triangles);
+  return result.exitCode;
 }
