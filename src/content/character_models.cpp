@@ -453,7 +453,7 @@ std::vector<Look> Catalogue() {
   l[12].dress = [](Build& b) {
     const Vec3 e = b.headSize * 0.5f;
     Part(*b.face, "sphere", Front(e, 0, 0, 0.6f), {e.x * 1.6f, e.y * 1.25f, e.z * 1.0f}, C(0.15f, 0.25f, 0.5f));  // visor
-    b.headSize = b.headSize * Vec3(0.8f, 0.7f, 1.0f);
+    b.headSize = b.headSize * Vec3(0.8f, 0.7f, 1.16f);  // eyes drawn on the visor
     Eyes(b, 0.36f, 0.05f, 1.1f, false);
     Antennae(b, C(0.7f, 0.7f, 0.75f), C(1.0f, 0.3f, 0.3f), 1);
     Part(*b.torso, "rbox", {0, 0.02f, -b.torsoSize.z * 0.5f}, {0.36f, 0.26f, 0.1f}, C(1.0f, 0.5f, 0.15f));
