@@ -1,7 +1,10 @@
 #pragma once
-// Draws a character's pose from its animator: arms up while holding, a forward swing while
-// throwing, and three idle sways. The parts are the rig's children: 0 body, 1 left arm, 2 right arm.
+// Draws a character's pose from its animator. Five poses (three idles, hold, throw) each give
+// arm angles, a lean, a bob and a squash; the rig blends between them with eased weights, so a
+// switch reads as movement, never a jump. The throw is a timed swing started by the rising edge
+// of "Throw", because the game raises that flag only for a moment.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/animator.h"
@@ -13,37 +16,134 @@ namespace game {
 
 class CharacterRig : public platform::Component {
  public:
-  platform::Ref<platform::Animator> animator;
+  enum PoseId { kIdle1, kIdle2, kIdle3, kHold, kThrow, kPoseCount };
+  static constexpr float kSwingTime = 0.6f;  // seconds of the throw swing and its follow-through
+  static constexpr float kHoldArmR = 158, kHoldArmL = 165, kHoldStretch = 1.05f;
 
-  void OnFrame() override {
-    auto* a = animator.get();
-    if (!a || object().childCount() < 3) return;
-    float arm = 20;  // degrees about z, raised from hanging
-    float lean = 0;
-    const float t = static_cast<float>(platform::Time::time) * a->speed;
-    if (a->GetBool("Throw")) {
-      arm = 200;
-      lean = -12;
-    } else if (a->GetBool("Hold")) {
-      arm = 160;
-    } else if (a->GetBool("Idle2")) {
-      arm = 30 + 10 * std::sin(t * 3);
-    } else if (a->GetBool("Idle3")) {
-      lean = 5 * std::sin(t * 2);
-    } else {
-      arm = 20 + 5 * std::sin(t * 2);
+  platform::Ref<platform::Animator> animator;
+  platform::Ref<platform::Object> body, head, armL, armR;
+  float phase = 0;  // per model, so a row of passers does not sway in step
+
+  // Arm angles are outward from hanging, in degrees (90 = straight out to the side, 180 = up).
+  // Lean is about z, positive leaning back (towards -x).
+  struct Pose {
+    float armL = 12, armR = 12, lean = 0, bob = 0, squash = 1, tilt = 0;
+  };
+
+  static Pose Evaluate(PoseId id, float t, float swing) {
+    Pose p;
+    switch (id) {
+      case kIdle1:  // breathing
+        p.armL = p.armR = 12 + 4 * std::sin(t * 2.2f);
+        p.squash = 1 + 0.03f * std::sin(t * 2.2f);
+        p.tilt = 4 * std::sin(t * 1.1f);
+        break;
+      case kIdle2:  // a wave with the throwing hand
+        p.armR = 150 + 20 * std::sin(t * 8);
+        p.armL = 14;
+        p.tilt = -6;
+        p.lean = 3;
+        p.squash = 1 + 0.02f * std::sin(t * 4);
+        break;
+      case kIdle3: {  // a little bounce on the spot
+        const float s = std::sin(t * 5);
+        p.bob = 0.07f * std::max(0.0f, s);
+        p.squash = 1 - 0.05f * std::max(0.0f, -s);
+        p.armL = p.armR = 22 + 12 * std::max(0.0f, s);
+        p.lean = 4 * std::sin(t * 2.5f);
+        break;
+      }
+      case kHold:  // arms up, ready, stretched tall to reach the ball above the head
+        p.armR = kHoldArmR + 3 * std::sin(t * 6);
+        p.armL = kHoldArmL + 3 * std::sin(t * 6);
+        p.lean = 4;
+        p.squash = kHoldStretch;
+        p.bob = 0.06f;
+        break;
+      case kThrow: {  // a short wind-up, a swing of the throwing arm towards +x, then it settles
+        const auto ease = [](float x) {
+          x = std::clamp(x, 0.0f, 1.0f);
+          return x * x * (3 - 2 * x);
+        };
+        const float wind = ease(swing / 0.08f);
+        const float sweep = ease((swing - 0.08f) / 0.16f);
+        const float settle = ease((swing - 0.32f) / 0.28f);
+        const auto towards = [settle](float from, float to) { return from + (to - from) * settle; };
+        p.armR = towards(kHoldArmR + 20 * wind - 112 * sweep, 25);
+        p.armL = towards(kHoldArmL + 10 * wind - 45 * sweep, 25);
+        p.lean = towards(4 + 6 * wind - 22 * sweep, 0);
+        p.squash = towards(kHoldStretch - 0.08f * wind + 0.04f * sweep, 1);
+        p.bob = towards(0.06f * (1 - wind) + 0.05f * sweep, 0);
+        p.tilt = towards(-8 * sweep, 0);
+        break;
+      }
+      case kPoseCount:
+        break;
     }
-    // Ease towards the pose so switches read as movement, not jumps.
-    const float k = 1 - std::exp(-platform::Time::deltaTime * 14);
-    arm_ += (arm - arm_) * k;
-    lean_ += (lean - lean_) * k;
-    object().child(0)->transform().SetLocalEulerAngles({0, 0, lean_});
-    object().child(1)->transform().SetLocalEulerAngles({0, 0, -arm_});
-    object().child(2)->transform().SetLocalEulerAngles({0, 0, arm_});
+    return p;
   }
 
+  PoseId ActivePose() const {
+    const auto* a = animator.get();
+    if (swing_ < kSwingTime) return kThrow;
+    if (!a) return kIdle1;
+    if (a->GetBool("Hold")) return kHold;
+    if (a->GetBool("Idle2")) return kIdle2;
+    if (a->GetBool("Idle3")) return kIdle3;
+    return kIdle1;
+  }
+
+  void OnFrame() override {
+    const auto* a = animator.get();
+    const float dt = static_cast<float>(platform::Time::deltaTime);
+    const bool throwing = a && a->GetBool("Throw");
+    if (throwing && !wasThrowing_) swing_ = 0;
+    wasThrowing_ = throwing;
+    const PoseId active = ActivePose();
+    swing_ = std::min(swing_ + dt * (a ? a->speed : 1.0f), kSwingTime + 1);
+    // The swing blends in fast so the wind-up is seen; everything else eases more gently.
+    const float k = 1 - std::exp(-dt * (active == kThrow ? 30.0f : 9.0f));
+    const float t = static_cast<float>(platform::Time::time) * (a ? a->speed : 1.0f) + phase;
+    Pose out{0, 0, 0, 0, 0, 0};
+    float total = 0;
+    for (int i = 0; i < kPoseCount; ++i) {
+      weights_[i] += ((i == active ? 1.0f : 0.0f) - weights_[i]) * k;
+      if (weights_[i] < 1e-3f) continue;
+      const Pose p = Evaluate(static_cast<PoseId>(i), t, swing_);
+      const float w = weights_[i];
+      out.armL += p.armL * w;
+      out.armR += p.armR * w;
+      out.lean += p.lean * w;
+      out.bob += p.bob * w;
+      out.squash += p.squash * w;
+      out.tilt += p.tilt * w;
+      total += w;
+    }
+    if (total <= 0) return;
+    const float inv = 1 / total;
+    current_ = {out.armL * inv, out.armR * inv, out.lean * inv, out.bob * inv, out.squash * inv, out.tilt * inv};
+    Apply(current_);
+  }
+
+  const Pose& current() const { return current_; }
+
  private:
-  float arm_ = 20, lean_ = 0;
+  void Apply(const Pose& p) {
+    if (auto* b = body.get()) {
+      b->transform().SetLocalPosition({0, p.bob, 0});
+      b->transform().SetLocalEulerAngles({0, 0, p.lean});
+      const float side = 1 / std::sqrt(std::max(p.squash, 0.5f));
+      b->transform().SetLocalScale({side, p.squash, side});
+    }
+    if (auto* h = head.get()) h->transform().SetLocalEulerAngles({0, 0, p.tilt});
+    if (auto* l = armL.get()) l->transform().SetLocalEulerAngles({0, 0, -p.armL});
+    if (auto* r = armR.get()) r->transform().SetLocalEulerAngles({0, 0, p.armR});
+  }
+
+  float weights_[kPoseCount] = {1, 0, 0, 0, 0};
+  float swing_ = kSwingTime + 1;
+  bool wasThrowing_ = false;
+  Pose current_;
 };
 
 }  // namespace game

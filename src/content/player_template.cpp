@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/character_rig.h"
+#include "content/character_models.h"
 #include "content/player_values.h"
 #include "content/shared_looks.h"
 #include "platform/anim/animator.h"
@@ -70,8 +70,6 @@ platform::ParticleSystem& Burst(Object& o, Vec4 colour, int count, float speed) 
 // ---- looks shared by every scene load
 
 struct Looks {
-  // Twelve balls in shop order: each a different colour and a different detail.
-  std::vector<MaterialPtr> balls, ballDetails;
   MaterialPtr debris = Colour("debris", {1.0f, 0.42f, 0.32f, 1});
   MaterialPtr wing = Colour("wing", {1, 1, 1, 1});
   MaterialPtr magnet = Colour("magnet", {0.85f, 0.15f, 0.2f, 1});
@@ -81,15 +79,6 @@ struct Looks {
   std::vector<const platform::Template*> characterPointers;
 
   Looks() {
-    const Vec4 colours[12] = {{1.0f, 0.42f, 0.32f, 1}, {0.25f, 0.6f, 1.0f, 1},  {0.3f, 0.85f, 0.4f, 1},
-                              {1.0f, 0.8f, 0.2f, 1},   {0.7f, 0.4f, 0.95f, 1},  {1.0f, 0.55f, 0.8f, 1},
-                              {0.15f, 0.15f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.85f, 0.85f, 1},
-                              {1.0f, 0.5f, 0.1f, 1},   {0.55f, 0.35f, 0.2f, 1}, {0.6f, 0.9f, 0.2f, 1}};
-    for (int i = 0; i < 12; ++i) {
-      balls.push_back(Colour("ball_" + std::to_string(i), colours[i]));
-      const Vec4 c = colours[(i + 5) % 12];
-      ballDetails.push_back(Colour("ball_detail_" + std::to_string(i), c));
-    }
     auto emojiTextures = [](std::initializer_list<const char*> list) {
       std::vector<platform::render::TexturePtr> out;
       for (const char* e : list)
@@ -136,41 +125,9 @@ struct Looks {
     emojiTemplate->build = [](Object& o) { o.AddComponent<platform::WorldSprite>().size = {1.6f, 1.6f}; };
   }
 
-  // Two models per shop character: a body, a head and two arms, told apart by colours, hats
-  // and proportions.
   void MakeCharacters() {
-    const Vec4 shirts[12] = {{0.9f, 0.3f, 0.3f, 1},  {0.3f, 0.5f, 0.95f, 1}, {0.35f, 0.8f, 0.4f, 1},
-                             {0.95f, 0.75f, 0.2f, 1}, {0.6f, 0.35f, 0.85f, 1}, {0.95f, 0.5f, 0.7f, 1},
-                             {0.2f, 0.2f, 0.25f, 1},  {0.9f, 0.9f, 0.9f, 1},  {0.2f, 0.75f, 0.75f, 1},
-                             {0.95f, 0.5f, 0.15f, 1}, {0.5f, 0.3f, 0.2f, 1},  {0.55f, 0.8f, 0.2f, 1}};
-    const Vec4 skins[2] = {{0.98f, 0.82f, 0.68f, 1}, {0.6f, 0.42f, 0.3f, 1}};
-    for (int i = 0; i < 24; ++i) {
-      auto shirt = Colour("shirt_" + std::to_string(i), shirts[i / 2]);
-      auto skin = Colour("skin_" + std::to_string(i), skins[i % 2]);
-      auto hat = Colour("hat_" + std::to_string(i), shirts[(i / 2 + 6) % 12]);
-      // The second model of a pair is taller and bare-headed, so the two read apart.
-      const float height = 0.95f + 0.2f * float(i % 2) + 0.05f * float((i / 2) % 3);
-      const bool wearsHat = i % 2 == 0;
-      auto t = std::make_shared<platform::Template>();
-      t->name = "Character" + std::to_string(i);
-      t->build = [shirt, skin, hat, height, wearsHat](Object& root) {
-        Object& body = Part("Body", &root);
-        Shape(body, "capsule", {0.9f, height + 0.5f, 0.9f}, shirt);
-        body.transform().SetLocalPosition({0, 0.5f + height * 0.5f, 0});
-        auto& animator = body.AddComponent<platform::Animator>();
-        Object& head = Part("Head", &body, {0, height * 0.5f + 0.45f, 0});
-        Shape(head, "sphere", Vec3(0.75f), skin);
-        if (wearsHat) Shape(Part("Hat", &head, {0, 0.4f, 0}), "cylinder", {0.8f, 0.25f, 0.8f}, hat);
-        for (int side = 0; side < 2; ++side) {
-          const float x = side == 0 ? -0.55f : 0.55f;
-          Object& arm = Part(side == 0 ? "ArmL" : "ArmR", &root, {x, 0.5f + height * 0.9f, 0});
-          Shape(Part("Arm", &arm, {0, -0.4f, 0}), "capsule", {0.25f, 0.8f, 0.25f}, skin);
-        }
-        root.AddComponent<CharacterRig>().animator = &animator;
-      };
-      characters.push_back(t);
-      characterPointers.push_back(t.get());
-    }
+    characters = MakeCharacterModels();
+    for (const auto& t : characters) characterPointers.push_back(t.get());
   }
 };
 
@@ -202,16 +159,8 @@ void BuildPlayer(Object& o) {
   trail.trail.startColor = {1, 1, 1, 0.8f};
 
   Object& meshy = Part("Meshy", &o);
-  for (int i = 0; i < 12; ++i) {
-    Object& model = Part("Ball" + std::to_string(i), &meshy);
-    Shape(model, "sphere", Vec3(pv::kBallRadius * 2), looks.balls[static_cast<std::size_t>(i)]);
-    // A detail that tells the balls apart at a glance: a band, a cap or a ring.
-    const auto& detail = looks.ballDetails[static_cast<std::size_t>(i)];
-    const float d = pv::kBallRadius * 2;
-    if (i % 3 == 0) Shape(Part("Band", &model), "cylinder", {d * 1.02f, d * 0.25f, d * 1.02f}, detail);
-    if (i % 3 == 1) Shape(Part("Cap", &model, {0, d * 0.35f, 0}), "sphere", Vec3(d * 0.45f), detail);
-    if (i % 3 == 2) Shape(Part("Ring", &model), "torus", {d * 1.3f, d * 0.12f, d * 1.3f}, detail);
-  }
+  // Ball models in shop order: the shop and the save pick them by index.
+  for (int i = 0; i < kBallModelCount; ++i) BuildBallModel(Part("Ball" + std::to_string(i), &meshy), i, pv::kBallRadius);
 
   Object& aim = Part("AimLine", &o);
   auto& line = aim.AddComponent<platform::TrajectoryLine>();
