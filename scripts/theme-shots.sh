@@ -10,7 +10,7 @@ save="$build/tools/save/quintaro-save"
 mkdir -p "$out"
 
 # level (1-based) and the frame to capture; themes 0..4 hold levels 1-4, 5-8, ... 17-20.
-shots=("2 250" "6 300" "10 300" "14 280" "18 330")
+shots=("2 195" "6 195" "10 195" "14 195" "18 225")
 theme=0
 for shot in "${shots[@]}"; do
   read -r level frame <<<"$shot"
@@ -19,7 +19,13 @@ for shot in "${shots[@]}"; do
   printf '{"savedCurrentLevel":%d,"savedActualCurrentLevel":%d,"savedColorNumber":%d,"savedAreaColorNumber":%d,"savedUILevel":%d,"savedPowerUpsUnlocked":7,"savedHasRated":true,"savedCoinAmount":120}' \
     "$level" "$((level - 1))" "$theme" "$(((level - 1) % 4))" "$((theme + 1))" | "$save" write "$data/gameSaveData.dat"
   png="$out/theme${theme}_level${level}.png"
-  SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --seed 7 --autoplay 1 --frames "$frame" --screenshot "$png" >/dev/null
+  if ! SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --seed 7 --autoplay 1 --frames "$frame" --screenshot "$png" \
+      >"$data/log" 2>&1; then
+    cat "$data/log" >&2
+    rm -rf "$data"
+    echo "shots: level $level failed" >&2
+    exit 1
+  fi
   rm -rf "$data"
   echo "shots: $png"
   theme=$((theme + 1))

@@ -202,7 +202,7 @@ UI_Manager& BuildInterface(Object& canvas) {
   Object& coinPanel = Ui("CoinPanel", &canvas, {900, 1820, 0});
   ui.coinPanel = &coinPanel;
   ui.coinAmountText = &Label("CoinAmountText", &coinPanel, {0, 0, 0}, "0", 56);
-  Row("CoinIcon", &coinPanel, 1, {-110, 0, 0}, {}, true, {"\U0001FA99"});
+  Row("CoinIcon", &coinPanel, 1, {110, 0, 0}, {}, true, {"\U0001FA99"});
 
   // Main menu, shown until the first touch of a run.
   Object& mainMenu = Group("MainMenu", &canvas);
