@@ -151,7 +151,7 @@ std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec
   return out;
 }
 
-// A round button showing one icon instead of a plain tile.
+// A square button showing one icon instead of a plain tile.
 Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
                    std::function<void()> onClick, bool active = true) {
   Button& b = AddButton(name, parent, pos, std::move(onClick), active);
