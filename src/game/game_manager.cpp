@@ -20,12 +20,6 @@
 
 namespace game {
 
-namespace {
-void SetActiveRef(const platform::Ref<platform::Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
-}  // namespace
-
 // =====================================================================================
 // Scene start
 // =====================================================================================
@@ -106,13 +100,13 @@ void GameManager::Die() {
   }
   playerDeaths += 1;
   auto* ui = UI_Manager::uiManager;
-  if (ui) SetActiveRef(ui->inGameResetButton, true);
+  if (ui) SetActive(ui->inGameResetButton, true);
   if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelDeathToAnalytics();
   gameHasStarted = false;
   if (ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->ResetScore();
   if (playerDeaths >= playerDeathsMax && platform::AdNetwork::Get().IsRewardedVideoAvailable() && ui)
-    SetActiveRef(ui->levelSkip, true);
-  if (!hasPowerUp && powerUpsUnlocked > 0 && !isDailyReward) SetActiveRef(powerUpButton, true);
+    SetActive(ui->levelSkip, true);
+  if (!hasPowerUp && powerUpsUnlocked > 0 && !isDailyReward) SetActive(powerUpButton, true);
 }
 
 void GameManager::NextLevel(bool isRewarded) {
@@ -154,7 +148,7 @@ void GameManager::RetryButton() {
   if (!player || !ui) return;
   if (player->dead) {
     if (ContinueScreen::continueScreen) ContinueScreen::continueScreen->RestartContinueScreen();
-    SetActiveRef(ui->continueScreen, false);
+    SetActive(ui->continueScreen, false);
     ui->RestartEndScreen();
     player->ResetDie();
   } else if (player->levelCompleted) {
@@ -171,7 +165,7 @@ void GameManager::RetryButtonInGame() {
 
 void GameManager::ActivateSettings() {
   PlayClick();
-  SetActiveRef(settingsScreen, true);
+  SetActive(settingsScreen, true);
 }
 
 void GameManager::ActivateRateScreen() { StartRoutine(RateScreenRoutine()); }
@@ -179,7 +173,7 @@ void GameManager::ActivateRateScreen() { StartRoutine(RateScreenRoutine()); }
 platform::Routine GameManager::RateScreenRoutine() {
   if (!LevelManager::levelManager || LevelManager::levelManager->currentLevel != 5) co_return;
   co_await platform::Wait(0.5);
-  if (UI_Manager::uiManager) SetActiveRef(UI_Manager::uiManager->rateScreen, true);
+  if (UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
 }
 
 // =====================================================================================

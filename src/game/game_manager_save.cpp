@@ -28,9 +28,6 @@ constexpr const char* kLevel1Ads = "Level1_Ads";
 constexpr const char* kLevel3Ads = "Level3_Ads";
 constexpr int kBallCount = 12;
 
-void SetActiveRef(const platform::Ref<platform::Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
 }  // namespace
 
 GameData GameManager::MakeRecord(bool levelCompleted) const {
@@ -129,7 +126,7 @@ void GameManager::Load() {
     levels->keyAmount = d.savedKeysAmount;
   }
   if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->rewardedVideosWatched = d.rewardedVideosWatched;
-  if (ChestScreen::chestScreen) SetActiveRef(ChestScreen::chestScreen->noThanksButton, true);
+  if (ChestScreen::chestScreen) SetActive(ChestScreen::chestScreen->noThanksButton, true);
   // A full set of keys is spent only on the chest screen at a level end; a restored one goes.
   if (levels && levels->keyAmount == 3) levels->keyAmount = 0;
   if (settings) settings->isSoundOn = d.timesSaved == 0 ? true : d.savedIsSoundOn;
@@ -140,7 +137,7 @@ void GameManager::Load() {
 
   powerUpsUnlocked = d.savedPowerUpsUnlocked;
   hasPowerUp = d.savedHasPowerUp;
-  if (!hasPowerUp && powerUpsUnlocked >= 1) SetActiveRef(powerUpButton, true);
+  if (!hasPowerUp && powerUpsUnlocked >= 1) SetActive(powerUpButton, true);
 
   if (levels) {
     levels->coinAmount = d.savedCoinAmount;

@@ -9,7 +9,6 @@ namespace game {
 
 class BackgroundGradient : public platform::Component {
  public:
-  void OnEnable() override { Apply(); }
   void OnFrame() override { Apply(); }
   void Apply();
 };

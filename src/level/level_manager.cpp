@@ -29,9 +29,6 @@ Object* ChildOf(Object* o, int index) {
   return nullptr;
 }
 
-void SetActiveRef(const platform::Ref<Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
 }  // namespace
 
 // ---- counters and HUD
@@ -51,7 +48,7 @@ void LevelManager::ShowKeys() {
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
   for (int i = 0; i < keyAmount && i < static_cast<int>(ui->keys.size()); ++i)
-    SetActiveRef(ui->keys[static_cast<std::size_t>(i)], true);
+    SetActive(ui->keys[static_cast<std::size_t>(i)], true);
 }
 
 void LevelManager::ResetSlider() {
@@ -81,7 +78,7 @@ void LevelManager::SetLevel() {
   TheLevel* built = nullptr;
   if (currentLevel == 3 || (currentLevel >= 4 && powerUps == 0)) {
     if (auto* daily = DailyVideoManager::dailyVideoManager) daily->isDailyReward = true;
-    if (gm) SetActiveRef(gm->powerUpButton, false);
+    if (gm) SetActive(gm->powerUpButton, false);
     if (powerUps <= 0 && DailyVideoManager::dailyVideoManager)
       StartRoutine(DailyVideoManager::dailyVideoManager->ActivateDailyGift(0));
     if (!dailyRewardLevels.empty()) {
@@ -108,12 +105,12 @@ void LevelManager::SetLevel() {
   m_CurrentLevel = built;
 
   if (GameTimer::gameTimer && GameTimer::gameTimer->tutorial && Tutorial::tutorial)
-    SetActiveRef(Tutorial::tutorial->tutNormal, true);
+    SetActive(Tutorial::tutorial->tutNormal, true);
 
   if (auto* ui = UI_Manager::uiManager) {
     const int area = ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0;
     for (int i = 0; i < area && i < static_cast<int>(ui->checkmarks.size()); ++i)
-      SetActiveRef(ui->checkmarks[static_cast<std::size_t>(i)], true);
+      SetActive(ui->checkmarks[static_cast<std::size_t>(i)], true);
     ShowKeys();
     if (area >= 0 && area < static_cast<int>(ui->checkmarks.size()))
       if (auto* dot = ui->currentDot.get())
@@ -199,7 +196,7 @@ TheLevel* LevelManager::MakeLevelProcedural() {
 platform::Routine LevelManager::StartRateScreen(float timer) {
   co_await platform::Wait(timer);
   auto* gm = GameManager::gameManager;
-  if (gm && !gm->splashScreen && UI_Manager::uiManager) SetActiveRef(UI_Manager::uiManager->rateScreen, true);
+  if (gm && !gm->splashScreen && UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
 }
 
 }  // namespace game

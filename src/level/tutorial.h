@@ -20,6 +20,8 @@ class Tutorial : public platform::Component {
   void OnDestroy() override {
     if (tutorial == this) tutorial = nullptr;
   }
+  // The overlay with its first hint, whose animation starts over (after a catch or a reset).
+  void ShowFirstHint();
 };
 
 }  // namespace game

@@ -26,13 +26,6 @@ namespace game {
 namespace {
 using platform::Vec3;
 
-void SetActive(const platform::Ref<platform::Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
-
-void SetActiveAt(const std::vector<platform::Ref<platform::Object>>& list, std::size_t i, bool on) {
-  if (i < list.size()) SetActive(list[i], on);
-}
 
 void HeavyHaptic() {
   if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();

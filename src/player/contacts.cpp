@@ -38,9 +38,6 @@ void HeavyHaptic() {
 void LightHaptic() {
   if (auto* h = iOSHapticController::instance) h->TriggerImpactLight();
 }
-void SetActive(const platform::Ref<platform::Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
 // The marker the goal box shows: child 2 of the goal's child 0.
 platform::Object* GoalMarker() {
   auto* levels = LevelManager::levelManager;
@@ -230,16 +227,7 @@ void Player::Catch(Bob& passer) {
     if (scores && ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->AddScore(level);
   }
   Play(sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
-  if (tutUsed)
-    if (auto* tut = Tutorial::tutorial) {
-      tut->object().SetActive(true);
-      SetActive(tut->tut1, true);
-      SetActive(tut->tut2, false);
-      if (auto* a = tut->tut1Animation.get()) {
-        a->Stop();
-        a->Play();
-      }
-    }
+  if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
   goodBoxIsHit = false;
   LightHaptic();
   if (Cam::cam) Cam::cam->LandShake();

@@ -21,13 +21,6 @@ namespace game {
 
 namespace {
 using platform::Vec3;
-
-void SetActive(const platform::Ref<platform::Object>& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
-void SetActiveAt(const std::vector<platform::Ref<platform::Object>>& list, std::size_t i, bool on) {
-  if (i < list.size()) SetActive(list[i], on);
-}
 void PlayOwn(const Player::Sound& s) {
   if (auto* src = s.get()) GameManager::PlaySound(src, src->pitch);
 }
@@ -136,16 +129,7 @@ void Player::CommonResetR1ToR7() {
     if (auto* goal = levels->goal.get(); goal && goal->childCount() > 0 && goal->child(0)->childCount() > 2)
       goal->child(0)->child(2)->SetActive(false);
   // R5: the tutorial hint.
-  if (tutUsed)
-    if (auto* tut = Tutorial::tutorial) {
-      tut->object().SetActive(true);
-      SetActive(tut->tut1, true);
-      SetActive(tut->tut2, false);
-      if (auto* a = tut->tut1Animation.get()) {
-        a->Stop();
-        a->Play();
-      }
-    }
+  if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
   // R6: every medal within reach again.
   if (ui) {
     for (std::size_t i = 0; i < 3; ++i) {

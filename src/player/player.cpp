@@ -11,12 +11,6 @@
 
 namespace game {
 
-namespace {
-void SetActive(const Player::ObjectRef& ref, bool on) {
-  if (auto* o = ref.get()) o->SetActive(on);
-}
-}  // namespace
-
 // =====================================================================================
 // Creation and first activation
 // =====================================================================================

@@ -131,4 +131,13 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   return found;
 }
 
+// Shows or hides what a handle points at; a handle to something gone, or an index past the
+// end of a list, does nothing (scene references are optional in built and loaded scenes).
+inline void SetActive(const Ref<Object>& ref, bool on) {
+  if (auto* o = ref.get()) o->SetActive(on);
+}
+inline void SetActiveAt(const std::vector<Ref<Object>>& list, std::size_t i, bool on) {
+  if (i < list.size()) SetActive(list[i], on);
+}
+
 }  // namespace platform

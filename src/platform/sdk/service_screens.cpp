@@ -84,10 +84,6 @@ void SetText(const Ref<Text>& t, const std::string& text) {
   if (auto* p = t.get(); p && p->text != text) p->text = text;
 }
 
-void SetActive(const Ref<Object>& o, bool active) {
-  if (auto* p = o.get(); p && p->activeSelf() != active) p->SetActive(active);
-}
-
 TestAdNetwork* TestNetwork() { return dynamic_cast<TestAdNetwork*>(&AdNetwork::Get()); }
 
 }  // namespace
