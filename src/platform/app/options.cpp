@@ -24,8 +24,10 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 }  // namespace
 
 const char* AppOptionsUsage() {
-  return "usage: quintaro [--data-dir DIR] [--level FILE] [--seed N] [--headless] [--autoplay N]\n"
-         "                [--screenshot FILE] [--frames N] [--window WxH]\n";
+  return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
+         "  --screenshot FILE  --frames N  --window WxH\n"
+         "  --record FILE     write the seed and every touch with its frame\n"
+         "  --replay FILE     play a recording back (headless: at its own frame times)\n";
 }
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -51,6 +53,10 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       if (value(v)) o.levelFile = v;
     } else if (flag == "--screenshot") {
       if (value(v)) o.screenshotFile = v;
+    } else if (flag == "--record") {
+      if (value(v)) o.recordFile = v;
+    } else if (flag == "--replay") {
+      if (value(v)) o.replayFile = v;
     } else if (flag == "--seed") {
       uint64_t seed = 0;
       if (value(v)) {

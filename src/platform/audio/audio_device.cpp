@@ -51,10 +51,12 @@ void AudioDevice::Advance(double seconds) {
   const int frames = static_cast<int>(std::floor(pending_));
   if (frames <= 0) return;
   pending_ -= frames;
+  const size_t cap = static_cast<size_t>(kMaxRecordSeconds * mixer_.sampleRate()) * 2;
+  // Room for the whole window and a second over it at once, so a frame never allocates.
+  if (recording_.capacity() == 0) recording_.reserve(cap + static_cast<size_t>(mixer_.sampleRate()) * 2);
   const size_t before = recording_.size();
   recording_.resize(before + static_cast<size_t>(frames) * 2);
   mixer_.Mix(recording_.data() + before, frames);
-  const size_t cap = static_cast<size_t>(kMaxRecordSeconds * mixer_.sampleRate()) * 2;
   if (recording_.size() > cap) recording_.erase(recording_.begin(), recording_.end() - static_cast<ptrdiff_t>(cap));
 }
 
