@@ -121,7 +121,7 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
 }
 
 // A screen in the way of play that a person would close: an ad's close button once it shows,
-// the rating prompt's decline, the continue offer's no-thanks.
+// the rating prompt's decline, the continue offer's no-thanks, the daily gift's claim.
 std::optional<Vec2> ScreenToDismiss() {
   auto* engine = platform::Engine::CurrentOrNull();
   if (!engine) return std::nullopt;
@@ -132,8 +132,9 @@ std::optional<Vec2> ScreenToDismiss() {
       // An ad still counting down: nothing to tap yet, and nothing else to do.
       if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
     }
-  if (auto* o = engine->FindObject("ContinueNoThanks"))
-    if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  for (const char* name : {"ContinueNoThanks", "DailyClaimButton"})
+    if (auto* o = engine->FindObject(name))
+      if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
   return std::nullopt;
 }
 
