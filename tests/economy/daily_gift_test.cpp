@@ -143,13 +143,13 @@ TEST(DailyGift, LevelThreeGivesTheFireBallAndTheClaimButtonTurnsItOn) {
   ASSERT_TRUE(ScreenShown());
 
   scene.app().StepSeconds(1.6);  // the splash takes every touch while it is up
-  auto* claim = platform::Engine::Current().FindObject("DailyClaimButton");
-  ASSERT_NE(claim, nullptr);
-  const platform::Vec2 at = claim->GetComponent<platform::RectTransform>()->ScreenRect().center();
-  // A touch elsewhere on the screen is taken by it and does nothing.
-  scene.app().Tap({at.x, at.y + 700});
+  // The screen takes the touches behind it: a throwing drag over it throws nothing.
+  scene.app().Drag({200, 1700}, {500, 1850}, 20);
+  scene.Step(5);
   EXPECT_TRUE(ScreenShown());
-  scene.app().Tap(at);
+  EXPECT_FALSE(GameManager::gameManager->gameHasStarted);
+  EXPECT_EQ(game::Player::player->shotAmount, 0);
+  ASSERT_TRUE(scene.app().TapControl("DailyClaimButton"));
   EXPECT_FALSE(ScreenShown());
   EXPECT_FALSE(daily->videoPlayer->isPlaying());
   EXPECT_TRUE(game::Player::player->fireTrailGroup->activeSelf());

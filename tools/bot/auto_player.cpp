@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sdk/service_screens.h"
+#include "platform/ui/ui_query.h"
 #include "platform/sdk/services_module.h"
 #include "platform/sdk/trajectory.h"
 #include "platform/ui/controls.h"
@@ -132,9 +133,9 @@ std::optional<Vec2> ScreenToDismiss() {
       // An ad still counting down: nothing to tap yet, and nothing else to do.
       if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
     }
-  for (const char* name : {"ContinueNoThanks", "DailyClaimButton"})
-    if (auto* o = engine->FindObject(name))
-      if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  if (auto* o = engine->FindObject("ContinueNoThanks"))
+    if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  if (auto at = platform::ui::TapPoint("DailyClaimButton")) return at;
   return std::nullopt;
 }
 
