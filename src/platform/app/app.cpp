@@ -1,6 +1,7 @@
 #include "platform/app/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
       return {.exitCode = 2};
     }
   }
+  Clock::SetOffset(std::chrono::seconds(options.clockOffsetSeconds));
   const uint64_t seed = replay ? replay->seed
                                : options.seed.value_or(
                                      static_cast<uint64_t>(Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);

@@ -10,6 +10,7 @@
 //   --window WxH      window size in pixels (default 540x960)
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
+//   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,7 @@ struct AppOptions {
   int frames = 3;
   int windowWidth = 540;
   int windowHeight = 960;
+  int64_t clockOffsetSeconds = 0;
   bool help = false;
   std::string error;  // the first problem found; empty when the flags are fine
 };
