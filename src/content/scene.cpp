@@ -408,7 +408,7 @@ void BuildGameScene() {
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   daily.powerUpBurst = &Node("PowerUpBurst", &managers);
-  Node("CoinReward", &managers).AddComponent<CoinReward>();
+  Node("CoinReward", &managers).AddComponent<CoinReward>().coinGet = &CoinGetTemplate();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);

@@ -3,6 +3,7 @@
 // it first becomes active, or every frame.
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -44,7 +45,7 @@ class Coin : public platform::Component {
 // A ring of coins of slightly varied size.
 class CoinRing : public platform::Component {
  public:
-  platform::Ref<platform::Object> ringBurst;  // burst played when the ball flies through
+  const platform::Template* ringBurst = nullptr;  // made where the ball flies through
 
   void OnFirstActive() override;
 };

@@ -2,6 +2,7 @@
 // Screens of later work, as far as the game flow reaches them now.
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
@@ -31,6 +32,7 @@ class CoinReward : public platform::Component {
  public:
   static inline CoinReward* coinReward = nullptr;
   bool canDoubleCoin = false;  // every picked-up coin counts twice
+  const platform::Template* coinGet = nullptr;  // the coin that flies to a magnet ball
   void OnCreate() override { coinReward = this; }
   void OnDestroy() override {
     if (coinReward == this) coinReward = nullptr;
