@@ -15,7 +15,7 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
-#include "ui/other_screens.h"
+#include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 
 namespace game {

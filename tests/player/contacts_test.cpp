@@ -8,7 +8,7 @@
 #include "content/level_json.h"
 #include "course.h"
 #include "platform/storage/atomic_file.h"
-#include "level/props.h"
+#include "level/coin_ring.h"
 #include "platform/render/mesh_renderer.h"
 #include "game/scoring_system.h"
 #include "level/smooth_follow.h"
