@@ -80,10 +80,11 @@ bool DailyRewardTimer::Load() {
     const auto stored = dia.get<std::int64_t>();
     day_ = stored >= 0 && stored <= cycle_ ? static_cast<int>(stored) : 1;
     if (day_ != stored) Log::Warn("daily timer: day " + dia.dump() + " in " + path_ + " is out of range; using 1");
-    // A last firing more than a day ahead of the clock would hold the gift back for as long;
-    // such a time is not to be trusted, so the wait starts again from now.
+    // A clock set back a little only waits (and writes nothing) until it catches up, but a last
+    // firing far ahead (a damaged file, a clock once set years on) would hold the gift back for
+    // as long; such a time is not to be trusted, so the wait starts again from now.
     const std::int64_t now = LocalMs(Clock::Now());
-    if (timeMs_ - now > kDayMs) {
+    if (timeMs_ - now > kMaxAheadMs) {
       Log::Warn("daily timer: last firing " + time.get<std::string>() + " is in the future; counting from now");
       timeMs_ = now;
       Save();
@@ -91,14 +92,20 @@ bool DailyRewardTimer::Load() {
     return true;
   }
   if (doc) why = "no time and day";
-  const auto aside = KeepAside(path_, "bad");
-  Log::Warn("daily timer: " + path_ + " is unreadable (" + why + "); " +
-            (aside.empty() ? std::string("left in place") : "moved to " + aside.filename().string()) +
-            ", starting over");
+  const auto aside = KeepAside(path_, "unreadable");
+  if (aside.empty()) {
+    // Left where it is and never written over: this launch runs on a first start in memory.
+    writable_ = false;
+    Log::Error("daily timer: " + path_ + " is unreadable (" + why + ") and cannot be moved aside; not writing it");
+  } else {
+    Log::Warn("daily timer: " + path_ + " is unreadable (" + why + "); moved to " + aside.filename().string() +
+              ", starting over");
+  }
   return false;
 }
 
 void DailyRewardTimer::Save() {
+  if (!writable_) return;
   const nlohmann::json doc = {{"time", FormatLocal(timeMs_)}, {"dia", day_}};
   auto result = WriteFileAtomic(path_, doc.dump());
   if (!result) Log::Error("daily timer: cannot write " + path_ + ": " + result.error);
