@@ -73,16 +73,16 @@ struct Looks {
   MaterialPtr debris = Colour("debris", {1.0f, 0.42f, 0.32f, 1});
   MaterialPtr wing = Colour("wing", {1, 1, 1, 1});
   MaterialPtr magnet = Colour("magnet", {0.85f, 0.15f, 0.2f, 1});
-  std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
+  std::vector<platform::SpritePtr> emojisNormal, emojisPerfect;
   std::shared_ptr<platform::Template> debrisTemplate, coinBurstTemplate, emojiTemplate, coinTemplate, player;
   std::vector<std::shared_ptr<platform::Template>> characters;
   std::vector<const platform::Template*> characterPointers;
 
   Looks() {
     auto emojiTextures = [](std::initializer_list<const char*> list) {
-      std::vector<platform::render::TexturePtr> out;
+      std::vector<platform::SpritePtr> out;
       for (const char* e : list)
-        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s->texture);
+        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s);
       return out;
     };
     emojisNormal = emojiTextures({"\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D", "\xF0\x9F\x99\x82"});
