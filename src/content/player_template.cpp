@@ -15,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/sprite.h"
+#include "player/contact_tags.h"
 #include "player/magnet_reach.h"
 #include "player/player.h"
 
@@ -128,7 +129,7 @@ struct Looks {
       auto& body = o.AddComponent<platform::RigidBody>();
       body.SetMass(1);
       o.AddComponent<platform::BoxCollider>();
-      o.layer = 2;  // debris flies through the level without pushing anything
+      o.layer = pv::kDebrisLayer;
     };
     coinBurstTemplate = std::make_shared<platform::Template>();
     coinBurstTemplate->name = "CoinBurst";
@@ -145,7 +146,7 @@ struct Looks {
     coinTemplate = std::make_shared<platform::Template>();
     coinTemplate->name = "Coin";
     coinTemplate->build = [](Object& o) {
-      o.tag = "Coin";
+      o.tag = tags::kCoin;
       Shape(o, "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
       // Stood up to face the side-view camera.
       o.transform().SetLocalEulerAngles({90, 0, 0});
@@ -170,7 +171,7 @@ struct Looks {
       Shape(Part("Chip", &o, Vec3(0.22f)), "box", Vec3(0.7f), r);
       o.AddComponent<platform::RigidBody>().SetMass(1);
       o.AddComponent<platform::BoxCollider>();
-      o.layer = 2;
+      o.layer = pv::kDebrisLayer;
     };
     // The black hole: a dark pit with a glowing rim, flat on the ground; it opens out in x and z.
     warpHoleTemplate = std::make_shared<platform::Template>();
@@ -212,6 +213,7 @@ void BuildPlayer(Object& o) {
   Looks& looks = Shared();
   o.name = "Player";
   o.tag = "Player";
+  o.layer = pv::kBallLayer;
   auto& body = o.AddComponent<platform::RigidBody>();
   body.SetMass(1);
   body.SetDrag(0);
@@ -369,13 +371,13 @@ void AddPasserAnchors(Object& passer) {
 
 void AddPasserBody(Object& passer) {
   passer.layer = pv::kPasserLayer;
-  passer.tag = "Bob";
+  passer.tag = tags::kBob;
   auto& body = passer.AddComponent<platform::CapsuleCollider>();
   body.SetRadius(pv::kPasserBodyRadius);
   body.SetHeight(pv::kPasserBodyHeight);
   body.SetCenter({0, pv::kCharacterAnchor.y + pv::kPasserBodyHeight * 0.5f, 0});
   Object& zone = Part("CatchZone", &passer, {0, 1, 0});
-  zone.tag = "Bob";
+  zone.tag = tags::kBob;
   zone.layer = pv::kIgnoreCastsLayer;  // a zone of air: coins and casts look through it
   auto& trigger = zone.AddComponent<platform::SphereCollider>();
   trigger.SetRadius(pv::kPasserZoneRadius);
