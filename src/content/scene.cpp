@@ -392,6 +392,7 @@ void BuildGameScene() {
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
+  cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
   Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
   cheats.cheatMenu = &cheatMenu;
   cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
