@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     return args.app.help ? 0 : 2;
   }
   if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
+  platform::Clock::SetOffset(std::chrono::seconds(args.app.clockOffsetSeconds));
   if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
   const uint64_t seed = args.replay ? args.replay->seed
                                     : args.app.seed.value_or(

@@ -20,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sdk/service_screens.h"
+#include "platform/ui/ui_query.h"
 #include "platform/sdk/services_module.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_system.h"
@@ -121,7 +122,7 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
 }
 
 // A screen in the way of play that a person would close: an ad's close button once it shows,
-// the rating prompt's decline, the continue offer's no-thanks.
+// the rating prompt's decline, the continue offer's no-thanks, the daily gift's claim.
 std::optional<Vec2> ScreenToDismiss() {
   auto* engine = platform::Engine::CurrentOrNull();
   if (!engine) return std::nullopt;
@@ -134,6 +135,7 @@ std::optional<Vec2> ScreenToDismiss() {
     }
   if (auto* o = engine->FindObject("ContinueNoThanks"))
     if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  if (auto at = platform::ui::TapPoint("DailyClaimButton")) return at;
   return std::nullopt;
 }
 

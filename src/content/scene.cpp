@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/daily_power_up_screen.h"
 #include "content/level_library.h"
 #include "content/player_template.h"
 #include "content/scene_values.h"
@@ -411,7 +412,7 @@ void BuildGameScene() {
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
-  daily.powerUpBurst = &Node("PowerUpBurst", &managers);
+  BuildDailyPowerUpScreen(daily);
   Node("CoinReward", &managers).AddComponent<CoinReward>();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();

@@ -22,6 +22,7 @@
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/test_ad_network.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/event_system.h"
 
 namespace testsupport {
 
@@ -40,6 +41,7 @@ class GameScene {
     o.loadImmediately = false;
     const bool fill = options.adsFill;
     o.setup = [fill](platform::Engine& engine) {
+      engine.AddModule(std::make_unique<platform::UiModule>());
       engine.AddModule(std::make_unique<platform::PhysicsModule>());
       platform::ServicesModule::Install(engine);
       platform::EffectsModule::Install(engine);

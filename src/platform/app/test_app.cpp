@@ -45,6 +45,7 @@ TestApp::~TestApp() {
   engine_.reset();
   Input::Reset();
   Clock::SetForTests(std::nullopt);
+  Clock::SetOffset({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
