@@ -89,7 +89,10 @@ bool Cheats::SaveCheats() {
 
   cheatsLevelNumber = levelNumber;
   if (levels) {
-    levels->actualCurrentLevel = levelNumber;
+    // Up to the stage count both counters are the number entered; past it the levels are
+    // procedural and the stage index is the one play would have reached, so it stays valid.
+    const int stageCount = static_cast<int>(levels->stageLevels.size());
+    levels->actualCurrentLevel = (stageCount > 0 && levelNumber > stageCount) ? (levelNumber - 1) % stageCount : levelNumber;
     levels->currentLevel = levelNumber;
   }
   cheatsAreaNumber = areaNumber;

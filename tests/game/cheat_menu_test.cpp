@@ -22,12 +22,20 @@ using game::Cheats;
 using game::LevelManager;
 using testsupport::GameScene;
 
+// Past the splash, the gear on the main menu.
+void OpenSettings(GameScene& scene) {
+  ASSERT_TRUE(scene.app().StepUntil([] { return platform::ui::TapPoint("SettingsButton").has_value(); }, 600));
+  ASSERT_TRUE(scene.app().TapControl("SettingsButton"));
+}
+
 class CheatMenu {
  public:
   explicit CheatMenu(GameScene& scene) : scene_(scene) {}
 
+  // The hidden button is the version line on the settings screen.
   void Open() {
     auto* c = Cheats::cheats;
+    OpenSettings(scene_);
     for (int i = 0; i < c->buttonPressesToUnlock; ++i) ASSERT_TRUE(scene_.app().TapControl("CheatButton"));
     ASSERT_TRUE(c->cheatMenu->activeInHierarchy());
   }
@@ -47,7 +55,7 @@ class CheatMenu {
     for (const auto& e : platform::ui::QueryUi().elements) {
       if (e.control != s) continue;
       const float t = (value - s->minValue) / (s->maxValue - s->minValue);
-      scene_.app().Tap({e.rect.x + e.rect.w * t, e.rect.y + e.rect.h * 0.5f});
+      scene_.app().Tap({e.rect.min.x + e.rect.size.x * t, e.rect.min.y + e.rect.size.y * 0.5f});
       ASSERT_EQ(s->value(), value);
       return;
     }
@@ -65,6 +73,7 @@ class CheatMenu {
 TEST(CheatMenu, OpensOnlyAfterEnoughPressesOnTheHiddenButton) {
   GameScene scene;
   auto* c = Cheats::cheats;
+  OpenSettings(scene);
   for (int i = 1; i < c->buttonPressesToUnlock; ++i) ASSERT_TRUE(scene.app().TapControl("CheatButton"));
   EXPECT_FALSE(c->cheatMenu->activeInHierarchy());
   ASSERT_TRUE(scene.app().TapControl("CheatButton"));
@@ -91,7 +100,9 @@ TEST(CheatMenu, LevelAreaAndPowerUpsEnteredAreTheNextScene) {
 }
 
 TEST(CheatMenu, AnEmptyLevelFieldStartsAgainAtLevelOne) {
-  GameScene scene({.before = testsupport::WithSave(testsupport::SavedAt(6))});
+  game::GameData saved = testsupport::SavedAt(6);
+  saved.savedPowerUpsUnlocked = 2;  // past the gift levels, so no gift screen covers the menu
+  GameScene scene({.before = testsupport::WithSave(saved)});
   CheatMenu menu(scene);
   menu.Open();
   menu.Type("LevelNumberField", "");
@@ -165,6 +176,8 @@ TEST(CheatMenu, ResetDeletesOnlyTheMenuFile) {
   CheatMenu menu(scene);
   menu.Open();
   menu.Type("LevelNumberField", "9");
+  menu.Type("AreaNumberField", "1");
+  menu.Slide("PowerupValue", 2);
   menu.Close();
   const std::string cheatFile = scene.app().dataDir() + game::kCheatSaveFileName;
   ASSERT_TRUE(std::filesystem::exists(cheatFile));
