@@ -13,6 +13,7 @@
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/cheats.h"
+#include "content/cheat_menu_screen.h"
 #include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "game/ios_haptic_controller.h"
@@ -395,22 +396,12 @@ void BuildGameScene() {
   AddButton("CloseSettings", &settingsScreen, {400, 700, 0}, [] {
     if (auto* o = platform::Engine::Current().FindObject("SettingsScreen")) o->SetActive(false);
   });
+  AddCheatButton(settingsScreen, platform::ui::Center(0, -600, 420, 80));
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
-  Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
-  cheats.cheatMenu = &cheatMenu;
-  cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.keysToggle = &Ui("KeysToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.levelNumberField = &Ui("LevelNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.areaNumberField = &Ui("AreaNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.colorValue = &Ui("ColorValue", &cheatMenu).AddComponent<Slider>();
-  cheats.colorValue->maxValue = 10;
-  cheats.colorValue->wholeNumbers = true;
-  cheats.powerupValue = &Ui("PowerupValue", &cheatMenu).AddComponent<Slider>();
-  cheats.powerupValue->maxValue = 7;  // the power-up tiers
-  cheats.powerupValue->wholeNumbers = true;
+  cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
@@ -481,6 +472,9 @@ void BuildGameScene() {
   Object& sun = Node("Sun", nullptr);
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<platform::Light>();
+
+  // Last on the canvas, so it is drawn over every other screen.
+  BuildCheatMenu(cheats, canvas);
 
   // The player joins the level it is built with at its first activation (its first passer and
   // the hands it starts in); until then it waits at the start.
