@@ -116,7 +116,7 @@ Font::~Font() {
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
     auto f = std::make_shared<Font>();
-    const char* env = std::getenv("QUINTARO_FONT_DIR");
+    const char* env = std::getenv("PLATFORM_FONT_DIR");
     const std::string dir = env != nullptr ? env : "";
     const char* chain[][2] = {
         {"Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},

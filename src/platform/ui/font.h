@@ -40,7 +40,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The engine's default chain, looked up at the Debian font paths (or QUINTARO_FONT_DIR).
+  // The engine's default chain, looked up at the Debian font paths (or PLATFORM_FONT_DIR).
   static std::shared_ptr<Font> Default();
 
   // Appends a face to the fallback chain; false (logged) when the file is missing or unreadable.
