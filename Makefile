@@ -19,8 +19,10 @@ play: build
 test: build
 	ctest --preset $(PRESET)
 
+# The product's benchmarks, then the save codec against the runtime's serialiser.
 bench: build
 	$(BUILD_DIR)/tools/bench/quintaro-bench $(ARGS)
+	$(BUILD_DIR)/tests/interop/nrbf-peer-bench $(ARGS)
 
 # Every level file checked and played by the autoplayer, with 300 procedural seeds.
 levelcheck: build

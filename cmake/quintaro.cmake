@@ -1,13 +1,51 @@
-# quintaro_module(NAME [DEPS lib...] [SYSTEM_DEPS lib...])
-# One library per folder from the .cpp files in it; headers are included as "platform/x/y.h"
-# or "game/x.h" from src/.
-function(quintaro_module name)
-  cmake_parse_arguments(M "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_library(${name} STATIC ${sources})
+# add_source_library(NAME SOURCES file.cpp... [DEPS lib...] [SYSTEM_DEPS lib...])
+# One library of a layer from the files it lists; headers are included as "platform/x/y.h" or
+# "game/x.h" from src/. DEPS are the layers below it that its headers and files use.
+function(add_source_library name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC ${M_DEPS})
-  target_link_libraries(${name} PUBLIC ${M_SYSTEM_DEPS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS})
+endfunction()
+
+# Every .cpp under src/, tools/ and tests/ must belong to a target (sources are listed, not
+# collected): a file added without its line in CMakeLists.txt fails here with its name.
+function(check_every_source_is_built)
+  set(built "")
+  set(dirs "${PROJECT_SOURCE_DIR}")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE)
+        list(APPEND built "${source}")
+      endforeach()
+    endforeach()
+  endwhile()
+  # Fuzz targets are built by their own script with clang.
+  file(GLOB_RECURSE all RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src/*.cpp"
+       "${PROJECT_SOURCE_DIR}/tools/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.cpp")
+  foreach(file IN LISTS all)
+    if(file MATCHES "^tests/fuzz/")
+      continue()
+    endif()
+    if(NOT "${PROJECT_SOURCE_DIR}/${file}" IN_LIST built)
+      list(APPEND orphans "${file}")
+    endif()
+  endforeach()
+  if(orphans)
+    list(JOIN orphans "\n  " text)
+    message(FATAL_ERROR "These files are in no target; list each in its folder's CMakeLists.txt:\n  ${text}")
+  endif()
 endfunction()
 
 # quintaro_test(NAME [GL] SOURCES... LIBS lib...) — one GoogleTest binary, registered with CTest.
@@ -16,9 +54,8 @@ endfunction()
 function(quintaro_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_compile_definitions(${name} PRIVATE QUINTARO_ASSET_DIR="${QUINTARO_ASSET_DIR}"
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QUINTARO_ASSET_DIR="${ASSET_DIR}"
                              QUINTARO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
   set(properties "")

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "autoplay/auto_player.h"
-#include "course.h"
+#include "support/course.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
 

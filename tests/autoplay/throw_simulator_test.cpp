@@ -13,7 +13,7 @@
 #include "autoplay/auto_player.h"
 #include "autoplay/throw_simulator.h"
 #include "content/level_library.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "player/bob.h"
 #include "player/player.h"

@@ -16,7 +16,7 @@
 #include "content/character_rig.h"
 #include "content/player_values.h"
 #include "content/shared_looks.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/app/test_app.h"
 #include "platform/core/object.h"

@@ -8,10 +8,10 @@
 
 #include "game/game_manager.h"
 #include "game/scoring_system.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/storage/atomic_file.h"
-#include "run_process.h"
+#include "support/run_process.h"
 
 namespace {
 

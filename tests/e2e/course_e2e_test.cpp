@@ -9,11 +9,11 @@
 
 #include "content/player_values.h"
 #include "platform/app/replay.h"
-#include "course.h"
+#include "support/course.h"
 #include "game/scoring_system.h"
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
-#include "run_process.h"
+#include "support/run_process.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "game/nrbf/save_file.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "platform/storage/atomic_file.h"
-#include "run_process.h"
+#include "support/run_process.h"
 
 namespace {
 namespace fs = std::filesystem;

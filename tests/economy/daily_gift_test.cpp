@@ -9,7 +9,7 @@
 
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"

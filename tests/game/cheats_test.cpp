@@ -5,7 +5,7 @@
 #include "game/cheats.h"
 #include "game/nrbf/cheat_data.h"
 #include "game/nrbf/save_file.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/game_timer.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"

@@ -9,9 +9,9 @@
 
 #include "game/nrbf/record_codec.h"
 #include "platform/storage/atomic_file.h"
-#include "record_cases.h"
-#include "peer_format.h"
-#include "run_process.h"
+#include "support/record_cases.h"
+#include "support/peer_format.h"
+#include "support/run_process.h"
 
 namespace fs = std::filesystem;
 using namespace game;

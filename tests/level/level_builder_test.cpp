@@ -8,7 +8,7 @@
 #include "content/level_library.h"
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"

@@ -4,7 +4,7 @@
 
 #include "content/scene.h"
 #include "game/game_manager.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/cam.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"

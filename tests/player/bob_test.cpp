@@ -1,7 +1,7 @@
 // Passers: the characters they wear, their poses and the coins they scatter.
 
 #include "content/player_template.h"
-#include "course.h"
+#include "support/course.h"
 #include "economy/shop.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_json.h"
-#include "course.h"
+#include "support/course.h"
 #include "platform/storage/atomic_file.h"
 #include "level/coin_ring.h"
 #include "platform/render/mesh_renderer.h"

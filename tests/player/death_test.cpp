@@ -1,6 +1,6 @@
 // Failed attempts: the death routine, the reset back to the first passer, and the continue.
 
-#include "course.h"
+#include "support/course.h"
 #include "economy/daily_video_manager.h"
 #include "game/game_timer.h"
 #include "game/scoring_system.h"

@@ -1,6 +1,6 @@
 // The player's set-up: the ball model, the first passer, and the power-up tiers.
 
-#include "course.h"
+#include "support/course.h"
 #include "game/nrbf/game_data.h"
 #include "ui/coin_reward.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "content/player_values.h"
-#include "course.h"
+#include "support/course.h"
 #include "level/the_level.h"
 #include "level/tutorial.h"
 #include "platform/ui/event_system.h"

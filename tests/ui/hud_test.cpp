@@ -5,7 +5,7 @@
 #include "game/cheats.h"
 #include "game/game_manager.h"
 #include "game/scoring_system.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "platform/core/time.h"
 #include "ui/ui_manager.h"
 

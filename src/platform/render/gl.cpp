@@ -6,9 +6,9 @@
 
 namespace platform::gl {
 
-#define QUINTARO_GL_DEFINE(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;
-QUINTARO_GL_FUNCS(QUINTARO_GL_DEFINE)
-#undef QUINTARO_GL_DEFINE
+#define PLATFORM_GL_DEFINE(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;
+PLATFORM_GL_FUNCS(PLATFORM_GL_DEFINE)
+#undef PLATFORM_GL_DEFINE
 
 namespace {
 bool g_loaded = false;
@@ -18,14 +18,14 @@ Stats g_stats;
 
 bool Load(ProcLoader loader) {
   g_loaded = false;
-#define QUINTARO_GL_LOAD(UPPER, Name)                                        \
+#define PLATFORM_GL_LOAD(UPPER, Name)                                        \
   Name = reinterpret_cast<PFNGL##UPPER##PROC>(loader("gl" #Name));           \
   if (Name == nullptr) {                                                     \
     Log::Error(std::string("gl: missing entry point gl") + #Name);           \
     return false;                                                            \
   }
-  QUINTARO_GL_FUNCS(QUINTARO_GL_LOAD)
-#undef QUINTARO_GL_LOAD
+  PLATFORM_GL_FUNCS(PLATFORM_GL_LOAD)
+#undef PLATFORM_GL_LOAD
   g_loaded = true;
   ++g_generation;
   return true;

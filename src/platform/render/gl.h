@@ -5,7 +5,7 @@
 
 #include <GL/glcorearb.h>
 
-#define QUINTARO_GL_FUNCS(X)                                                         \
+#define PLATFORM_GL_FUNCS(X)                                                         \
   X(GETSTRING, GetString) X(GETERROR, GetError) X(VIEWPORT, Viewport)                \
   X(CLEARCOLOR, ClearColor) X(CLEAR, Clear) X(ENABLE, Enable) X(DISABLE, Disable)    \
   X(BLENDFUNC, BlendFunc) X(BLENDFUNCSEPARATE, BlendFuncSeparate)                    \
@@ -42,9 +42,9 @@
 
 namespace platform::gl {
 
-#define QUINTARO_GL_DECLARE(UPPER, Name) extern PFNGL##UPPER##PROC Name;
-QUINTARO_GL_FUNCS(QUINTARO_GL_DECLARE)
-#undef QUINTARO_GL_DECLARE
+#define PLATFORM_GL_DECLARE(UPPER, Name) extern PFNGL##UPPER##PROC Name;
+PLATFORM_GL_FUNCS(PLATFORM_GL_DECLARE)
+#undef PLATFORM_GL_DECLARE
 
 using ProcLoader = void* (*)(const char* name);
 

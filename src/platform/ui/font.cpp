@@ -149,9 +149,9 @@ Font::~Font() {
 namespace {
 
 std::string FontDir() {
-  if (const char* env = std::getenv("QUINTARO_FONT_DIR"); env != nullptr && *env != '\0') return env;
-#ifdef QUINTARO_FONT_BUILD_DIR
-  return QUINTARO_FONT_BUILD_DIR;
+  if (const char* env = std::getenv("PLATFORM_FONT_DIR"); env != nullptr && *env != '\0') return env;
+#ifdef FONT_BUILD_DIR
+  return FONT_BUILD_DIR;
 #else
   return {};
 #endif

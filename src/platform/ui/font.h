@@ -51,7 +51,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The engine's chain: the build's cut fonts and icons (QUINTARO_FONT_DIR, the asset folder's
+  // The engine's chain: the build's cut fonts and icons (PLATFORM_FONT_DIR, the asset folder's
   // fonts/, or the build's own), then the whole Debian faces as the fallback for anything else.
   static std::shared_ptr<Font> Default();
 

@@ -4,7 +4,7 @@
 
 #include "game/nrbf/record_codec.h"
 #include "largest_allocation.h"
-#include "record_cases.h"
+#include "support/record_cases.h"
 #include "stream_builder.h"
 
 using namespace game::nrbf;

@@ -4,7 +4,7 @@
 
 #include "game/nrbf/nrbf_reader.h"
 #include "platform/storage/atomic_file.h"
-#include "record_cases.h"
+#include "support/record_cases.h"
 #include "stream_builder.h"
 
 using namespace game;

@@ -9,7 +9,7 @@
 
 #include "game/nrbf/record_codec.h"
 #include "platform/core/log.h"
-#include "record_cases.h"
+#include "support/record_cases.h"
 #include "support/fifo.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/record_json.h"
 #include "platform/storage/atomic_file.h"
-#include "record_cases.h"
-#include "run_process.h"
+#include "support/record_cases.h"
+#include "support/run_process.h"
 #include "support/fifo.h"
 
 namespace fs = std::filesystem;

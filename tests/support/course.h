@@ -8,7 +8,7 @@
 
 #include "content/level_library.h"
 #include "game/game_manager.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/core/time.h"
 #include "platform/storage/paths.h"

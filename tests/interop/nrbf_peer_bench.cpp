@@ -1,5 +1,5 @@
 // Save and load of a full game record: our codec against the runtime's binary serialiser,
-// timed in the same run by the C# peer (tests/interop/save_peer.cs, compiled here with mcs).
+// timed in the same run by the C# peer (save_peer.cs beside this file, compiled here with mcs).
 // The atomic replace is timed on its own: it is bounded by the disk's sync, not by the codec.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include "game/nrbf/nrbf_reader.h"
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/save_file.h"
-#include "peer_format.h"
+#include "support/peer_format.h"
 #include "platform/storage/atomic_file.h"
 #include "ratio.h"
-#include "record_cases.h"
-#include "run_process.h"
+#include "support/record_cases.h"
+#include "support/run_process.h"
 
 namespace fs = std::filesystem;
 
