@@ -9,7 +9,7 @@
 
 #include "autoplay/throw_simulator.h"
 #include "content/player_template.h"
-#include "course.h"
+#include "support/course.h"
 #include "game/game_manager.h"
 #include "platform/physics/collider.h"
 

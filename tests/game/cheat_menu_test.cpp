@@ -9,7 +9,7 @@
 #include "game/cheats.h"
 #include "game/game_manager.h"
 #include "game/nrbf/save_file.h"
-#include "game_scene.h"
+#include "support/game_scene.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "platform/storage/atomic_file.h"
