@@ -18,6 +18,7 @@
 #include "platform/tween/tween.h"
 #include "player/bob.h"
 #include "player/player.h"
+#include "ui/coin_reward.h"
 #include "ui/other_screens.h"
 #include "ui/ui_manager.h"
 
@@ -121,7 +122,7 @@ void Player::OnTriggerEnter(platform::Collider& other) {
           burst->Play();
         }
     other.object().SetActive(false);
-    NotBuiltYet("CoinReward.AddComboCoins");
+    if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&other.object(), 4, false));
   } else if (tag == "ZeroGravity") {
     PlayOwn(sfx_Wind);
     ballGravity *= 0.35f;
@@ -200,7 +201,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
     } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
       Play(sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
       StartRoutine(TempNoBounceSound());
-      if (hasDiggerCoin) NotBuiltYet("CoinReward.AddComboCoins");
+      if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
     }
     bounces += 1;
     if (!levelCompleted) LightHaptic();

@@ -27,14 +27,4 @@ class ChestScreen : public platform::Component {
   }
 };
 
-class CoinReward : public platform::Component {
- public:
-  static inline CoinReward* coinReward = nullptr;
-  bool canDoubleCoin = false;  // every picked-up coin counts twice
-  void OnCreate() override { coinReward = this; }
-  void OnDestroy() override {
-    if (coinReward == this) coinReward = nullptr;
-  }
-};
-
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/test_ad_network.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/event_system.h"
 
 namespace testsupport {
 
@@ -40,6 +41,7 @@ class GameScene {
     const bool fill = options.adsFill;
     o.setup = [fill](platform::Engine& engine) {
       engine.AddModule(std::make_unique<platform::PhysicsModule>());
+      engine.AddModule(std::make_unique<platform::UiModule>());  // taps reach the buttons
       platform::ServicesModule::Install(engine);
       platform::TestAdSettings ads;
       ads.instant = true;

@@ -1,0 +1,50 @@
+#include "services/localized_text.h"
+
+#include "platform/core/object.h"
+#include "services/localization_manager.h"
+
+namespace game {
+
+bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  bool found = false;
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+    found = true;
+  }
+  return found;
+}
+
+void LocalizedText::OnFirstActive() { StartRoutine(FillAtEndOfFrame()); }
+
+platform::Routine LocalizedText::FillAtEndOfFrame() {
+  co_await platform::EndOfFrame();
+  localizationText = GetComponent<Text>();
+  auto* widget = localizationText.get();
+  if (!widget) co_return;
+  std::string value = Localized(key);
+  if (!ReplaceAll(value, "{NUMBER}", std::to_string(number))) ReplaceAll(value, "{TITLE}", "Quintaro");
+  widget->text = std::move(value);
+}
+
+void LocalizedText::SetText() {
+  localizationText = GetComponent<Text>();
+  auto* widget = localizationText.get();
+  if (!widget) return;
+  std::string value = Localized(key);
+  ReplaceAll(value, "{NUMBER}", std::to_string(number));
+  widget->text = std::move(value);
+}
+
+void LocalizedText::SetTextWithKey(const std::string& theKey) {
+  key = theKey;
+  localizationText = GetComponent<Text>();
+  if (auto* widget = localizationText.get()) widget->text = Localized(key);
+}
+
+std::string LocalizedText::GetNotificationText() const {
+  std::string value = Localized(key);
+  ReplaceAll(value, ":basketball:", "");
+  return value;
+}
+
+}  // namespace game

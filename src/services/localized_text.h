@@ -1,0 +1,34 @@
+#pragma once
+// Fills the text on its object from a key, with a number or the game's title in the value's
+// placeholders.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "ui/widgets.h"
+
+namespace game {
+
+class LocalizedText : public platform::Component {
+ public:
+  std::string key;
+  int number = 0;
+  platform::Ref<Text> localizationText;
+
+  void OnFirstActive() override;
+  // The value for `key` with "{NUMBER}" replaced by `number`, now.
+  void SetText();
+  // `key` = theKey, and its value as it stands.
+  void SetTextWithKey(const std::string& theKey);
+  std::string GetNotificationText() const;
+
+ private:
+  platform::Routine FillAtEndOfFrame();
+};
+
+// Every occurrence of `placeholder` in `text` replaced by `value`; false when there was none.
+bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value);
+
+}  // namespace game
