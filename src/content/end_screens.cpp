@@ -25,7 +25,7 @@
 #include "ui/confetti_burst.h"
 #include "ui/gift.h"
 #include "ui/iphone_x_fix.h"
-#include "ui/other_screens.h"
+#include "ui/chest_screen.h"
 #include "ui/ui_manager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "economy/growing_list.h"
 #include "game/game_manager.h"
 #include "game/not_built.h"
-#include "level/props.h"
+#include "level/ball_item.h"
 #include "player/player.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/sdk/analytics.h"
 #include "services/ga_manager.h"
-#include "ui/other_screens.h"
+#include "ui/chest_screen.h"
 #include "ui/ui_manager.h"
 
 namespace game {

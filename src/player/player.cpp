@@ -8,7 +8,6 @@
 #include "platform/core/object.h"
 #include "player/bob.h"
 #include "ui/coin_reward.h"
-#include "ui/other_screens.h"
 
 namespace game {
 

@@ -14,6 +14,8 @@ bool ReplaceAll(std::string& text, const std::string& placeholder, const std::st
   return found;
 }
 
+std::string LocalizedText::Lookup(const std::string& theKey) { return Localized(theKey); }
+
 void LocalizedText::OnFirstActive() { StartRoutine(FillAtEndOfFrame()); }
 
 platform::Routine LocalizedText::FillAtEndOfFrame() {

@@ -24,6 +24,9 @@ class LocalizedText : public platform::Component {
   void SetTextWithKey(const std::string& theKey);
   std::string GetNotificationText() const;
 
+  // The text for a key in the loaded language; empty for a key not loaded.
+  static std::string Lookup(const std::string& key);
+
  private:
   platform::Routine FillAtEndOfFrame();
 };

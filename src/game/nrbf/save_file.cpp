@@ -11,7 +11,6 @@ namespace {
 
 // A real record is about 1.3 KB; anything far larger is not one and is not read into memory.
 constexpr std::size_t kMaxRecordFileBytes = 1 << 20;
-constexpr int kMaxAsideCopies = 1000;
 
 }  // namespace
 
@@ -28,20 +27,6 @@ platform::WriteResult SaveRecord(const std::filesystem::path& path, const CheatD
   auto result = platform::WriteFileAtomic(path, Encode(record));
   if (!result) platform::Log::Error("save failed: " + result.error);
   return result;
-}
-
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
-  std::error_code ec;
-  for (int n = 0; n < kMaxAsideCopies; ++n) {
-    std::filesystem::path aside = path.string() + ".unreadable" + (n ? "." + std::to_string(n) : "");
-    if (std::filesystem::exists(aside, ec) || ec) continue;
-    std::filesystem::rename(path, aside, ec);
-    if (!ec) return aside;
-    platform::Log::Error("cannot move " + path.string() + " aside: " + ec.message());
-    return {};
-  }
-  platform::Log::Error("cannot move " + path.string() + " aside: too many unreadable copies already");
-  return {};
 }
 
 template <typename R>
@@ -63,7 +48,7 @@ LoadOutcome<R> LoadRecord(const std::filesystem::path& path) {
   }
   outcome.status = LoadStatus::MovedAside;
   outcome.error = std::move(decoded.error);
-  outcome.movedTo = MoveAside(path);
+  outcome.movedTo = platform::MoveAside(path);
   platform::Log::Warn(path.string() + " is unreadable (" + outcome.error + "); " +
                       (outcome.movedTo.empty() ? std::string("left in place")
                                                : "moved to " + outcome.movedTo.string()) +

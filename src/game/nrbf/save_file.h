@@ -38,7 +38,4 @@ platform::WriteResult SaveRecord(const std::filesystem::path& path, const CheatD
 template <typename R>
 LoadOutcome<R> LoadRecord(const std::filesystem::path& path);
 
-// Renames an unreadable file out of the way; returns the new path, or empty on failure.
-std::filesystem::path MoveAside(const std::filesystem::path& path);
-
 }  // namespace game

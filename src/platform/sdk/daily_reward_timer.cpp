@@ -79,12 +79,19 @@ bool DailyRewardTimer::Load() {
       return true;
     }
   }
-  Log::Warn("daily timer: " + path_ + " is unreadable; kept aside, starting over");
-  std::filesystem::rename(path_, path_ + ".bad", ec);
+  const auto aside = MoveAside(path_);
+  if (aside.empty()) {
+    // Left where it is and never written over: this launch runs on a first start in memory.
+    writable_ = false;
+    Log::Error("daily timer: " + path_ + " is unreadable and cannot be moved aside; not writing it");
+  } else {
+    Log::Warn("daily timer: " + path_ + " is unreadable; moved to " + aside.string() + ", starting over");
+  }
   return false;
 }
 
 void DailyRewardTimer::Save() {
+  if (!writable_) return;
   const nlohmann::json doc = {{"time", FormatLocal(timeMs_)}, {"dia", day_}};
   auto result = WriteFileAtomic(path_, doc.dump());
   if (!result) Log::Error("daily timer: cannot write " + path_ + ": " + result.error);

@@ -7,7 +7,8 @@
 //                                                  (wrapping from the cycle length to 1)
 //   48 h or more                                   the streak restarts: fire with 1, counter 2
 // A missing or unreadable state file counts as a first start: time now, counter 0, written at
-// once (an unreadable file is kept aside first).
+// once. An unreadable file is first moved aside as "<name>.dat.unreadable" (numbered after the
+// first), never overwritten; one that cannot be moved is left alone and not written.
 
 #include <chrono>
 #include <functional>
@@ -46,6 +47,7 @@ class DailyRewardTimer {
   std::string path_;
   std::int64_t timeMs_ = 0;
   int day_ = 0;
+  bool writable_ = true;
   std::vector<Callback> callbacks_;
 };
 

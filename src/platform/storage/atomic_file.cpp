@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/core/log.h"
+
 namespace platform {
 namespace {
 
@@ -84,6 +86,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
   in.seekg(0);
   if (!in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+  constexpr int kMaxAsideCopies = 1000;
+  std::error_code ec;
+  for (int n = 0; n < kMaxAsideCopies; ++n) {
+    std::filesystem::path aside = path.string() + ".unreadable" + (n ? "." + std::to_string(n) : "");
+    if (std::filesystem::exists(aside, ec) || ec) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (!ec) return aside;
+    Log::Error("cannot move " + path.string() + " aside: " + ec.message());
+    return {};
+  }
+  Log::Error("cannot move " + path.string() + " aside: too many unreadable copies already");
+  return {};
 }
 
 }  // namespace platform

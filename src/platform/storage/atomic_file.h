@@ -23,6 +23,11 @@ void SetBeforeRenameHookForTests(BeforeRenameHook hook);
 
 WriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
+// Renames a file that cannot be read to NAME.unreadable (NAME.unreadable.1, .2, ... when earlier
+// ones exist), so no copy is ever overwritten. Returns where it went; empty (logged) if it could
+// not be moved, in which case the caller must not write over it either.
+std::filesystem::path MoveAside(const std::filesystem::path& path);
+
 // Whole-file read; nullopt when missing or unreadable. Files over maxBytes are refused.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = 64u << 20);
 

@@ -96,15 +96,19 @@ TEST_F(DailyRewardTimerTest, ElapsedTimeRules) {
 }
 
 TEST_F(DailyRewardTimerTest, UnreadableFileCountsAsFirstStartAndIsKeptAside) {
+  // Each bad file gets its own copy: a later one never replaces an earlier one.
+  int copies = 0;
   for (const char* bad : {"", "{\"time\": 5, \"dia\": 1}", "{\"time\":\"yesterday\",\"dia\":1}", "\x01\x02garbage"}) {
     SCOPED_TRACE(bad);
+    const std::string aside = "daily.dat.unreadable" + (copies ? "." + std::to_string(copies) : std::string());
+    ++copies;
     ASSERT_TRUE(WriteFileAtomic(file(), bad));
     LogCapture log;
     DailyRewardTimer timer("daily", 6);
     EXPECT_EQ(timer.day(), 0);
     EXPECT_EQ(timer.lastTimeLocalMs(), DailyRewardTimer::LocalMs(Clock::Now()));
     EXPECT_TRUE(log.Contains("unreadable"));
-    EXPECT_EQ(ReadFile(dir / "daily.dat.bad").value(), bad);
+    EXPECT_EQ(ReadFile(dir / aside).value_or("missing"), bad);
     // The fresh state was written at once and reads back.
     DailyRewardTimer again("daily", 6);
     EXPECT_EQ(again.lastTimeLocalMs(), timer.lastTimeLocalMs());
