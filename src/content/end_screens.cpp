@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "content/shared_looks.h"
+#include "content/player_template.h"
 #include "economy/rewarded_video_button.h"
 #include "economy/rewarded_video_script.h"
 #include "economy/shop.h"
@@ -16,7 +16,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
@@ -202,13 +201,6 @@ struct Templates {
                                 image.preserveAspect = true;
                                 image.raycastTarget = false;
                               }};
-  platform::Template coinGet{"CoinGet", [](Object& o) {
-                               Object& face = platform::CreateObject("Face", &o);
-                               face.transform().SetLocalEulerAngles({90, 0, 0});  // faces the side-view camera
-                               auto& r = face.AddComponent<platform::MeshRenderer>();
-                               r.mesh = SharedMesh("cylinder", {0.6f, 0.1f, 0.6f});
-                               r.sharedMaterial = SharedMaterial("coin");
-                             }};
 };
 
 Templates& Shared() {
@@ -412,7 +404,7 @@ void ConnectEndScreensToShop(UI_Manager& ui, Shop& shop) {
 void BuildRewardManagers(Object& managers, UI_Manager& ui) {
   Object& coins = platform::CreateObject("CoinReward", &managers);
   auto& reward = coins.AddComponent<CoinReward>();
-  reward.coinGet = &Shared().coinGet;
+  reward.coinGet = &CoinGetTemplate();
   reward.coinIcon = &Shared().coinIcon;
   if (auto* panel = ui.coinPanel.get()) panel->AddComponent<CoinPanel>();
   platform::CreateObject("RewardedVideoScript", &managers).AddComponent<RewardedVideoScript>();

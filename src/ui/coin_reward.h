@@ -16,7 +16,8 @@ class CoinReward : public platform::Component {
  public:
   static inline CoinReward* coinReward = nullptr;
 
-  const platform::Template* coinGet = nullptr;   // the world coin popping from a pickup
+  // The world coin popping from a pickup, and flying to a magnet ball.
+  const platform::Template* coinGet = nullptr;
   const platform::Template* coinIcon = nullptr;  // the interface coin flying to the panel
   int coinComboIncrement = 3;
   int coinComboStart = 3;
