@@ -291,8 +291,11 @@ void Player::ShootEmoji(bool isPerfect, Vec3 pos) {
   if (!Cheats::cheats || !Cheats::cheats->uiVisible || !emoji) return;
   platform::Object& e = platform::Instantiate(*emoji, pos + Vec3(0, 3, 0));
   const auto& list = isPerfect ? emojisPerfect : emojisNormal;
-  if (auto* sprite = e.GetComponent<platform::WorldSprite>(); sprite && !list.empty())
-    sprite->texture = list[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(list.size())))];
+  if (auto* sprite = e.GetComponent<platform::WorldSprite>(); sprite && !list.empty()) {
+    const platform::SpritePtr& pick = list[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(list.size())))];
+    sprite->texture = pick->texture;
+    sprite->uv = pick->uv;
+  }
   platform::Tweens::MoveY(e.transform(), 1.5f, 1.0f).SetRelative().SetEase(platform::Ease::OutSine);
   platform::Destroy(e, 1.0f);
 }
