@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/test_app.h"
@@ -29,6 +30,7 @@ TEST(Mixer, PitchShortensTheSoundByItsFactor) {
   for (float pitch : {1.0f, 1.2f, 0.8f}) {
     SCOPED_TRACE(pitch);
     auto device = AudioDevice::Open(true);
+    device->StartRecording();
     ASSERT_TRUE(device->mixer().Play(Constant(1.0f), 1.0f, pitch, 7, true));
     device->Advance(2.0);
     EXPECT_NEAR(static_cast<double>(AudibleFrames(device->recording())), 44100.0 / pitch, 3.0);
@@ -43,6 +45,23 @@ TEST(Mixer, PitchShortensTheSoundByItsFactor) {
   EXPECT_EQ(fast.size(), 833u);
   EXPECT_NEAR(fast[100], 120.0f, 1e-3f);  // sample i reads the clip at i × pitch
   EXPECT_TRUE(ResampleByPitch(ramp, 0.0f).empty());
+}
+
+TEST(AudioDevice, RecordsOnlyWhenAskedAndKeepsTheLastSecondsInOrder) {
+  auto device = AudioDevice::Open(true);
+  auto clip = std::make_shared<AudioClip>(*Constant(2.0f));
+  std::fill(clip->samples.begin() + 44100 * 3 / 2, clip->samples.end(), 0.8f);  // louder last half second
+  device->mixer().Play(clip, 1, 1, 1, true);
+  device->Advance(0.5);
+  EXPECT_TRUE(device->recording().empty());
+  device->StartRecording(1.0);
+  for (int i = 0; i < 90; ++i) device->Advance(1.0 / 60.0);  // wraps the one-second ring
+  const std::vector<float> r = device->recording();
+  ASSERT_EQ(r.size(), 44100u * 2);
+  EXPECT_NEAR(r.front(), std::tanh(0.5f), 1e-4f);  // oldest first: the quieter part leads
+  EXPECT_NEAR(r.back(), std::tanh(0.8f), 1e-4f);
+  EXPECT_NEAR(r[r.size() / 2 - 20], std::tanh(0.5f), 1e-4f);
+  EXPECT_NEAR(r[r.size() / 2 + 20], std::tanh(0.8f), 1e-4f);
 }
 
 TEST(Mixer, RestartCutsTheSourceWhileOneShotsOverlap) {
