@@ -6,12 +6,14 @@
 #include "content/daily_power_up_screen.h"
 #include "content/level_library.h"
 #include "content/player_template.h"
+#include "content/player_values.h"
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
 #include "content/splash_fade.h"
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/cheats.h"
+#include "content/cheat_menu_screen.h"
 #include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "game/ios_haptic_controller.h"
@@ -30,6 +32,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/effects/camera_shake_component.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
@@ -325,6 +328,7 @@ Shop& BuildShop(Object& canvas) {
 // restores and builds before the player looks.
 void BuildGameScene() {
   const LevelLibrary& levels = LevelLibrary::Shipped();
+  platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
@@ -392,27 +396,17 @@ void BuildGameScene() {
   AddButton("CloseSettings", &settingsScreen, {400, 700, 0}, [] {
     if (auto* o = platform::Engine::Current().FindObject("SettingsScreen")) o->SetActive(false);
   });
+  AddCheatButton(settingsScreen, platform::ui::Center(0, -600, 420, 80));
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
-  Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
-  cheats.cheatMenu = &cheatMenu;
-  cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.keysToggle = &Ui("KeysToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.levelNumberField = &Ui("LevelNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.areaNumberField = &Ui("AreaNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.colorValue = &Ui("ColorValue", &cheatMenu).AddComponent<Slider>();
-  cheats.colorValue->maxValue = 10;
-  cheats.colorValue->wholeNumbers = true;
-  cheats.powerupValue = &Ui("PowerupValue", &cheatMenu).AddComponent<Slider>();
-  cheats.powerupValue->maxValue = 7;  // the power-up tiers
-  cheats.powerupValue->wholeNumbers = true;
+  cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
-  Node("CoinReward", &managers).AddComponent<CoinReward>();
+  Node("CoinReward", &managers).AddComponent<CoinReward>().coinGet = &CoinGetTemplate();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);
@@ -478,6 +472,9 @@ void BuildGameScene() {
   Object& sun = Node("Sun", nullptr);
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<platform::Light>();
+
+  // Last on the canvas, so it is drawn over every other screen.
+  BuildCheatMenu(cheats, canvas);
 
   // The player joins the level it is built with at its first activation (its first passer and
   // the hands it starts in); until then it waits at the start.
