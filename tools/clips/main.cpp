@@ -1,5 +1,5 @@
 // quintaro-clips: makes the daily power-up screen's clip of one power-up. It plays the game scene
-// offscreen on a small staged level with the power-up on, the autoplayer throwing by touch,
+// offscreen on a small staged level with the power-up on, throwing by touch as a person would,
 // records the frames the game's renderer draws (without the interface), blends the clip's end
 // into its start so it loops without a jump, and encodes it with FFmpeg's libraries.
 //   quintaro-clips                 all seven, from tools/clips/stages/ into the asset folder
@@ -7,6 +7,7 @@
 // `make clips` runs the first. Each clip is made in a process of its own, as each is a launch.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,22 +18,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "autoplay/auto_player.h"
 #include "clip_encoder.h"
 #include "content/daily_power_up_screen.h"
+#include "content/game_app.h"
 #include "content/level_library.h"
-#include "content/scene.h"
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
+#include "platform/app/app.h"
 #include "platform/app/options.h"
-#include "platform/app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/effects/effects_module.h"
-#include "platform/physics/physics_module.h"
+#include "platform/input/input.h"
+#include "player/player.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_module.h"
-#include "platform/sdk/services_module.h"
 #include "platform/ui/canvas.h"
 
 namespace {
@@ -41,7 +40,7 @@ struct ClipArgs {
   int powerUp = 0;
   std::string stage;
   std::string out;
-  double seconds = 3.0;
+  double seconds = 0;  // 0: the show's own length
 };
 
 constexpr int kGameRate = 60;
@@ -50,6 +49,7 @@ constexpr int kClipRate = 30;
 constexpr int kBlendFrames = 12;
 constexpr float kClipFieldOfView = 20.0f;
 constexpr float kClipPitch = 7.0f;
+constexpr int kThrowFrame = 100;
 
 bool ParseArgs(int argc, char** argv, ClipArgs& a) {
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -60,8 +60,72 @@ bool ParseArgs(int argc, char** argv, ClipArgs& a) {
     else if (flag == "--seconds") a.seconds = std::atof(value.c_str());
     else return false;
   }
-  return a.powerUp >= 1 && a.powerUp <= 7 && !a.stage.empty() && !a.out.empty() && a.seconds >= 1 && a.seconds <= 10;
+  return a.powerUp >= 1 && a.powerUp <= 7 && !a.stage.empty() && !a.out.empty() &&
+         (a.seconds == 0 || (a.seconds >= 1 && a.seconds <= 10));
 }
+
+// One power-up's show: a throw from the first passer through `target` rising at `rise`, and taps
+// at these seconds after the release (a flap, for the flappy ball).
+struct Show {
+  platform::Vec3 target;
+  float rise;
+  std::vector<float> taps;
+  double seconds = 3.0;  // the loop's length
+};
+
+// In unlock order; the staged levels put each power-up's props where these throws go.
+const Show kShows[] = {
+    {{7.3f, 1.6f, 0}, 6, {}, 2.2},     // fire: flat, smashing through the obstacle
+    {{3.6f, 0.2f, 0}, 7, {}},          // digger: onto the floor, bouncing on
+    {{3.2f, 0.2f, 0}, 9, {}, 4.0},     // black hole: onto the floor, where it comes to rest
+    {{3.9f, -0.3f, 0}, 8, {}},         // water: into the pool, bouncing out
+    {{7.3f, 1.6f, 0}, 10, {}},         // magnet: past the coins
+    {{4.6f, 1.2f, 0}, 7, {0.3f, 0.6f}},  // flappy: short, flapped on
+    {{7.3f, 1.6f, 0}, 10, {}},         // coin: along the coins
+};
+
+// Plays the show by touch, as a person would: once the splash has gone and the ball has sat in
+// the first passer's hands a moment, a quarter-second drag, then the taps.
+class ShowPlayer : public platform::EngineModule {
+ public:
+  ShowPlayer(const Show& show, platform::Vec2 origin, int startFrame) : show_(show), origin_(origin), start_(startFrame) {}
+
+  void PollInput() override {
+    using platform::PointerEvent;
+    const int frame = frame_++;
+    auto* p = game::Player::player;
+    if (!p) return;
+    if (frame == start_) drag_ = DragFor(*p);
+    const int step = frame - start_;
+    if (step < 0 || step > kDragFrames + 1 + kTapFrames) return;
+    if (step == 0) platform::Input::Feed(0, PointerEvent::Down, origin_);
+    else if (step <= kDragFrames) platform::Input::Feed(0, PointerEvent::Move, origin_ + drag_ * (float(step) / kDragFrames));
+    else if (step == kDragFrames + 1) platform::Input::Feed(0, PointerEvent::Up, origin_ + drag_);
+    for (float t : show_.taps) {
+      const int at = kDragFrames + 1 + static_cast<int>(t * kGameRate);
+      if (step == at) platform::Input::Feed(0, PointerEvent::Down, origin_);
+      if (step == at + 1) platform::Input::Feed(0, PointerEvent::Up, origin_);
+    }
+  }
+
+ private:
+  static constexpr int kDragFrames = 15;
+  static constexpr int kTapFrames = 4 * kGameRate;
+
+  // The drag whose throw passes through the target: the game turns drag pixels into velocity.
+  platform::Vec2 DragFor(const game::Player& p) const {
+    const platform::Vec3 from = p.transform().position();
+    const float g = p.ballGravity, dy = show_.target.y - from.y, vy = show_.rise;
+    const float t = (vy + std::sqrt(std::max(0.0f, vy * vy - 2 * g * dy))) / g;
+    return {(show_.target.x - from.x) / t / p.ballForceForward, vy / p.ballForceUp};
+  }
+
+  Show show_;
+  platform::Vec2 origin_;
+  int start_;
+  int frame_ = 0;
+  platform::Vec2 drag_{0.0f};
+};
 
 // Frames kept by the recorder; it outlives the engine that fills it.
 struct Recording {
@@ -171,9 +235,10 @@ int main(int argc, char** argv) {
   if (!game::SaveRecord(data / "gameSaveData.dat", saved)) return 1;
   game::LevelLibrary::SetSingleLevelFile(args.stage);
 
-  const int loopLength = static_cast<int>(args.seconds * kClipRate);
-  // The splash steps aside after a second and a half; the autoplayer waits for it.
-  const int first = 100;
+  const Show& show = kShows[args.powerUp - 1];
+  const int loopLength = static_cast<int>((args.seconds > 0 ? args.seconds : show.seconds) * kClipRate);
+  // The splash steps aside after a second and a half; the clip starts just before the throw.
+  const int first = kThrowFrame - 12;
   platform::AppOptions app;
   app.dataDir = data.string();
   app.windowWidth = 480;
@@ -185,20 +250,17 @@ int main(int argc, char** argv) {
   Recording recording;
   recording.first = first;
   recording.count = loopLength + kBlendFrames;
-  platform::WindowLoopConfig config;
-  config.title = "Quintaro clips";
-  config.setup = [&](platform::Engine& engine) {
-    engine.AddModule(std::make_unique<platform::PhysicsModule>());
-    platform::ServicesModule::Install(engine);
-    platform::EffectsModule::Install(engine);
-    bot::AutoPlayerOptions autoplay;
-    autoplay.advance = false;
-    autoplay.touchOrigin = {app.windowWidth * 0.2f, app.windowHeight * 0.25f};
-    engine.AddModule(std::make_unique<bot::AutoPlayer>(autoplay));
+  // The game as it ships, on a hidden window stepped at a fixed frame time, with the autoplayer
+  // throwing and the recorder keeping the frames.
+  platform::AppDesc desc = game::GameApp();
+  desc.title = "Quintaro clips";
+  desc.modules = [&, gameModules = desc.modules](platform::Engine& engine, platform::Host host) {
+    gameModules(engine, host);
+    engine.AddModule(std::make_unique<ShowPlayer>(show,
+                                                  platform::Vec2(app.windowWidth * 0.2f, app.windowHeight * 0.25f), kThrowFrame));
     engine.AddModule(std::make_unique<ClipRecorder>(recording));
   };
-  config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, game::BuildGameScene); };
-  const auto result = platform::RunWindowLoop(app, config);
+  const auto result = platform::RunApp(desc, app);
   int rc = 0;
   if (result.exitCode != 0 || !recording.done()) {
     std::fprintf(stderr, "clips: the game run ended before the clip was recorded (%zu of %d frames)\n",
