@@ -99,7 +99,7 @@ struct Looks {
   MaterialPtr hole = Colour("warpHole", {0.08f, 0.02f, 0.14f, 1});
   MaterialPtr holeRim = Colour("warpHoleRim", {0.62f, 0.3f, 1.0f, 1});
   MaterialPtr rubble = Colour("rubble", {0.35f, 0.12f, 0.14f, 1});
-  std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
+  std::vector<platform::SpritePtr> emojisNormal, emojisPerfect;
   std::shared_ptr<platform::Template> debrisTemplate, obstacleDebrisTemplate, coinBurstTemplate, emojiTemplate,
       coinTemplate, coinGetTemplate, ringBurstTemplate, warpHoleTemplate, rippleTemplate, player;
   platform::render::TexturePtr rippleTexture;
@@ -108,9 +108,9 @@ struct Looks {
 
   Looks() {
     auto emojiTextures = [](std::initializer_list<const char*> list) {
-      std::vector<platform::render::TexturePtr> out;
+      std::vector<platform::SpritePtr> out;
       for (const char* e : list)
-        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s->texture);
+        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s);
       return out;
     };
     emojisNormal = emojiTextures({"\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D", "\xF0\x9F\x99\x82"});
