@@ -138,7 +138,7 @@ void Player::OnTriggerEnter(platform::Collider& other) {
         if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
           platform::Instantiate(*ring->ringBurst, parent->position());
       other.object().SetActive(false);
-      NotBuiltYet("CoinReward.AddComboCoins");
+      if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&other.object(), 4, false));
       break;
     case Contact::ZeroGravity:
       PlayOwn(sfx_Wind);
@@ -233,7 +233,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
     } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
       Play(sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
       StartRoutine(TempNoBounceSound());
-      if (hasDiggerCoin) NotBuiltYet("CoinReward.AddComboCoins");
+      if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
     }
     bounces += 1;
     if (!levelCompleted) LightHaptic();
