@@ -162,7 +162,13 @@ int main(int argc, char** argv) {
   }
   if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
   platform::Clock::SetOffset(std::chrono::seconds(args.app.clockOffsetSeconds));
-  if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
+  // A refused level file ends the run with its reason rather than playing another level.
+  if (!args.app.levelFile.empty()) {
+    if (const auto error = game::LevelLibrary::SetSingleLevelFile(args.app.levelFile); !error.empty()) {
+      std::fprintf(stderr, "quintaro: --level: %s\n", error.c_str());
+      return 2;
+    }
+  }
   const uint64_t seed = args.replay ? args.replay->seed
                                     : args.app.seed.value_or(
                                           static_cast<uint64_t>(platform::Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
