@@ -148,7 +148,8 @@ TEST(LevelFiles, BadFilesAreRefusedWithAReason) {
   }
 }
 
-// A stage level a player can finish: a first passer with the ball, another passer, the goal.
+// A stage level a player can finish: a first passer with the ball, another passer, the goal,
+// an end zone under it all.
 const char* kSoundStage = R"({"name": "OK",
     "components": [{"type": "TheLevel", "medalGoalAmounts": [4, 3, 2]}],
     "children": [
@@ -156,7 +157,10 @@ const char* kSoundStage = R"({"name": "OK",
         {"name": "Bob0", "tag": "Bob", "components": [{"type": "Bob", "firstBob": true, "hasBall": true}]},
         {"name": "Bob1", "tag": "Bob", "position": [3, 0, 0], "components": [{"type": "Bob"}]}]},
       {"name": "Goal", "position": [6, 0, 0], "children": [
-        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true}}]}]})";
+        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true},
+         "children": [{"name": "Floor", "tag": "GoodBox", "collider": {"kind": "box", "size": [1, 0.1, 1]}}]}]},
+      {"name": "Props", "children": [
+        {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]}]})";
 
 // Well-formed files that cannot be played (nothing in them, no passers, no goal) are refused
 // with the bad ones; the good ones stay.
