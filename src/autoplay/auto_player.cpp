@@ -315,9 +315,12 @@ void AutoPlayer::OnSceneUnload() {
   frame_ = heldFrames_ = sceneFrames_ = 0;
   coinsShown_ = -1;
   failures_.clear();
+  probed_.clear();
+  softLocks_ = 0;
+  softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
-  levelDone_ = false;
+  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = false;
   deaths_ = failedThrows_ = 0;
 }
 
@@ -346,13 +349,48 @@ void AutoPlayer::Finish(bool won) {
   r.simulated = cost_.simulated;
   r.simSteps = cost_.steps;
   r.planSeconds = cost_.seconds;
+  r.softLocks = softLocks_;
+  r.softLockAt = softLockAt_;
   decisions_ = 0;
   cost_ = {};
   reports_.push_back(r);
   levelDone_ = true;
+  gaveUp_ = !won;
+}
+
+void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {
+  if (softLocks_++ == 0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s at (%.1f, %.1f)", what.c_str(), at.x, at.y);
+    softLockAt_ = line;
+  }
+}
+
+// Throws of every strength and angle from the ball held now, played in the simulation: a level
+// where one of them wedges, falls out or flies on for ever has a soft lock for the player.
+void AutoPlayer::ProbeRests() {
+  auto* p = game::Player::player;
+  if (!p || probed_[holder_]) return;
+  probed_[holder_] = true;
+  ThrowSimulator sim(&goal_, 0);
+  if (!sim.ready()) return;
+  const Vec3 from = p->transform().position();
+  for (float fx = 0.1f; fx <= 1.01f; fx += 0.18f)
+    for (float fy = -0.5f; fy <= 1.01f; fy += 0.3f) {
+      const Vec3 v(fx * p->maxX * p->ballForceForward, fy * p->maxY * p->ballForceUp, 0);
+      const auto r = sim.Simulate(from, v, 1200);
+      if (r.outcome == ThrowOutcome::TimedOut)
+        SoftLock("a simulated throw never ended", r.end);
+      else if (game::ball_rules::IsLevelFault(r.ending))
+        SoftLock(r.ending == game::ball_rules::Ending::Wedged   ? "a simulated throw wedged"
+                 : r.ending == game::ball_rules::Ending::FellOut ? "a simulated throw fell out of the level"
+                                                                 : "a simulated throw flew on for ever",
+                 r.end);
+    }
 }
 
 void AutoPlayer::StartThrow() {
+  if (options_.probeRests) ProbeRests();
   PlanOptions plan;
   plan.goal = &goal_;
   plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
@@ -394,6 +432,23 @@ void AutoPlayer::StartThrow() {
   shotsBefore_ = game::Player::player ? game::Player::player->shotAmount : 0;
 }
 
+std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap() const {
+  using platform::ui::TapPoint;
+  // Rewards first: a claim on a reward screen, a gift's result, the chest's way on, a retry.
+  for (const char* name : {"CharacterClaim", "DoubleCoinsClaim", "CoinGiftCollect", "BallGiftContinue", "NoThanksButton",
+                           "EndMenuResetButton"})
+    if (auto at = TapPoint(name)) return std::pair{*at, std::string(name)};
+  // The gift box and a new character are worth a video; the coin bonus is left.
+  if (!giftTried_)
+    if (auto at = TapPoint("GiftButton")) return std::pair{*at, std::string("GiftButton")};
+  if (auto at = TapPoint("NextLevelButtonGift")) return std::pair{*at, std::string("NextLevelButtonGift")};
+  if (!characterTried_)
+    if (auto at = TapPoint("ClaimSkinRewardButton")) return std::pair{*at, std::string("ClaimSkinRewardButton")};
+  if (options_.advance && !playedAll())
+    if (auto at = TapPoint("NextLevelButton")) return std::pair{*at, std::string("NextLevelButton")};
+  return std::nullopt;
+}
+
 void AutoPlayer::PollInput() {
   if (done() && levelDone_) return;
   auto* p = game::Player::player;
@@ -429,14 +484,30 @@ void AutoPlayer::PollInput() {
       return;
     }
 
-  if (levelDone_) {
-    // Past the celebration, as the end screen's next button would.
-    if (frame_ > 90 && options_.advance && !done()) gm->NextLevelButton();
-    return;
-  }
-  if (p->levelCompleted) {
-    Finish(true);
+  if (p->levelCompleted && !levelDone_ && !lostByThrows_) {
+    const auto* built = game::LevelManager::levelManager ? game::LevelManager::levelManager->m_CurrentLevel.get() : nullptr;
+    if (built && p->shotAmount > built->medalGoalAmounts[0]) {
+      // Over the bronze limit the goal shows the lose screen: a failed try, retried there.
+      lostByThrows_ = true;
+      ++deaths_;
+      failedThrows_ += p->shotAmount;
+    } else {
+      Finish(true);
+    }
     frame_ = 0;
+  }
+  if (!p->levelCompleted) lostByThrows_ = false;
+  if (levelDone_ || lostByThrows_) {
+    // The end screens, read for a moment each and tapped through as a person would.
+    if (auto tap = EndScreenTap()) {
+      if (++screenFrames_ > 30) {
+        platform::Input::Feed(0, PointerEvent::Down, tap->first);
+        tapUp_ = tap->first;
+        screenFrames_ = 0;
+        giftTried_ = giftTried_ || tap->second == "GiftButton";
+        characterTried_ = characterTried_ || tap->second == "ClaimSkinRewardButton";
+      }
+    }
     return;
   }
   if ((p->shotAmount >= options_.maxThrows || deaths_ >= options_.maxTries) && !p->hasShot && !p->dead) {
@@ -503,6 +574,7 @@ void AutoPlayer::PollInput() {
       // A ball that never comes to rest (lost off the level, circling in wind): press the
       // in-game reset as a person would. It counts as a failed throw.
       if (frame_ > 900) {
+        if (frame_ == 901) SoftLock("a throw never ended", p->transform().position());
         auto* engine = platform::Engine::CurrentOrNull();
         auto* reset = engine ? engine->FindObject("InGameResetButton") : nullptr;
         if (auto at = reset ? ShownButton(reset->GetComponent<platform::Button>()) : std::nullopt) {
@@ -561,7 +633,7 @@ nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
           {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
           {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
-          {"planSeconds", r.planSeconds}};
+          {"planSeconds", r.planSeconds}, {"softLocks", r.softLocks}, {"softLockAt", r.softLockAt}};
 }
 
 std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
@@ -583,6 +655,8 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.simulated = j.value("simulated", 0);
     r.simSteps = j.value("simSteps", 0LL);
     r.planSeconds = j.value("planSeconds", 0.0);
+    r.softLocks = j.value("softLocks", 0);
+    r.softLockAt = j.value("softLockAt", std::string());
     return r;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

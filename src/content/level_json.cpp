@@ -25,6 +25,7 @@
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/json_reader.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
 
 namespace game {
 
@@ -312,6 +313,7 @@ void Apply(const NodeSpec& n, platform::Object& o) {
   }
   for (const NodeSpec& child : n.children) Apply(child, platform::CreateObject(child.name, &o));
   if (passer) AddPasserBody(o);
+  if (o.tag == tags::kPipe) AddPipeLook(o);
   // Activity last, so children are built under an active parent and keep their own flags.
   o.SetActive(n.active);
 }
