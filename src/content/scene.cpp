@@ -299,7 +299,9 @@ void BuildGameScene() {
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
-  Group("SplashBackground", &splash).AddComponent<Image>().color = sv::kSplashColor;
+  auto& splashBackground = Group("SplashBackground", &splash).AddComponent<Image>();
+  splashBackground.color = sv::kSplashColor;
+  splashBackground.raycastTarget = false;  // a picture only: touches reach the game beneath
   Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
 
   Object& canvas = Node("Canvas", nullptr);
