@@ -15,6 +15,7 @@
 #include "game/nrbf/save_file.h"
 #include "platform/app/test_app.h"
 #include "platform/physics/physics_module.h"
+#include "platform/ui/event_system.h"
 #include "platform/sdk/services_module.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics.h"
@@ -39,6 +40,7 @@ class GameScene {
     o.loadImmediately = false;
     const bool fill = options.adsFill;
     o.setup = [fill](platform::Engine& engine) {
+      engine.AddModule(std::make_unique<platform::UiModule>());  // taps reach the buttons
       engine.AddModule(std::make_unique<platform::PhysicsModule>());
       platform::ServicesModule::Install(engine);
       platform::TestAdSettings ads;
