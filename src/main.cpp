@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bot/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "content/level_library.h"
-#include "content/replay.h"
+#include "platform/app/replay.h"
 #include "content/scene.h"
 #include "content/state_dump.h"
 #include "platform/app/options.h"
@@ -26,6 +26,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/effects/effects_module.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
@@ -43,7 +44,7 @@ struct GameArgs {
   std::string record;
   std::string replayFile;
   std::string autoplayReport;
-  std::optional<game::Replay> replay;
+  std::optional<platform::Replay> replay;
 };
 
 GameArgs Parse(int argc, char** argv) {
@@ -67,7 +68,7 @@ GameArgs Parse(int argc, char** argv) {
   args.app = platform::ParseAppOptions(static_cast<int>(rest.size()), rest.data());
   if (args.app.error.empty() && !args.replayFile.empty()) {
     std::string why;
-    args.replay = game::Replay::Load(args.replayFile, &why);
+    args.replay = platform::Replay::Load(args.replayFile, &why);
     if (!args.replay) args.app.error = "--replay: " + why;
   }
   return args;
@@ -94,10 +95,11 @@ class StateDumpModule : public platform::EngineModule {
 void AddGameModules(platform::Engine& engine, const GameArgs& args, uint64_t seed) {
   engine.AddModule(std::make_unique<platform::PhysicsModule>());
   platform::ServicesModule::Install(engine);
+  platform::EffectsModule::Install(engine);
   if (!args.dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(args.dumpState));
   if (!args.record.empty())
-    engine.AddModule(std::make_unique<game::ReplayRecorder>(args.record, seed, args.app.windowWidth, args.app.windowHeight));
-  if (args.replay) engine.AddModule(std::make_unique<game::ReplayPlayer>(*args.replay));
+    engine.AddModule(std::make_unique<platform::ReplayRecorder>(args.record, seed, args.app.windowWidth, args.app.windowHeight));
+  if (args.replay) engine.AddModule(std::make_unique<platform::ReplayPlayer>(*args.replay));
   if (args.app.autoplayLevels > 0) {
     bot::AutoPlayerOptions o;
     o.levels = args.app.autoplayLevels;
@@ -133,7 +135,7 @@ int RunHeadless(const GameArgs& args, uint64_t seed) {
   // A replay runs at its recorded frame times, to its end at least.
   const std::vector<float>* times = args.replay ? &args.replay->frameTimes : nullptr;
   int64_t frames = args.app.frames;
-  if (args.replay) frames = std::max<int64_t>(frames, game::ReplayPlayer(*args.replay).length());
+  if (args.replay) frames = std::max<int64_t>(frames, platform::ReplayPlayer(*args.replay).length());
   auto* autoplayer = engine.GetModule<bot::AutoPlayer>();
   // Autoplay runs until its levels are played, with a generous bound of ten minutes of game
   // time per level so a level it cannot finish still ends the run.
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
     return args.app.help ? 0 : 2;
   }
   if (!args.app.dataDir.empty()) platform::Paths::SetPersistentDataPath(args.app.dataDir);
+  platform::Clock::SetOffset(std::chrono::seconds(args.app.clockOffsetSeconds));
   if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
   const uint64_t seed = args.replay ? args.replay->seed
                                     : args.app.seed.value_or(

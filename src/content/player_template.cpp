@@ -6,8 +6,8 @@
 #include "content/character_models.h"
 #include "content/player_values.h"
 #include "content/shared_looks.h"
+#include "content/sound_effects.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/synth.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -42,14 +42,14 @@ void Shape(Object& o, const std::string& kind, Vec3 size, MaterialPtr material) 
   r.sharedMaterial = std::move(material);
 }
 
-platform::AudioClipPtr Clip(platform::Sfx effect) {
-  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(platform::Sfx::Count));
+platform::AudioClipPtr Clip(Sfx effect) {
+  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(Sfx::Count));
   auto& clip = clips[static_cast<std::size_t>(effect)];
-  if (!clip) clip = platform::Synthesize(effect);
+  if (!clip) clip = Synthesize(effect);
   return clip;
 }
 
-platform::SoundSource* Sound(Object& owner, const std::string& name, platform::Sfx effect) {
+platform::SoundSource* Sound(Object& owner, const std::string& name, Sfx effect) {
   auto& s = Part(name, &owner).AddComponent<platform::SoundSource>();
   s.clip = Clip(effect);
   return &s;
@@ -234,7 +234,6 @@ void BuildPlayer(Object& o) {
   p.bobMask = pv::kBobMask;
   p.coinPitchMaxTime = 1;
 
-  using platform::Sfx;
   p.sfx_ballThrow = Sound(o, "sfx_ballThrow", Sfx::Throw);
   p.sfx_ballCatch = Sound(o, "sfx_ballCatch", Sfx::Catch);
   p.sfx_ballExplosion = Sound(o, "sfx_ballExplosion", Sfx::Explosion);

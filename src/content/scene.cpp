@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/daily_power_up_screen.h"
 #include "content/level_library.h"
 #include "content/model_pictures.h"
 #include "content/player_template.h"
@@ -18,23 +19,26 @@
 #include "game/ios_haptic_controller.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
-#include "game/start_up.h"
-#include "level/cam.h"
+#include "game/notification_manager.h"
+#include "game/splash_screen.h"
 #include "level/background_gradient.h"
+#include "level/ball_item.h"
+#include "level/cam.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
-#include "level/props.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
 #include "level/tween_animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
+#include "platform/effects/camera_shake_component.h"
 #include "platform/render/camera.h"
-#include "platform/sdk/camera_shake_component.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/localized_text_compliment.h"
-#include "ui/other_screens.h"
+#include "ui/chest_screen.h"
+#include "ui/coin_reward.h"
+#include "ui/continue_screen.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -364,7 +368,7 @@ void BuildGameScene() {
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
-  daily.powerUpBurst = &Node("PowerUpBurst", &managers);
+  BuildDailyPowerUpScreen(daily);
   Node("CoinReward", &managers).AddComponent<CoinReward>();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();

@@ -8,7 +8,7 @@
 #include "content/model_pictures.h"
 #include "content/scene_values.h"
 #include "level/level_manager.h"
-#include "level/props.h"
+#include "level/ball_item.h"
 #include "ui/widgets.h"
 
 namespace game {

@@ -1,14 +1,85 @@
 #include "economy/daily_video_manager.h"
 
-#include "game/not_built.h"
+#include "game/cheats.h"
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "player/player.h"
+#include "services/localized_text.h"
 
 namespace game {
 
-void DailyVideoManager::CheckDailyReward() { NotBuiltYet("DailyVideoManager.CheckDailyReward"); }
+const char* DailyVideoManager::PowerUpKey(int unlockedBefore) {
+  static constexpr const char* kKeys[] = {"daily_fireball",  "daily_diggerball", "daily_blackhole", "daily_waterball",
+                                          "daily_magnetball", "daily_flappyball", "daily_coinball"};
+  return unlockedBefore >= 0 && unlockedBefore < 7 ? kKeys[unlockedBefore] : nullptr;
+}
 
-platform::Routine DailyVideoManager::ActivateDailyGift(int /*day*/) {
-  NotBuiltYet("DailyVideoManager.ActivateDailyGift");
-  co_return;
+void DailyVideoManager::CheckDailyReward() {
+  timeR = std::make_unique<platform::DailyRewardTimer>(kTimerName, kTimerCycle);
+  // Only the firing matters: the gift is always the next power-up, whatever day the timer counts.
+  timeR->AddCallback([this](int /*day*/) {
+    const int unlocked = GameManager::gameManager ? GameManager::gameManager->powerUpsUnlocked : 0;
+    StartRoutine(ActivateDailyGift(unlocked));
+  });
+  timeR->Check();
+}
+
+platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
+  co_await platform::Wait(0.1f);
+  auto* gm = GameManager::gameManager;
+  if (!gm || day > 6 || (Cheats::cheats && Cheats::cheats->cheatsEnabled)) co_return;
+  // A second routine from the same scene start (the gift level's and the timer's) brings
+  // nothing more: one power-up per start.
+  if (grantedThisScene_ > 0) co_return;
+  isDailyReward = true;
+  if (const char* key = PowerUpKey(day); key && powerUpText) {
+    if (auto* localized = powerUpText->object().GetComponent<LocalizedText>())
+      localized->SetTextWithKey(key);
+    else
+      powerUpText->text = LocalizedText::Lookup(key);
+  }
+  gm->powerUpsUnlocked += 1;
+  grantedThisScene_ = gm->powerUpsUnlocked;
+  SetActive(dailyPowerUpScreen, true);
+  SetVideo(gm->powerUpsUnlocked);
+  MarkDays(gm->powerUpsUnlocked);
+  gm->Save(false);
+}
+
+void DailyVideoManager::MarkDays(int unlocked) {
+  auto* days = daysGroup.get();
+  if (!days) return;
+  const int count = static_cast<int>(days->childCount());
+  for (int i = 0; i < unlocked && i < count; ++i) {
+    platform::Object* marker = days->child(static_cast<std::size_t>(i));
+    if (marker->childCount() < 2) continue;
+    marker->child(0)->SetActive(false);
+    marker->child(1)->SetActive(true);
+  }
+  if (currentDaySelect && unlocked >= 1 && unlocked <= count)
+    currentDaySelect->transform().SetPosition(days->child(static_cast<std::size_t>(unlocked - 1))->transform().position());
+}
+
+void DailyVideoManager::PowerUpCloseReward() {
+  auto* player = Player::player;
+  if (powerUpBurst && player) platform::Instantiate(*powerUpBurst, player->transform().position());
+  if (player) GameManager::PlaySound(player->sfx_UI_Reward.get(), 1.0f);
+  if (player) player->UnlockPowerups();
+}
+
+void DailyVideoManager::SetVideo(int unlockNumber) {
+  if (!videoPlayer) return;
+  if (unlockNumber < 1 || unlockNumber > static_cast<int>(videos.size())) {
+    platform::Log::Warn("daily gift: no clip for power-up " + std::to_string(unlockNumber));
+    return;
+  }
+  videoPlayer->SetClip(videos[static_cast<std::size_t>(unlockNumber - 1)]);
+  videoPlayer->Play();
+}
+
+void DailyVideoManager::StopVideo() {
+  if (videoPlayer) videoPlayer->Stop();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/sdk/camera_shake_component.h"
+#include "platform/effects/camera_shake_component.h"
 
 namespace game {
 

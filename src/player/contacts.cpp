@@ -6,9 +6,10 @@
 #include "game/ios_haptic_controller.h"
 #include "game/not_built.h"
 #include "game/scoring_system.h"
+#include "level/box.h"
 #include "level/cam.h"
+#include "level/coin_ring.h"
 #include "level/level_manager.h"
-#include "level/props.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
 #include "level/tween_animation.h"
@@ -18,7 +19,7 @@
 #include "platform/tween/tween.h"
 #include "player/bob.h"
 #include "player/player.h"
-#include "ui/other_screens.h"
+#include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "level/smooth_follow.h"
 #include "platform/core/object.h"
 #include "player/bob.h"
-#include "ui/other_screens.h"
+#include "ui/coin_reward.h"
 
 namespace game {
 

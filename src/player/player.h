@@ -14,7 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/effect_renderers.h"
 #include "platform/render/texture.h"
-#include "platform/sdk/trajectory_line.h"
+#include "platform/effects/trajectory_line.h"
 
 namespace game {
 

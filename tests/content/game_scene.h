@@ -14,6 +14,7 @@
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/app/test_app.h"
+#include "platform/effects/effects_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/ui/event_system.h"
 #include "platform/sdk/services_module.h"
@@ -40,9 +41,10 @@ class GameScene {
     o.loadImmediately = false;
     const bool fill = options.adsFill;
     o.setup = [fill](platform::Engine& engine) {
-      engine.AddModule(std::make_unique<platform::UiModule>());  // taps reach the buttons
+      engine.AddModule(std::make_unique<platform::UiModule>());
       engine.AddModule(std::make_unique<platform::PhysicsModule>());
       platform::ServicesModule::Install(engine);
+      platform::EffectsModule::Install(engine);
       platform::TestAdSettings ads;
       ads.instant = true;
       ads.fill = fill;

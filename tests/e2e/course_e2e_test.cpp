@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/player_values.h"
-#include "content/replay.h"
+#include "platform/app/replay.h"
 #include "course.h"
 #include "game/scoring_system.h"
 #include "platform/core/log.h"
@@ -34,8 +34,8 @@ Vec2 DragFor(Vec3 from, Vec3 target, float vy) {
 }
 
 // Every throw of a clean run: from each passer's hands to the next passer, then into the net.
-std::vector<game::ReplayEvent> Plan(int64_t firstFrame) {
-  std::vector<game::ReplayEvent> events;
+std::vector<platform::ReplayEvent> Plan(int64_t firstFrame) {
+  std::vector<platform::ReplayEvent> events;
   int64_t f = firstFrame;
   const Vec2 from{100, 300};
   auto drag = [&](Vec2 d) {
@@ -93,7 +93,7 @@ struct TempDir {
 
 TEST(CourseEndToEnd, AReplayFileGivesTheSameGameEveryRun) {
   TempDir dir;
-  game::Replay replay;
+  platform::Replay replay;
   replay.seed = 7;
   replay.screenWidth = 540;
   replay.screenHeight = 960;
@@ -141,14 +141,14 @@ TEST(CourseEndToEnd, BadReplaysAreRefused) {
   };
   for (const auto& k : cases) {
     std::string why;
-    EXPECT_FALSE(game::Replay::FromJson(k.text, &why)) << k.name;
+    EXPECT_FALSE(platform::Replay::FromJson(k.text, &why)) << k.name;
     EXPECT_FALSE(why.empty()) << k.name;
   }
-  game::Replay r;
+  platform::Replay r;
   r.seed = 3;
   r.frameTimes = {0.016f, 0.02f};
   r.events = {{2, 1, PointerEvent::Down, {10, 20}}, {3, 1, PointerEvent::Up, {12, 20}}};
-  auto back = game::Replay::FromJson(r.ToJson(), nullptr);
+  auto back = platform::Replay::FromJson(r.ToJson(), nullptr);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->seed, 3u);
   EXPECT_EQ(back->frameTimes, r.frameTimes);

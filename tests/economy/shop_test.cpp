@@ -63,6 +63,7 @@ bool DrawOver() { return Shop::shop->canSelectInShop; }
 // A save with the given balls unlocked, the given one selected, and coins.
 game::GameData SaveWith(std::vector<bool> balls, int selected, int coins) {
   game::GameData d = testsupport::SavedAt(3);
+  d.savedPowerUpsUnlocked = 7;  // no daily gift screen over the menu
   game::BoolList list;
   list.values = std::move(balls);
   d.savedUnlockedBalls = list;

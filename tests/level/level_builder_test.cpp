@@ -48,12 +48,10 @@ TEST(LevelBuilder, LevelNumbersWithinTheStageCountGetTheirLevel) {
                        // more power-ups than gift levels (set from the developer menu): the last one
                        Case{3, 2, 9, "Daily Gift 7", true, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " with " + std::to_string(c.powerUps) + " power-ups");
-    platform::LogCapture log;
     GameScene scene(At(c.level, c.actual, c.powerUps));
     auto* levels = LevelManager::levelManager;
     EXPECT_EQ(levels->level->name, c.built);
     EXPECT_EQ(game::DailyVideoManager::dailyVideoManager->isDailyReward, c.daily);
-    EXPECT_EQ(log.Contains("not built yet: DailyVideoManager.ActivateDailyGift"), c.giftStarts);
     EXPECT_FALSE(levels->levelIsProcedural);
     // The goal is child 1 and the HUD shows the template's medal goals.
     EXPECT_EQ(levels->goal.get(), levels->level->child(1));
@@ -63,6 +61,8 @@ TEST(LevelBuilder, LevelNumbersWithinTheStageCountGetTheirLevel) {
     EXPECT_FLOAT_EQ(levels->levelSlider->maxValue, levels->goalDistance);
     EXPECT_GT(levels->goalDistance, 0.0f);
     EXPECT_FALSE(levels->m_CurrentLevel->m_Bobs.empty());
+    scene.Step(12);  // past the gift's short wait
+    EXPECT_EQ(game::GameManager::gameManager->powerUpsUnlocked, c.powerUps + (c.giftStarts ? 1 : 0));
   }
 }
 

@@ -4,16 +4,22 @@
 
 #include <functional>
 
-#include "platform/render/mesh_renderer.h"
 #include "game/cheats.h"
+#include "level/box.h"
+#include "level/character.h"
+#include "level/coin.h"
+#include "level/coin_ring.h"
+#include "level/key.h"
 #include "level/level_manager.h"
-#include "level/props.h"
+#include "level/offsetter.h"
+#include "level/random_disappear.h"
 #include "platform/anim/animator.h"
 #include "platform/app/test_app.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 

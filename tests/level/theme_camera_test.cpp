@@ -11,7 +11,7 @@
 #include "level/smooth_follow.h"
 #include "platform/app/test_app.h"
 #include "platform/render/camera.h"
-#include "platform/sdk/camera_shake_component.h"
+#include "platform/effects/camera_shake_component.h"
 
 namespace {
 

@@ -6,8 +6,8 @@ using namespace platform;
 
 TEST(AppOptions, ParsesEveryFlag) {
   const char* argv[] = {"quintaro", "--data-dir", "/tmp/d", "--level", "l.json", "--seed", "42", "--headless",
-                        "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280"};
-  auto o = ParseAppOptions(16, argv);
+                        "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280", "--clock-offset", "-3600"};
+  auto o = ParseAppOptions(18, argv);
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.levelFile, "l.json");
@@ -18,6 +18,7 @@ TEST(AppOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.frames, 9);
   EXPECT_EQ(o.windowWidth, 720);
   EXPECT_EQ(o.windowHeight, 1280);
+  EXPECT_EQ(o.clockOffsetSeconds, -3600);
 }
 
 TEST(AppOptions, RejectsBadInputWithAReason) {
@@ -31,6 +32,8 @@ TEST(AppOptions, RejectsBadInputWithAReason) {
       {{"q", "--window", "10x10"}, "--window wants"},
       {{"q", "--autoplay", "-1"}, "--autoplay wants"},
       {{"q", "--frames", "0"}, "--frames wants"},
+      {{"q", "--clock-offset", "1.5"}, "--clock-offset wants"},
+      {{"q", "--clock-offset", "99999999999"}, "--clock-offset wants"},
       {{"q", "--fly"}, "unknown flag"},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,7 @@
 
 #include "course.h"
 #include "game/nrbf/game_data.h"
-#include "ui/other_screens.h"
+#include "ui/coin_reward.h"
 
 namespace {
 using testsupport::Course;

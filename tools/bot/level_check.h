@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bot/auto_player.h"
+#include "autoplay/auto_player.h"
 
 namespace bot {
 

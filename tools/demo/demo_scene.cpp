@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/audio/sound_source.h"
-#include "platform/audio/synth.h"
+#include "platform/audio/synthesizer.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -205,7 +205,12 @@ void BuildWorld() {
   wt.pixelsPerUnit = 64;
 
   auto& sfx = CreateObject("Sfx").AddComponent<SoundSource>();
-  sfx.clip = Synthesize(Sfx::WinJingle);
+  auto jingle = std::make_shared<AudioClip>();
+  jingle->name = "jingle";
+  jingle->samples = synth::Builder(jingle->sampleRate, 0.6f)
+                        .Notes({523.25f, 659.25f, 783.99f}, 0.12f, {synth::Wave::Triangle, 0, 0, 0, 0.3f, 0.005f, 5, 0.45f})
+                        .Take();
+  sfx.clip = jingle;
 }
 
 void BuildInterface() {

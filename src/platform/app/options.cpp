@@ -21,11 +21,14 @@ bool ParseSize(std::string_view text, int& w, int& h) {
          w <= 16384 && h <= 16384;
 }
 
+// A century either way keeps every clock reading inside the clock's range.
+constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
+
 }  // namespace
 
 const char* AppOptionsUsage() {
   return "usage: quintaro [--data-dir DIR] [--level FILE] [--seed N] [--headless] [--autoplay N]\n"
-         "                [--screenshot FILE] [--frames N] [--window WxH]\n";
+         "                [--screenshot FILE] [--frames N] [--window WxH] [--clock-offset SECONDS]\n";
 }
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -66,6 +69,10 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
     } else if (flag == "--window") {
       if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
         o.error = "--window wants WIDTHxHEIGHT (64 to 16384 each), not '" + std::string(v) + "'";
+    } else if (flag == "--clock-offset") {
+      if (value(v) && (!ParseNumber(v, o.clockOffsetSeconds) || o.clockOffsetSeconds < -kMaxClockOffset ||
+                       o.clockOffsetSeconds > kMaxClockOffset))
+        o.error = "--clock-offset wants whole seconds within 100 years, not '" + std::string(v) + "'";
     } else {
       o.error = "unknown flag '" + std::string(flag) + "'";
     }

@@ -8,6 +8,7 @@
 //   --screenshot FILE render offscreen and write a PNG after --frames frames (default 3)
 //   --frames N        frames before the screenshot, or how long a headless run lasts
 //   --window WxH      window size in pixels (default 540x960)
+//   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ struct AppOptions {
   int frames = 3;
   int windowWidth = 540;
   int windowHeight = 960;
+  int64_t clockOffsetSeconds = 0;
   bool help = false;
   std::string error;  // the first problem found; empty when the flags are fine
 };

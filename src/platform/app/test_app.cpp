@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_query.h"
 
 namespace platform {
 
@@ -44,6 +45,7 @@ TestApp::~TestApp() {
   engine_.reset();
   Input::Reset();
   Clock::SetForTests(std::nullopt);
+  Clock::SetOffset({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
@@ -73,6 +75,13 @@ void TestApp::Tap(Vec2 p, int finger) {
   Step();
   TouchUp(p, finger);
   Step();
+}
+
+bool TestApp::TapControl(std::string_view name, int finger) {
+  const std::optional<Vec2> at = ui::TapPoint(name);
+  if (!at) return false;
+  Tap(*at, finger);
+  return true;
 }
 
 void TestApp::Drag(Vec2 from, Vec2 to, int frames, int finger) {

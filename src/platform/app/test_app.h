@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -53,6 +54,9 @@ class TestApp {
   void TouchUp(Vec2 position, int finger = 0);
   // Down, one frame, up, one frame.
   void Tap(Vec2 position, int finger = 0);
+  // Taps the visible control of that name (or path suffix) at its centre, as a person would;
+  // false, with nothing tapped, when it is hidden, covered or not interactable.
+  bool TapControl(std::string_view name, int finger = 0);
   // Down at from, moves in even steps over `frames` frames, up at to; one frame per event.
   void Drag(Vec2 from, Vec2 to, int frames, int finger = 0);
 

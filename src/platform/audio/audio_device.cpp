@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -10,32 +11,41 @@ namespace platform {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent, int sampleRate) {
   std::unique_ptr<AudioDevice> device(new AudioDevice(sampleRate));
-  if (silent) return device;
+  if (!silent) device->opener_ = std::thread([d = device.get()] { d->OpenSdlDevice(); });
+  return device;
+}
+
+void AudioDevice::OpenSdlDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warn(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
-    return device;
+    Log::Info(std::string("audio: no sound system, playing silently: ") + SDL_GetError());
+    return;
   }
   SDL_AudioSpec want{};
-  want.freq = sampleRate;
+  want.freq = mixer_.sampleRate();
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 512;  // about 12 ms: short enough that a tap's click feels immediate
   want.callback = &AudioDevice::Callback;
-  want.userdata = device.get();
+  want.userdata = this;
   SDL_AudioSpec have{};
-  device->deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device->deviceId_ == 0) {
-    Log::Warn(std::string("audio: cannot open the sound device, playing silently: ") + SDL_GetError());
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    Log::Info(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return device;
+    return;
   }
-  SDL_PauseAudioDevice(device->deviceId_, 0);
-  return device;
+  deviceId_.store(id);
+  SDL_PauseAudioDevice(id, 0);
+}
+
+void AudioDevice::WaitUntilOpened() {
+  if (opener_.joinable()) opener_.join();
 }
 
 AudioDevice::~AudioDevice() {
-  if (deviceId_ != 0) {
-    SDL_CloseAudioDevice(deviceId_);
+  WaitUntilOpened();
+  if (const unsigned id = deviceId_.load(); id != 0) {
+    SDL_CloseAudioDevice(id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
@@ -48,14 +58,42 @@ void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
 void AudioDevice::Advance(double seconds) {
   if (!silent() || !(seconds > 0.0)) return;
   pending_ += seconds * mixer_.sampleRate();
-  const int frames = static_cast<int>(std::floor(pending_));
-  if (frames <= 0) return;
+  int frames = static_cast<int>(std::floor(pending_));
   pending_ -= frames;
-  const size_t before = recording_.size();
-  recording_.resize(before + static_cast<size_t>(frames) * 2);
-  mixer_.Mix(recording_.data() + before, frames);
-  const size_t cap = static_cast<size_t>(kMaxRecordSeconds * mixer_.sampleRate()) * 2;
-  if (recording_.size() > cap) recording_.erase(recording_.begin(), recording_.end() - static_cast<ptrdiff_t>(cap));
+  constexpr int kChunk = 1024;
+  scratch_.resize(kChunk * 2);
+  while (frames > 0) {
+    const int n = std::min(frames, kChunk);
+    mixer_.Mix(scratch_.data(), n);
+    frames -= n;
+    for (int i = 0; i < n * 2 && !ring_.empty(); ++i) {
+      ring_[ringHead_] = scratch_[static_cast<size_t>(i)];
+      if (++ringHead_ == ring_.size()) {
+        ringHead_ = 0;
+        ringFull_ = true;
+      }
+    }
+  }
+}
+
+void AudioDevice::StartRecording(double seconds) {
+  const size_t samples = static_cast<size_t>(std::max(0.0, seconds) * mixer_.sampleRate()) * 2;
+  ring_.assign(samples, 0.0f);
+  ringHead_ = 0;
+  ringFull_ = false;
+}
+
+void AudioDevice::StopRecording() {
+  ring_ = {};
+  ringHead_ = 0;
+  ringFull_ = false;
+}
+
+std::vector<float> AudioDevice::recording() const {
+  if (!ringFull_) return {ring_.begin(), ring_.begin() + static_cast<ptrdiff_t>(ringHead_)};
+  std::vector<float> out(ring_.begin() + static_cast<ptrdiff_t>(ringHead_), ring_.end());
+  out.insert(out.end(), ring_.begin(), ring_.begin() + static_cast<ptrdiff_t>(ringHead_));
+  return out;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -31,7 +32,14 @@ LogLevel& MinLevel() {
   return level;
 }
 
+// Taken before any other static starts up, so line times read from launch.
+__attribute__((init_priority(101))) const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+
 }  // namespace
+
+double Log::MillisecondsSinceLaunch() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count();
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(SinkMutex());
@@ -39,7 +47,8 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (auto& sink = CurrentSink()) {
     sink(level, message);
   } else {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%8.1f ms [%s] %.*s\n", MillisecondsSinceLaunch(), LevelName(level),
+                 static_cast<int>(message.size()), message.data());
   }
 }
 

@@ -27,6 +27,8 @@ class Log {
 
   // Replaces the sink (stderr by default); returns the previous one. nullptr restores stderr.
   static Sink SetSink(Sink sink);
+  // Every stderr line starts with this, so start-up can be read from a log.
+  static double MillisecondsSinceLaunch();
   // Lines below this level are dropped before reaching the sink.
   static void SetMinLevel(LogLevel level);
 };

@@ -1,11 +1,8 @@
 #include "platform/sdk/services_module.h"
 
-#include <algorithm>
-
 #include "platform/core/time.h"
 #include "platform/net/http.h"
 #include "platform/sdk/ad_network.h"
-#include "platform/sdk/camera_shake_component.h"
 #include "platform/sdk/service_screens.h"
 #include "platform/video/video_player_component.h"
 
@@ -18,35 +15,14 @@ ServicesModule& ServicesModule::Install(Engine& engine) {
   return engine.AddModule(std::make_unique<ServicesModule>());
 }
 
-void ServicesModule::PollInput() {
-  for (auto& ref : shakes_) {
-    if (auto* s = ref.get()) s->RemoveOffset();
-  }
-}
-
 void ServicesModule::LateFrame() {
   Http::Poll();
   // Ads count down in real time: they run while the game's time scale is 0.
   AdNetwork::Get().Poll(Time::unscaledDeltaTime);
   if (!screens_.get()) screens_ = &ServiceScreens::Create();
   screens_->Sync();
-  std::erase_if(shakes_, [](const Ref<CameraShake>& r) { return r.get() == nullptr; });
-  for (auto& ref : shakes_) {
-    if (auto* s = ref.get(); s && s->isActiveAndEnabled()) s->ApplyOffset(Time::deltaTime);
-  }
 }
 
 ServiceScreens* ServicesModule::screens() const { return screens_.get(); }
-
-void ServicesModule::OnSceneUnload() { shakes_.clear(); }
-
-void ServicesModule::Track(CameraShake& shake) {
-  Untrack(shake);
-  shakes_.emplace_back(&shake);
-}
-
-void ServicesModule::Untrack(CameraShake& shake) {
-  std::erase_if(shakes_, [&](const Ref<CameraShake>& r) { return r.get() == &shake; });
-}
 
 }  // namespace platform

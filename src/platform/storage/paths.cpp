@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 
 #ifndef QUINTARO_DEFAULT_ASSET_DIR
 #define QUINTARO_DEFAULT_ASSET_DIR "assets"
@@ -39,10 +40,12 @@ std::string& AssetDir() {
   return path;
 }
 
+// Also clears what interrupted saves left behind, once, when the folder is taken into use.
 void EnsureFolder(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) Log::Error("cannot create data folder " + path + ": " + ec.message());
+  if (int n = RemoveStaleTempFiles(path)) Log::Info("removed " + std::to_string(n) + " unfinished save file(s) from " + path);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class Selectable : public Component {
   Ref<Graphic> targetGraphic;  // tinted by state; defaults to a graphic on the same object
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  // A finger went down on it and has not lifted yet.
+  bool isPressed() const { return pressed_; }
 
   // Called by the event system; `screen` is the pointer position in pixels.
   virtual void OnPointerDown(Vec2 screen);

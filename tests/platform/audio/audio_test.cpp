@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/test_app.h"
 #include "platform/audio/sound_source.h"
-#include "platform/audio/synth.h"
+#include "platform/audio/synthesizer.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ TEST(Mixer, PitchShortensTheSoundByItsFactor) {
   for (float pitch : {1.0f, 1.2f, 0.8f}) {
     SCOPED_TRACE(pitch);
     auto device = AudioDevice::Open(true);
+    device->StartRecording();
     ASSERT_TRUE(device->mixer().Play(Constant(1.0f), 1.0f, pitch, 7, true));
     device->Advance(2.0);
     EXPECT_NEAR(static_cast<double>(AudibleFrames(device->recording())), 44100.0 / pitch, 3.0);
@@ -45,6 +47,23 @@ TEST(Mixer, PitchShortensTheSoundByItsFactor) {
   EXPECT_TRUE(ResampleByPitch(ramp, 0.0f).empty());
 }
 
+TEST(AudioDevice, RecordsOnlyWhenAskedAndKeepsTheLastSecondsInOrder) {
+  auto device = AudioDevice::Open(true);
+  auto clip = std::make_shared<AudioClip>(*Constant(2.0f));
+  std::fill(clip->samples.begin() + 44100 * 3 / 2, clip->samples.end(), 0.8f);  // louder last half second
+  device->mixer().Play(clip, 1, 1, 1, true);
+  device->Advance(0.5);
+  EXPECT_TRUE(device->recording().empty());
+  device->StartRecording(1.0);
+  for (int i = 0; i < 90; ++i) device->Advance(1.0 / 60.0);  // wraps the one-second ring
+  const std::vector<float> r = device->recording();
+  ASSERT_EQ(r.size(), 44100u * 2);
+  EXPECT_NEAR(r.front(), std::tanh(0.5f), 1e-4f);  // oldest first: the quieter part leads
+  EXPECT_NEAR(r.back(), std::tanh(0.8f), 1e-4f);
+  EXPECT_NEAR(r[r.size() / 2 - 20], std::tanh(0.5f), 1e-4f);
+  EXPECT_NEAR(r[r.size() / 2 + 20], std::tanh(0.8f), 1e-4f);
+}
+
 TEST(Mixer, RestartCutsTheSourceWhileOneShotsOverlap) {
   auto device = AudioDevice::Open(true);
   Mixer& m = device->mixer();
@@ -59,22 +78,20 @@ TEST(Mixer, RestartCutsTheSourceWhileOneShotsOverlap) {
   EXPECT_FALSE(m.Play(std::make_shared<AudioClip>(), 1, 1, 2, true));
 }
 
-TEST(Synth, EveryEffectIsShortAudibleAndUnclipped) {
-  for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) {
-    const AudioClipPtr clip = Synthesize(static_cast<Sfx>(i));
-    SCOPED_TRACE(clip->name);
-    EXPECT_GT(clip->length(), 0.03f);
-    EXPECT_LE(clip->length(), 1.5f);
-    float peak = 0, energy = 0;
-    for (float s : clip->samples) {
-      peak = std::max(peak, std::abs(s));
-      energy += s * s;
-    }
-    EXPECT_LE(peak, 0.95f);
-    EXPECT_GT(std::sqrt(energy / static_cast<float>(clip->samples.size())), 0.01f);
-    // Ends at rest, so cutting it never clicks.
-    EXPECT_LT(std::abs(clip->samples.back()), 0.02f);
-  }
+TEST(Synth, MixesTonesDeterministicallyAndKeepsThePeakBelowClipping) {
+  const auto make = [] {
+    return synth::Builder(8000, 0.5f)
+        .Add({synth::Wave::Noise, 900, 120, 0, 0.4f, 0.003f, 4.0f, 1.0f})
+        .Notes({440, 660}, 0.1f, {synth::Wave::Square, 0, 0, 0, 0.3f, 0.001f, 5, 0.9f})
+        .Take();
+  };
+  const std::vector<float> samples = make();
+  ASSERT_EQ(samples.size(), 4000u);
+  EXPECT_EQ(samples, make());
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  EXPECT_NEAR(peak, 0.9f, 1e-4f);  // three loud voices together are scaled down, not clipped
+  EXPECT_EQ(samples.back(), 0.0f);  // past every tone's window: silence
 }
 
 TEST(SoundSource, PlaysAtItsPersistentPitchThroughTheEngine) {
@@ -83,7 +100,7 @@ TEST(SoundSource, PlaysAtItsPersistentPitchThroughTheEngine) {
       [&] {
         Object& o = CreateObject("sfx");
         source = &o.AddComponent<SoundSource>();
-        source->clip = Synthesize(Sfx::Coin);
+        source->clip = Constant(0.3f);
       },
       {.setup = [](Engine& e) { e.AddModule(std::make_unique<AudioModule>(true)); }});
   Mixer& mixer = app.engine().GetModule<AudioModule>()->mixer();
@@ -96,7 +113,7 @@ TEST(SoundSource, PlaysAtItsPersistentPitchThroughTheEngine) {
   const auto records = mixer.records();
   ASSERT_EQ(records.size(), 2u);
   for (const PlayRecord& r : records) {
-    EXPECT_EQ(r.clip, "coin");
+    EXPECT_EQ(r.clip, "tone");
     EXPECT_FLOAT_EQ(r.pitch, 1.2f);
   }
   source->object().SetActive(false);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/app/test_app.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_query.h"
 
 namespace platform {
 namespace {
@@ -172,6 +177,70 @@ TEST(Widgets, InputFieldTakesWholeNumbersWhileFocused) {
   p.field->characterLimit = 3;
   p.field->SetText("98765");
   EXPECT_EQ(p.field->text(), "987");
+}
+
+TEST(UiQuery, ListsWhatIsDrawnAndWhatATapAtItsCentreReaches) {
+  Panel p;
+  TestApp app([&] { BuildPanel(p); }, WithUi());
+  app.Step();
+  auto find = [](const ui::UiSnapshot& s, std::string_view name) -> const ui::UiElement* {
+    for (const auto& e : s.elements)
+      if (e.name == name) return &e;
+    return nullptr;
+  };
+  ui::UiSnapshot snap = ui::QueryUi();
+  EXPECT_EQ(snap.screen, Vec2(1080, 1920));
+  const ui::UiElement* button = find(snap, "Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->kind, ui::UiElement::Kind::Button);
+  EXPECT_EQ(button->path, "Canvas/Button");
+  EXPECT_EQ(button->rect.min, Vec2(100, 1425));
+  EXPECT_EQ(button->rect.size, Vec2(400, 150));
+  EXPECT_EQ(button->text, "Play") << "a control carries its label";
+  EXPECT_TRUE(button->interactable);
+  EXPECT_TRUE(button->reachable);
+  const ui::UiElement* disabled = find(snap, "Disabled");
+  ASSERT_NE(disabled, nullptr);
+  EXPECT_FALSE(disabled->interactable);
+  EXPECT_EQ(find(snap, "Cover")->topmost, "Cover");
+  EXPECT_EQ(find(snap, "Label")->topmost, "Button") << "a label's tap reaches the button under it";
+  EXPECT_EQ(find(snap, "Check")->kind, ui::UiElement::Kind::Image);
+
+  EXPECT_EQ(ui::TapPoint("Button"), Vec2(300, 1500));
+  EXPECT_EQ(ui::TapPoint("Canvas/Button"), Vec2(300, 1500));
+  EXPECT_EQ(ui::TapPoint("Disabled"), std::nullopt) << "disabled";
+  EXPECT_EQ(ui::TapPoint("anvas/Button"), std::nullopt) << "a path suffix names whole objects";
+  EXPECT_EQ(ui::FindVisibleControl("Toggle"), p.toggle);
+  EXPECT_TRUE(app.TapControl("Button"));
+  EXPECT_FALSE(app.TapControl("Disabled"));
+  EXPECT_EQ(p.clicks, 1);
+  EXPECT_EQ(p.disabledClicks, 0);
+
+  // Covered at its centre: still listed, but a tap there reaches the cover.
+  p.cover->rectTransform()->anchoredPosition = {300, 1500};
+  snap = ui::QueryUi();
+  EXPECT_EQ(find(snap, "Button")->topmost, "Cover");
+  EXPECT_FALSE(find(snap, "Button")->reachable);
+  EXPECT_FALSE(app.TapControl("Button"));
+  EXPECT_EQ(p.clicks, 1);
+
+  // Hidden, switched off or faded out: not visible.
+  p.toggle->SetIsOn(false);
+  p.button->object().SetActive(false);
+  p.cover->color.a = 0;
+  snap = ui::QueryUi();
+  EXPECT_EQ(find(snap, "Button"), nullptr);
+  EXPECT_EQ(find(snap, "Label"), nullptr);
+  EXPECT_EQ(find(snap, "Check"), nullptr);
+  EXPECT_EQ(find(snap, "Cover"), nullptr);
+  EXPECT_EQ(ui::FindVisibleControl("Button"), nullptr);
+
+  const nlohmann::json j = ui::ToJson(snap);
+  ASSERT_EQ(j["elements"].size(), snap.elements.size());
+  const auto& toggle = *std::find_if(j["elements"].begin(), j["elements"].end(), [](const auto& e) { return e["name"] == "Toggle"; });
+  EXPECT_EQ(toggle["kind"], "toggle");
+  EXPECT_EQ(toggle["rect"]["x"], 480);
+  EXPECT_EQ(toggle["reachable"], true);
 }
 
 TEST(Layout, AnchorsPivotScaleAndCanvasScaling) {

@@ -1,0 +1,588 @@
+#include "autoplay/auto_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "economy/daily_video_manager.h"
+#include "game/game_manager.h"
+#include "level/coin.h"
+#include "level/level_manager.h"
+#include "level/the_level.h"
+#include "level/tween_animation.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/effects/trajectory.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/sdk/service_screens.h"
+#include "platform/ui/ui_query.h"
+#include "platform/sdk/services_module.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "player/bob.h"
+#include "player/player.h"
+
+namespace bot {
+
+namespace {
+using platform::Object;
+using platform::Vec2;
+using platform::Vec3;
+
+// =====================================================================================
+// Reading the scene
+// =====================================================================================
+
+template <typename F>
+void ForEachRoot(F&& f) {
+  auto* engine = platform::Engine::CurrentOrNull();
+  if (!engine) return;
+  for (const auto& o : engine->objects())
+    if (o && !o->parent() && o->activeInHierarchy()) f(*o);
+}
+
+// A volume a clear throw stays out of, as a world box: those that end the attempt, and those
+// that bend the flight past what the ballistic sampling can follow (wind, low gravity, portals,
+// trampolines). Rotation is ignored: levels keep them axis-aligned.
+struct Hazard {
+  Vec3 lo, hi;
+};
+
+std::vector<Hazard> Hazards() {
+  std::vector<Hazard> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* c : root.GetComponentsInChildren<platform::BoxCollider>()) {
+      const auto& tag = c->object().tag;
+      static const char* kAvoid[] = {"Death", "DeathEnd", "Water", "Wind", "ZeroGravity", "Portal", "Trampoline"};
+      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](const char* t) { return tag == t; })) continue;
+      const Vec3 half = c->size() * c->transform().lossyScale() * 0.5f;
+      const Vec3 at = c->transform().position();
+      out.push_back({at - half, at + half});
+    }
+    for (auto* c : root.GetComponentsInChildren<platform::SphereCollider>()) {
+      if (c->object().tag != "Portal") continue;
+      const Vec3 half(c->radius() * c->transform().lossyScale().x);
+      out.push_back({c->transform().position() - half, c->transform().position() + half});
+    }
+  });
+  return out;
+}
+
+bool InHazard(const std::vector<Hazard>& hazards, Vec3 p, float r) {
+  for (const auto& h : hazards)
+    if (p.x > h.lo.x - r && p.x < h.hi.x + r && p.y > h.lo.y - r && p.y < h.hi.y + r) return true;
+  return false;
+}
+
+std::vector<game::Bob*> PassersAhead(float x) {
+  std::vector<game::Bob*> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* b : root.GetComponentsInChildren<game::Bob>())
+      if (b->transform().position().x > x + 1.0f) out.push_back(b);
+  });
+  std::sort(out.begin(), out.end(),
+            [](auto* a, auto* b) { return a->transform().position().x < b->transform().position().x; });
+  return out;
+}
+
+// Trampolines and portal entries ahead: aimed at too, since what they do to the flight is for
+// the simulation to follow.
+std::vector<Vec3> Launchers(float x) {
+  std::vector<Vec3> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
+      const auto& tag = c->object().tag;
+      if (tag != "Trampoline" && tag != "Portal") continue;
+      const Vec3 at = c->transform().position();
+      if (at.x > x + 1.0f) out.push_back(at + Vec3(0, 0.3f, 0));
+    }
+  });
+  return out;
+}
+
+Object* Net() {
+  auto* levels = game::LevelManager::levelManager;
+  auto* goal = levels ? levels->goal.get() : nullptr;
+  if (!goal || goal->childCount() == 0) return nullptr;
+  return goal->child(0);
+}
+
+// The screen point at the centre of a shown button, where a finger would tap it.
+std::optional<Vec2> ShownButton(platform::Button* b) {
+  if (!b || !b->isActiveAndEnabled()) return std::nullopt;
+  auto* rect = b->GetComponent<platform::RectTransform>();
+  if (!rect) return std::nullopt;
+  return rect->ScreenRect().center();
+}
+
+// A screen in the way of play that a person would close: an ad's close button once it shows,
+// the rating prompt's decline, the continue offer's no-thanks, the daily gift's claim.
+std::optional<Vec2> ScreenToDismiss() {
+  auto* engine = platform::Engine::CurrentOrNull();
+  if (!engine) return std::nullopt;
+  if (auto* services = engine->GetModule<platform::ServicesModule>())
+    if (auto* screens = services->screens()) {
+      if (auto at = ShownButton(screens->closeButton())) return at;
+      if (auto at = ShownButton(screens->declineButton())) return at;
+      // An ad still counting down: nothing to tap yet, and nothing else to do.
+      if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
+    }
+  if (auto* o = engine->FindObject("ContinueNoThanks"))
+    if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  if (auto at = platform::ui::TapPoint("DailyClaimButton")) return at;
+  return std::nullopt;
+}
+
+int Medal(int throws, const std::vector<int>& goals) {
+  if (goals.size() < 3) return 0;
+  if (throws <= goals[2]) return 3;
+  if (throws <= goals[1]) return 2;
+  if (throws <= goals[0]) return 1;
+  return 0;
+}
+
+// =====================================================================================
+// Planning
+// =====================================================================================
+
+// The launch velocity that passes through `target` on the way down, rising at `vy`.
+std::optional<Vec3> LaunchThrough(Vec3 from, Vec3 target, float vy, float g) {
+  const float dy = target.y - from.y, disc = vy * vy - 2 * g * dy;
+  if (disc < 0) return std::nullopt;
+  const float t = (vy + std::sqrt(disc)) / g;
+  if (t <= 0.05f) return std::nullopt;
+  return Vec3((target.x - from.x) / t, vy, 0);
+}
+
+// Follows the flight step by step (the aim line's integration) until it passes the target's x.
+// Clear when nothing solid but the target itself and no hazard is met on the way.
+bool FlightIsClear(Vec3 from, Vec3 velocity, Vec3 target, float gravity, float radius, uint32_t solidMask,
+                   const std::vector<Hazard>& hazards) {
+  platform::TrajectoryParams params;
+  params.start = from;
+  params.velocity = velocity;
+  params.gravity = Vec3(0, -gravity, 0);
+  params.stepsPerPoint = 1;
+  params.maxPoints = 400;
+  bool blocked = false;
+  const auto test = [&](const glm::vec3& a, const glm::vec3& b) -> std::optional<glm::vec3> {
+    if (a.x > target.x + 0.2f) return a;  // past the target: stop sampling
+    const Vec3 d = b - a;
+    const float len = glm::length(d);
+    platform::RaycastHit hit;
+    if (len > 1e-5f && platform::Physics::SphereCast(a, radius, d / len, &hit, len, solidMask)) {
+      // Touching the target's own stand or catch body on arrival is the catch itself.
+      if (glm::length(hit.point - target) > 1.2f) blocked = true;
+      return hit.point;
+    }
+    if (InHazard(hazards, b, radius)) {
+      blocked = true;
+      return b;
+    }
+    return std::nullopt;
+  };
+  const auto path = platform::SampleTrajectory(params, test);
+  return !blocked && !path.points.empty() && path.points.back().x >= target.x - 1.2f;
+}
+}  // namespace
+
+std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<PlannedThrow> clear, unchecked;
+  auto* p = game::Player::player;
+  auto* holder = p ? p->currentBob.get() : nullptr;
+  if (!holder) return clear;
+  const Vec3 from = p->transform().position();
+  const auto hazards = Hazards();
+  // Casts see what the ball would bounce off: not the passers' own layer, not ignore-casts.
+  const uint32_t solids = ~(p->bobMask | (1u << 2));
+  const float g = p->ballGravity;
+  const float radius = p->coly ? p->coly->radius() * p->transform().lossyScale().y : 0.35f;
+  const double release = platform::Time::time + options.releaseDelay;
+  // The ball leaves the hands a tenth of a second after the release.
+  constexpr double kWindUp = 0.1;
+
+  struct Target {
+    Vec3 at;
+    bool goal;
+  };
+  std::vector<Target> targets;
+  if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
+  auto ahead = PassersAhead(holder->transform().position().x);
+  // Farthest first: fewer throws; the nearest comes last as the safe choice.
+  for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
+    targets.push_back({(*it)->transform().position() + Vec3(-0.7f, 0.6f, 0), false});
+  for (const Vec3& at : Launchers(holder->transform().position().x)) targets.push_back({at, false});
+
+  const bool leadGoal = options.goal && options.goal->moving();
+  static constexpr float kRise[] = {10, 12, 14, 8, 15, 6, 4};
+  for (const Target& target : targets) {
+    if (target.at.x < from.x + 0.5f) continue;
+    for (float vy : kRise) {
+      Vec3 aim = target.at;
+      std::optional<Vec3> v = LaunchThrough(from, aim, vy, g);
+      // A moving goal: aim where it will be when the ball arrives, found by a few rounds of
+      // "flight time to there, where it is then".
+      for (int k = 0; leadGoal && target.goal && v && k < 4; ++k) {
+        const double arrival = release + kWindUp + (aim.x - from.x) / v->x;
+        aim = options.goal->At(arrival) + Vec3(0, 0.2f, 0);
+        v = LaunchThrough(from, aim, vy, g);
+      }
+      if (!v) continue;
+      const Vec2 drag(v->x / p->ballForceForward, v->y / p->ballForceUp);
+      // The player caps the drag and ignores one shorter than a few pixels.
+      if (drag.x > p->maxX || drag.y > p->maxY || drag.x < 8) continue;
+      PlannedThrow t{aim, drag, *v};
+      (FlightIsClear(from, *v, aim, g, radius, solids, hazards) ? clear : unchecked).push_back(t);
+    }
+  }
+
+  // The simulation: confirms the sampling's picks, then tries what it could not follow.
+  ThrowSimulator sim(options.goal, release);
+  int simulated = 0;
+  const float holderX = holder->transform().position().x;
+  // How far a simulated throw got: the goal beats any passer, a farther passer a nearer one.
+  const auto reach = [&](const SimulatedThrow& r) -> float {
+    if (r.outcome == ThrowOutcome::Scored) return 1e9f;
+    if (r.outcome == ThrowOutcome::Caught && r.catcher && r.catcher->transform().position().x > holderX + 1.0f)
+      return r.catcher->transform().position().x;
+    return -1;
+  };
+  std::vector<std::pair<float, PlannedThrow>> confirmed;
+  const auto trySim = [&](PlannedThrow& t) {
+    if (!sim.ready() || simulated >= options.maxSimulated) return false;
+    ++simulated;
+    const float r = reach(sim.Simulate(from, t.velocity, options.maxSteps));
+    if (r < 0) return false;
+    t.confirmed = true;
+    confirmed.emplace_back(r, t);
+    return true;
+  };
+  const auto bestReach = [&] {
+    float best = -1;
+    for (auto& c : confirmed) best = std::max(best, c.first);
+    return best;
+  };
+  for (auto* list : {&clear, &unchecked})
+    for (auto& t : *list) {
+      // Enough once the goal is confirmed, or a few alternatives to fall back on are.
+      if (bestReach() >= 1e9f || confirmed.size() >= 3) break;
+      trySim(t);
+    }
+  if (confirmed.empty() && sim.ready()) {
+    // Nothing aimed got through: sweep the drags for a bank shot, a trampoline or a portal.
+    for (float dx = p->maxX; dx >= 30 && bestReach() < 1e9f; dx -= 20)
+      for (float dy = p->maxY; dy >= 30; dy -= 30) {
+        PlannedThrow t{from, Vec2(dx, dy), Vec3(dx * p->ballForceForward, dy * p->ballForceUp, 0)};
+        t.target = from + Vec3(t.velocity.x, 0, 0);
+        trySim(t);
+        if (simulated >= options.maxSimulated) break;
+      }
+  }
+  std::stable_sort(confirmed.begin(), confirmed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::vector<PlannedThrow> out;
+  for (auto& c : confirmed) out.push_back(c.second);
+  // What the simulation turned down or never reached stays as later tries, in the old order.
+  for (auto* list : {&clear, &unchecked})
+    for (auto& t : *list)
+      if (!t.confirmed) out.push_back(t);
+  if (cost) {
+    cost->simulated += simulated;
+    cost->steps += sim.stepsTaken();
+    cost->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  return out;
+}
+
+// =====================================================================================
+// Playing
+// =====================================================================================
+
+AutoPlayer::AutoPlayer(AutoPlayerOptions options) : options_(options) {}
+
+void AutoPlayer::OnSceneUnload() {
+  state_ = State::Watch;
+  frame_ = heldFrames_ = sceneFrames_ = 0;
+  coinsShown_ = -1;
+  failures_.clear();
+  holder_ = nullptr;
+  goal_.Reset();
+  levelDone_ = false;
+  deaths_ = failedThrows_ = 0;
+}
+
+void AutoPlayer::Finish(bool won) {
+  auto* p = game::Player::player;
+  auto* levels = game::LevelManager::levelManager;
+  LevelReport r;
+  r.won = won;
+  r.throws = p ? p->shotAmount : 0;
+  r.tries = deaths_ + 1;
+  r.totalThrows = failedThrows_ + r.throws;
+  if (levels) {
+    r.level = levels->currentLevel;
+    r.coins = levels->coinsAmountCollectedInLevel;
+    r.coinsShown = coinsShown_;
+    const bool daily = game::DailyVideoManager::dailyVideoManager && game::DailyVideoManager::dailyVideoManager->isDailyReward;
+    r.kind = levels->levelIsProcedural ? "procedural" : daily ? "daily" : "stage";
+    if (auto* root = levels->level.get()) r.name = root->name;
+    if (auto* built = levels->m_CurrentLevel.get()) {
+      const std::vector<int> goals(built->medalGoalAmounts.begin(), built->medalGoalAmounts.end());
+      r.medal = won ? Medal(r.throws, goals) : 0;
+      r.bronzeLimit = goals[0];
+    }
+  }
+  r.decisions = decisions_;
+  r.simulated = cost_.simulated;
+  r.simSteps = cost_.steps;
+  r.planSeconds = cost_.seconds;
+  decisions_ = 0;
+  cost_ = {};
+  reports_.push_back(r);
+  levelDone_ = true;
+}
+
+void AutoPlayer::StartThrow() {
+  PlanOptions plan;
+  plan.goal = &goal_;
+  plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
+  const auto plans = PlanThrows(plan, &cost_);
+  ++decisions_;
+  if (plans.empty()) {
+    // Nothing ahead in reach: a short hop forward still ends in a reset and a new try.
+    throw_ = PlannedThrow{};
+    throw_.drag = Vec2(60, 120);
+  } else {
+    throw_ = plans[static_cast<std::size_t>(failures_[holder_]) % plans.size()];
+  }
+  if (auto* p0 = game::Player::player) {
+    char line[200];
+    std::snprintf(line, sizeof line, "bot: throw from (%.2f, %.2f) at (%.2f, %.2f), drag (%.0f, %.0f), choice %d of %zu%s",
+                  p0->transform().position().x, p0->transform().position().y, throw_.target.x, throw_.target.y,
+                  throw_.drag.x, throw_.drag.y, failures_[holder_], plans.size(), throw_.confirmed ? ", simulated through" : "");
+    platform::Log::Debug(line);
+  }
+  // A drag that starts and ends clear of every control, as a thumb would find one. A touch
+  // the player still holds from a refused release keeps its start: the drag is measured there.
+  static const Vec2 kShift[] = {{0, 0}, {-60, 250}, {-60, -120}, {150, 350}, {-80, 600}};
+  auto* p = game::Player::player;
+  origin_ = options_.touchOrigin;
+  if (p && p->touched) {
+    origin_ = Vec2(p->startTouchPos);
+  } else {
+    for (int k = 0; k < 5; ++k) {
+      const Vec2 at = options_.touchOrigin + kShift[(originIndex_ + k) % 5];
+      if (!platform::EventSystem::Raycast(at) && !platform::EventSystem::Raycast(at + throw_.drag)) {
+        origin_ = at;
+        break;
+      }
+    }
+  }
+  state_ = State::Dragging;
+  dragStep_ = 0;
+  frame_ = 0;
+  shotsBefore_ = game::Player::player ? game::Player::player->shotAmount : 0;
+}
+
+void AutoPlayer::PollInput() {
+  if (done() && levelDone_) return;
+  auto* p = game::Player::player;
+  auto* gm = game::GameManager::gameManager;
+  if (!p || !gm) return;
+  ++frame_;
+  // Coins hide themselves in their first active frame; a few frames in, what stands is shown.
+  if (++sceneFrames_ == 5)
+    if (auto* levels = game::LevelManager::levelManager; levels && levels->level)
+      coinsShown_ = static_cast<int>(levels->level->GetComponentsInChildren<game::Coin>().size());
+  // The goal is watched every frame, so a swing can be led when the time comes to throw.
+  if (auto* net = Net()) {
+    auto* levels = game::LevelManager::levelManager;
+    auto* motion = levels && levels->goal ? levels->goal->GetComponent<game::TweenAnimation>() : nullptr;
+    goal_.Observe(platform::Time::time, net->transform().position(), motion ? motion->period : 0,
+                  motion && motion->isPlaying());
+  }
+  using platform::PointerEvent;
+  const Vec2 origin = origin_;
+  if (tapUp_) {
+    platform::Input::Feed(0, PointerEvent::Up, *tapUp_);
+    tapUp_.reset();
+    return;
+  }
+  if (state_ != State::Dragging)
+    if (auto at = ScreenToDismiss()) {
+      // Waits a moment on each screen, as a person reads it, then taps it away.
+      if (at->x >= 0 && ++screenFrames_ > 30) {
+        platform::Input::Feed(0, PointerEvent::Down, *at);
+        tapUp_ = *at;
+        screenFrames_ = 0;
+      }
+      return;
+    }
+
+  if (levelDone_) {
+    // Past the celebration, as the end screen's next button would.
+    if (frame_ > 90 && options_.advance && !done()) gm->NextLevelButton();
+    return;
+  }
+  if (p->levelCompleted) {
+    Finish(true);
+    frame_ = 0;
+    return;
+  }
+  if ((p->shotAmount >= options_.maxThrows || deaths_ >= options_.maxTries) && !p->hasShot && !p->dead) {
+    Finish(false);
+    frame_ = 0;
+    return;
+  }
+
+  switch (state_) {
+    case State::Watch: {
+      if (p->dead) return;
+      // The splash screen takes every touch while it is up.
+      if (gm->splashScreen && gm->splashScreen->activeInHierarchy()) return;
+      const void* holder = p->currentBob.get();
+      const bool held = !p->hasShot && holder && (!p->ball || p->ball->isKinematic());
+      if (!held) {
+        heldFrames_ = 0;
+        return;
+      }
+      holder_ = holder;
+      // A moment for the hands to settle and the camera to follow, as a person would wait.
+      if (++heldFrames_ < 20) return;
+      heldFrames_ = 0;
+      StartThrow();
+      platform::Input::Feed(0, PointerEvent::Down, origin_);
+      return;
+    }
+    case State::Dragging: {
+      ++dragStep_;
+      const float f = std::min(1.0f, static_cast<float>(dragStep_) / static_cast<float>(options_.dragFrames));
+      if (dragStep_ <= options_.dragFrames) {
+        platform::Input::Feed(0, PointerEvent::Move, origin + throw_.drag * f);
+      } else {
+        platform::Input::Feed(0, PointerEvent::Up, origin + throw_.drag);
+        state_ = State::Flying;
+        frame_ = 0;
+      }
+      return;
+    }
+    case State::Flying: {
+      const bool thrown = p->hasShot || p->shotAmount > shotsBefore_;
+      if (!thrown) {
+        // The release went nowhere (a control took it): aim again from elsewhere.
+        if (frame_ > 30) {
+          state_ = State::Watch;
+          ++originIndex_;
+        }
+        return;
+      }
+      if (p->dead) {
+        // A failed throw from this holder: its next candidate next time.
+        ++failures_[holder_];
+        ++deaths_;
+        {
+          char line[120];
+          std::snprintf(line, sizeof line, "bot: died at (%.2f, %.2f)", p->transform().position().x, p->transform().position().y);
+          platform::Log::Debug(line);
+        }
+        failedThrows_ += p->shotAmount;
+        state_ = State::Watch;
+        frame_ = 0;
+        return;
+      }
+      // A ball that never comes to rest (lost off the level, circling in wind): press the
+      // in-game reset as a person would. It counts as a failed throw.
+      if (frame_ > 900) {
+        auto* engine = platform::Engine::CurrentOrNull();
+        auto* reset = engine ? engine->FindObject("InGameResetButton") : nullptr;
+        if (auto at = reset ? ShownButton(reset->GetComponent<platform::Button>()) : std::nullopt) {
+          platform::Input::Feed(0, PointerEvent::Down, *at);
+          tapUp_ = *at;
+          frame_ = 0;
+          return;
+        }
+      }
+      if (!p->hasShot) {
+        if (p->currentBob.get() == holder_) ++failures_[holder_];
+        state_ = State::Watch;
+        frame_ = 0;
+      }
+      return;
+    }
+  }
+}
+
+// =====================================================================================
+// Report
+// =====================================================================================
+
+std::string FormatReport(const std::vector<LevelReport>& reports) {
+  static const char* kMedals[] = {"-", "bronze", "silver", "gold"};
+  std::string out = "level  kind        name                  won  throws  tries  bronze  medal   coins  shown\n";
+  int won = 0;
+  char line[160];
+  for (const auto& r : reports) {
+    won += r.won ? 1 : 0;
+    std::snprintf(line, sizeof line, "%5d  %-10s  %-20.20s  %-3s  %6d  %5d  %6d  %-6s  %5d  %5d\n", r.level, r.kind.c_str(),
+                  r.name.c_str(), r.won ? "yes" : "no", r.throws, r.tries, r.bronzeLimit, kMedals[std::clamp(r.medal, 0, 3)],
+                  r.coins, r.coinsShown);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "won %d of %zu\n", won, reports.size());
+  out += line;
+  int decisions = 0, simulated = 0;
+  long long steps = 0;
+  double seconds = 0;
+  for (const auto& r : reports) {
+    decisions += r.decisions;
+    simulated += r.simulated;
+    steps += r.simSteps;
+    seconds += r.planSeconds;
+  }
+  if (decisions > 0) {
+    std::snprintf(line, sizeof line, "planning: %d throws decided, %.1f simulated and %.0f steps each, %.2f ms each\n",
+                  decisions, double(simulated) / decisions, double(steps) / decisions, 1000 * seconds / decisions);
+    out += line;
+  }
+  return out;
+}
+
+nlohmann::json ToJson(const LevelReport& r) {
+  return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
+          {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
+          {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
+          {"planSeconds", r.planSeconds}};
+}
+
+std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
+  if (!j.is_object()) return std::nullopt;
+  try {
+    LevelReport r;
+    r.level = j.at("level").get<int>();
+    r.kind = j.at("kind").get<std::string>();
+    r.name = j.at("name").get<std::string>();
+    r.won = j.at("won").get<bool>();
+    r.throws = j.at("throws").get<int>();
+    r.tries = j.at("tries").get<int>();
+    r.totalThrows = j.at("totalThrows").get<int>();
+    r.medal = j.at("medal").get<int>();
+    r.bronzeLimit = j.at("bronzeLimit").get<int>();
+    r.coins = j.at("coins").get<int>();
+    r.coinsShown = j.value("coinsShown", -1);
+    r.decisions = j.value("decisions", 0);
+    r.simulated = j.value("simulated", 0);
+    r.simSteps = j.value("simSteps", 0LL);
+    r.planSeconds = j.value("planSeconds", 0.0);
+    return r;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace bot

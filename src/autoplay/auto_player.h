@@ -1,0 +1,121 @@
+#pragma once
+// The autoplayer: plays the game scene through the same touch input a person uses. For the held
+// ball it searches drag vectors against the ball's flight (the aim line's ballistic sampling,
+// checked against the level's solids and death volumes), drags for a quarter of a second and
+// releases. A throw that fails teaches it: the next try from the same passer takes the next
+// candidate. It reports per level whether it was won, the throws used, the medal and the coins.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "autoplay/throw_simulator.h"
+
+namespace bot {
+
+struct LevelReport {
+  int level = 0;          // the game's level counter when it was played
+  std::string kind;       // "stage", "daily" or "procedural"
+  std::string name;       // the level template's root name
+  bool won = false;
+  int throws = 0;          // in the attempt that ended the level (the medal counts these)
+  int tries = 1;           // attempts: failed ones and the last
+  int totalThrows = 0;     // over every attempt
+  int medal = 0;          // 3 gold, 2 silver, 1 bronze, 0 none
+  int bronzeLimit = 0;
+  int coins = 0;          // picked up in the level
+  int coinsShown = -1;     // left standing by the coins' own overlap test at the level's start
+  // What planning cost over the level: throws decided, throws simulated, fixed steps stepped
+  // by the simulation, and the wall time spent planning.
+  int decisions = 0;
+  int simulated = 0;
+  long long simSteps = 0;
+  double planSeconds = 0;
+};
+
+struct AutoPlayerOptions {
+  int levels = 1;             // levels to play before done() holds
+  int maxThrows = 40;         // a level still unwon after this many throws is given up
+  int maxTries = 12;          // or after this many failed attempts
+  int dragFrames = 15;        // a quarter of a second at 60 frames a second
+  platform::Vec2 touchOrigin{200, 400};  // pixels from the bottom left, clear of the HUD
+  bool advance = true;        // move on to the next level after each one
+};
+
+// One candidate throw: where it aims, the drag in pixels and the launch velocity it gives.
+struct PlannedThrow {
+  platform::Vec3 target{0.0f};
+  platform::Vec2 drag{0.0f};
+  platform::Vec3 velocity{0.0f};
+  bool confirmed = false;  // the simulated throw reached its target or farther
+};
+
+struct PlanCost {
+  int simulated = 0;
+  long long steps = 0;
+  double seconds = 0;
+};
+
+struct PlanOptions {
+  const GoalTracker* goal = nullptr;  // a moving goal is led to where it will be
+  double releaseDelay = 0.27;         // seconds from planning to release (the drag)
+  int maxSimulated = 100;             // throws simulated per decision
+  int maxSteps = 350;                 // fixed steps per simulated throw
+};
+
+// Candidate throws for the ball now held, best first: the aim line's sampling is the fast first
+// filter, and a simulation of the throw in a copy of the physics world confirms the choice or,
+// where the sampling is cut short, searches bank shots, trampolines and portals.
+std::vector<PlannedThrow> PlanThrows(const PlanOptions& options = {}, PlanCost* cost = nullptr);
+
+class AutoPlayer : public platform::EngineModule {
+ public:
+  explicit AutoPlayer(AutoPlayerOptions options = {});
+  // Added after the input module: touches fed here become the next frame's.
+  void PollInput() override;
+  void OnSceneUnload() override;
+
+  bool done() const { return static_cast<int>(reports_.size()) >= options_.levels; }
+  const std::vector<LevelReport>& reports() const { return reports_; }
+
+ private:
+  enum class State { Watch, Dragging, Flying };
+  void StartThrow();
+  void Finish(bool won);
+
+  AutoPlayerOptions options_;
+  std::vector<LevelReport> reports_;
+  State state_ = State::Watch;
+  int frame_ = 0;         // frames in the current state
+  int sceneFrames_ = 0;   // frames since the level's scene loaded
+  int coinsShown_ = -1;
+  int heldFrames_ = 0;    // frames the ball has rested in the same hands
+  const void* holder_ = nullptr;
+  std::map<const void*, int> failures_;  // failed throws per holder: picks its next candidate
+  PlannedThrow throw_;
+  int dragStep_ = 0;
+  int shotsBefore_ = 0;
+  bool levelDone_ = false;
+  int deaths_ = 0;
+  int failedThrows_ = 0;
+  int screenFrames_ = 0;
+  int originIndex_ = 0;
+  platform::Vec2 origin_{0.0f};  // where the current drag began
+  std::optional<platform::Vec2> tapUp_;  // the release of a tap begun last frame
+  GoalTracker goal_;
+  PlanCost cost_;
+  int decisions_ = 0;
+};
+
+// The report as a fixed-width table with a summary line.
+std::string FormatReport(const std::vector<LevelReport>& reports);
+nlohmann::json ToJson(const LevelReport& r);
+std::optional<LevelReport> ReportFromJson(const nlohmann::json& j);
+
+}  // namespace bot

@@ -1,0 +1,20 @@
+#pragma once
+// The game's sound effects: recipes for the engine's synthesiser, made at start-up.
+
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace game {
+
+enum class Sfx {
+  Throw, Catch, Explosion, WinJingle, Bounce, Coin, Ring, Wind, Trampoline, Suck, Blow, Block,
+  MedalChime1, MedalChime2, MedalChime3, ButtonClick, Reward,
+  Count
+};
+
+std::string_view SfxName(Sfx effect);
+// Deterministic: the same effect always gives the same samples.
+platform::AudioClipPtr Synthesize(Sfx effect, int sampleRate = 44100);
+
+}  // namespace game

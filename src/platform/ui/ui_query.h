@@ -1,0 +1,61 @@
+#pragma once
+// What the interface shows right now, as a person sees it: every visible control and text with
+// its rectangle in screen pixels, and which control a tap at its centre would reach. Tests check
+// layouts with it, the autoplayer finds buttons to tap with it, `--dump-ui` writes it.
+//
+//   if (auto at = ui::TapPoint("NextLevelButton")) touches.Tap(*at);
+//
+// Visible means drawn this frame: active in the hierarchy, enabled, under an enabled canvas and
+// not faded out. A control is visible when something it owns is drawn (its own image or a child's).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/math.h"
+#include "platform/ui/ui_geometry.h"
+
+namespace platform {
+class Selectable;
+}
+
+namespace platform::ui {
+
+struct UiElement {
+  enum class Kind { Button, Toggle, Slider, InputField, Control, Text, Image };
+  Kind kind = Kind::Image;
+  std::string name;  // the object's name
+  std::string path;  // names from the canvas down, joined by '/'
+  Rect rect;         // screen pixels, bottom-left origin
+  std::string text;  // a text's string; a control's label (its first drawn text)
+  bool interactable = false;  // a control that reacts to a tap now
+  bool raycastTarget = false;
+  // The control (or, when none owns it, the blocking graphic's object) that a tap at the centre
+  // reaches; empty when the tap falls through to the world.
+  std::string topmost;
+  bool reachable = false;  // a control whose centre tap reaches itself
+  int canvasOrder = 0;
+  Selectable* control = nullptr;  // the control itself; valid until the interface changes
+  bool isControl() const { return kind != Kind::Text && kind != Kind::Image; }
+};
+
+struct UiSnapshot {
+  Vec2 screen{0.0f};  // the window in pixels
+  std::vector<UiElement> elements;  // draw order, bottom to top; a control before what it owns
+};
+
+UiSnapshot QueryUi();
+const char* KindName(UiElement::Kind kind);
+nlohmann::json ToJson(const UiSnapshot& snapshot);
+
+// The visible control with this object name (or path suffix, "Settings/Close"), topmost first;
+// nullptr when none is visible.
+Selectable* FindVisibleControl(std::string_view name);
+// Where a person would tap that control: its centre, when the tap reaches it and it is
+// interactable; nothing otherwise (hidden, covered, disabled).
+std::optional<Vec2> TapPoint(std::string_view name);
+
+}  // namespace platform::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace game {
+
+// The coin reward, as far as the game flow reaches it now.
+class CoinReward : public platform::Component {
+ public:
+  static inline CoinReward* coinReward = nullptr;
+  bool canDoubleCoin = false;  // every picked-up coin counts twice
+  void OnCreate() override { coinReward = this; }
+  void OnDestroy() override {
+    if (coinReward == this) coinReward = nullptr;
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The autoplayer on the real game scene: it wins the designed test course only through touches,
+// and its report agrees with the game's own counters.
+
+#include <gtest/gtest.h>
+
+#include "autoplay/auto_player.h"
+#include "course.h"
+#include "level/level_manager.h"
+#include "level/the_level.h"
+
+namespace {
+
+TEST(AutoPlayer, WinsTheTestCourseThroughTouchesAndReportsIt) {
+  testsupport::Course c;
+  auto& p = c.player();
+  bot::AutoPlayerOptions o;
+  o.advance = false;
+  o.touchOrigin = {300, 1000};
+  auto& autoplayer = c.app().engine().AddModule(std::make_unique<bot::AutoPlayer>(o));
+  ASSERT_TRUE(c.app().StepUntil([&] { return autoplayer.done(); }, 60 * 120));
+
+  ASSERT_EQ(autoplayer.reports().size(), 1u);
+  const auto& r = autoplayer.reports()[0];
+  EXPECT_TRUE(p.levelCompleted);
+  EXPECT_TRUE(r.won);
+  EXPECT_EQ(r.name, "Test Course");
+  EXPECT_EQ(r.kind, "stage");
+  EXPECT_EQ(r.throws, p.shotAmount);
+  EXPECT_GE(r.throws, 1);
+  EXPECT_LE(r.totalThrows, r.bronzeLimit) << bot::FormatReport(autoplayer.reports());
+  const auto& goals = game::LevelManager::levelManager->m_CurrentLevel->medalGoalAmounts;
+  EXPECT_EQ(r.bronzeLimit, goals[0]);
+  const int medal = r.throws <= goals[2] ? 3 : r.throws <= goals[1] ? 2 : 1;
+  EXPECT_EQ(r.medal, medal);
+  EXPECT_EQ(r.coins, game::LevelManager::levelManager->coinsAmountCollectedInLevel);
+}
+
+TEST(AutoPlayer, PlansOnlyDragsThePlayerAcceptsAndClearOnesFirst) {
+  testsupport::Course c;
+  auto& p = c.player();
+  const auto plans = bot::PlanThrows();
+  ASSERT_FALSE(plans.empty());
+  for (const auto& t : plans) {
+    EXPECT_GT(t.drag.x, 5.0f);
+    EXPECT_LE(t.drag.x, p.maxX);
+    EXPECT_LE(t.drag.y, p.maxY);
+    EXPECT_GT(t.target.x, p.transform().position().x);
+  }
+  // The first choice, thrown by hand, is caught or scores: the prediction matches the flight.
+  c.Drag(plans[0].drag.x, plans[0].drag.y);
+  c.app().StepUntil([&] { return (!p.hasShot && p.shotAmount == 1) || p.levelCompleted || p.dead; }, 600);
+  EXPECT_FALSE(p.dead);
+  EXPECT_EQ(p.shotAmount, 1);
+  EXPECT_TRUE(p.levelCompleted || p.currentBob.get() != &c.bob(0));
+}
+
+}  // namespace
