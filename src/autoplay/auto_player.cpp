@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
 #include "player/player.h"
 
 namespace bot {
@@ -59,14 +61,16 @@ std::vector<Hazard> Hazards() {
   ForEachRoot([&](Object& root) {
     for (auto* c : root.GetComponentsInChildren<platform::BoxCollider>()) {
       const auto& tag = c->object().tag;
-      static const char* kAvoid[] = {"Death", "DeathEnd", "Water", "Wind", "ZeroGravity", "Portal", "Trampoline"};
-      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](const char* t) { return tag == t; })) continue;
+      namespace t = game::tags;
+      static constexpr std::string_view kAvoid[] = {t::kDeath, t::kDeathEnd, t::kWater,      t::kWind,
+                                                    t::kZeroGravity, t::kPortal, t::kTrampoline, t::kPipe};
+      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](std::string_view k) { return tag == k; })) continue;
       const Vec3 half = c->size() * c->transform().lossyScale() * 0.5f;
       const Vec3 at = c->transform().position();
       out.push_back({at - half, at + half});
     }
     for (auto* c : root.GetComponentsInChildren<platform::SphereCollider>()) {
-      if (c->object().tag != "Portal") continue;
+      if (c->object().tag != game::tags::kPortal) continue;
       const Vec3 half(c->radius() * c->transform().lossyScale().x);
       out.push_back({c->transform().position() - half, c->transform().position() + half});
     }
@@ -91,14 +95,14 @@ std::vector<game::Bob*> PassersAhead(float x) {
   return out;
 }
 
-// Trampolines and portal entries ahead: aimed at too, since what they do to the flight is for
-// the simulation to follow.
+// Trampolines, portal entries and pipe mouths ahead: aimed at too, since what they do to the
+// flight is for the simulation to follow.
 std::vector<Vec3> Launchers(float x) {
   std::vector<Vec3> out;
   ForEachRoot([&](Object& root) {
     for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
       const auto& tag = c->object().tag;
-      if (tag != "Trampoline" && tag != "Portal") continue;
+      if (tag != game::tags::kTrampoline && tag != game::tags::kPortal && tag != game::tags::kPipe) continue;
       const Vec3 at = c->transform().position();
       if (at.x > x + 1.0f) out.push_back(at + Vec3(0, 0.3f, 0));
     }

@@ -7,6 +7,7 @@
 #include "content/level_library.h"
 #include "content/model_pictures.h"
 #include "content/player_template.h"
+#include "content/player_values.h"
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
 #include "content/shop_screen.h"
@@ -32,6 +33,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/effects/camera_shake_component.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
@@ -281,6 +283,7 @@ UI_Manager& BuildInterface(Object& canvas) {
 // restores and builds before the player looks.
 void BuildGameScene() {
   const LevelLibrary& levels = LevelLibrary::Shipped();
+  platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
@@ -369,7 +372,7 @@ void BuildGameScene() {
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
-  Node("CoinReward", &managers).AddComponent<CoinReward>();
+  Node("CoinReward", &managers).AddComponent<CoinReward>().coinGet = &CoinGetTemplate();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);

@@ -12,7 +12,8 @@ namespace {
 using bot::LevelKind;
 using nlohmann::json;
 
-// A sound stage level: two passers (the first with the ball), the goal with its net.
+// A sound stage level: two passers (the first with the ball), the goal with its net and goal box,
+// an end zone under it all.
 json Stage() {
   return json::parse(R"({
     "name": "Fixture",
@@ -22,7 +23,10 @@ json Stage() {
         {"name": "Bob0", "tag": "Bob", "components": [{"type": "Bob", "firstBob": true, "hasBall": true}]},
         {"name": "Bob1", "tag": "Bob", "components": [{"type": "Bob"}]}]},
       {"name": "Goal", "children": [
-        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true}}]}]
+        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true},
+         "children": [{"name": "Floor", "tag": "GoodBox", "collider": {"kind": "box", "size": [1, 0.1, 1]}}]}]},
+      {"name": "Props", "children": [
+        {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]}]
   })");
 }
 
@@ -33,7 +37,7 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
     void (*spoil)(json&);
     const char* expected;  // part of the message
   } cases[] = {
-      {"no goal", [](json& l) { l["children"].erase(1); }, "$: needs child 1 (the goal)"},
+      {"no goal", [](json& l) { l["children"] = {l["children"][0]}; l["children"][0]["children"][0]["children"] = {{{"tag", "DeathEnd"}, {"collider", {{"kind", "box"}}}}}; }, "$: needs child 1 (the goal)"},
       {"net untagged", [](json& l) { l["children"][1]["children"][0]["tag"] = "Untagged"; }, "$.children[1].children[0]: the net must be tagged Goal"},
       {"solid net", [](json& l) { l["children"][1]["children"][0]["collider"]["trigger"] = false; }, "must be a trigger"},
       {"two first passers", [](json& l) { l["children"][0]["children"][1]["components"][0] = {{"type", "Bob"}, {"firstBob", true}, {"hasBall", true}}; }, "exactly one first passer, has 2"},
@@ -41,6 +45,16 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
       {"passer untagged", [](json& l) { l["children"][0]["children"][1].erase("tag"); }, "$.children[0].children[1]: a passer must be tagged Bob"},
       {"medals out of order", [](json& l) { l["components"][0]["medalGoalAmounts"] = {2, 3, 4}; }, "bronze >= silver >= gold"},
       {"death without collider", [](json& l) { l["children"][1]["children"].push_back({{"name", "Spike"}, {"tag", "Death"}}); }, "tagged Death but has no collider"},
+      {"no end zone", [](json& l) { l["children"][2]["children"].clear(); }, "$: needs an end zone"},
+      {"no goal box", [](json& l) { l["children"][1]["children"][0]["children"].clear(); }, "needs its goal box"},
+      {"ring tagged on the ring", [](json& l) {
+         l["children"][2]["children"].push_back({{"name", "Ring"}, {"tag", "CoinRing"}, {"components", {{{"type", "CoinRing"}}}},
+                                                 {"collider", {{"kind", "sphere"}, {"radius", 0.8}, {"trigger", true}}}});
+       }, "a ring's trigger is tagged Ring"},
+      {"pipe without a path", [](json& l) {
+         l["children"][2]["children"].push_back({{"name", "Pipe"}, {"tag", "Pipe"},
+                                                 {"collider", {{"kind", "box"}, {"size", {1, 1, 1}}, {"trigger", true}}}});
+       }, "child 0 holds its path points"},
   };
   for (const auto& k : cases) {
     json level = Stage();
@@ -50,7 +64,8 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
     EXPECT_NE(problems[0].find(k.expected), std::string::npos) << k.fault << ": " << problems[0];
   }
   json chunk = json::parse(R"({"children": [{"name": "Exit", "position": [-2, 0, 0]},
-      {"name": "Passers", "children": [{"tag": "Bob", "components": [{"type": "Bob"}]}]}]})");
+      {"name": "Passers", "children": [{"tag": "Bob", "components": [{"type": "Bob"}]}]},
+      {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]})");
   const auto problems = bot::CheckLevelStructure(chunk, LevelKind::Chunk);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("exit point must lie ahead"), std::string::npos);

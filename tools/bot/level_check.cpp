@@ -16,6 +16,7 @@
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/storage/atomic_file.h"
+#include "player/contact_tags.h"
 
 extern char** environ;
 
@@ -56,18 +57,37 @@ struct Checker {
     return path + ".children[" + std::to_string(i) + "]";
   }
 
-  // Tags the game reads by name, on every node of the tree.
-  void Tags(const json& node, const std::string& path) {
+  static bool IsTrigger(const json& node) {
+    return node.contains("collider") && node["collider"].is_object() && node["collider"].value("trigger", false);
+  }
+  static const json* FirstChild(const json& node) {
+    if (!node.contains("children") || !node["children"].is_array() || node["children"].empty()) return nullptr;
+    return &node["children"][0];
+  }
+
+  // Tags the game reads by name, on every node of the tree; `parent` is the node above, if any.
+  void Tags(const json& node, const std::string& path, const json* parent = nullptr) {
+    namespace t = game::tags;
     const std::string tag = node.is_object() ? node.value("tag", "") : "";
-    if (HasComponent(node, "Bob") && tag != "Bob") Fail(path, "a passer must be tagged Bob");
-    if ((tag == "Goal" || tag == "Death" || tag == "DeathEnd" || tag == "Coin" || tag == "Wind") &&
+    if (tag == t::kDeathEnd) ++endZones;
+    if (HasComponent(node, "Bob") && tag != t::kBob) Fail(path, "a passer must be tagged Bob");
+    if ((tag == t::kGoal || tag == t::kDeath || tag == t::kDeathEnd || tag == t::kCoin || tag == t::kWind ||
+         tag == t::kRing || tag == t::kPipe) &&
         !node.contains("collider"))
       Fail(path, "tagged " + tag + " but has no collider to be touched by");
-    if (tag == "Goal" && node.contains("collider") && !node["collider"].value("trigger", false))
-      Fail(path, "the goal's net must be a trigger");
+    if (tag == t::kGoal && node.contains("collider") && !IsTrigger(node)) Fail(path, "the goal's net must be a trigger");
+    if (tag == "CoinRing") Fail(path, "a ring's trigger is tagged Ring, on a child of the CoinRing");
+    if (tag == t::kRing && !(parent && HasComponent(*parent, "CoinRing")))
+      Fail(path, "a Ring trigger's parent carries the CoinRing");
+    if (tag == t::kPipe) {
+      const json* points = FirstChild(node);
+      if (!IsTrigger(node)) Fail(path, "a pipe's mouth must be a trigger");
+      if (!points || !FirstChild(*points)) Fail(path, "a pipe's child 0 holds its path points");
+    }
     if (node.contains("children") && node["children"].is_array())
-      for (std::size_t i = 0; i < node["children"].size(); ++i) Tags(node["children"][i], ChildPath(path, i));
+      for (std::size_t i = 0; i < node["children"].size(); ++i) Tags(node["children"][i], ChildPath(path, i), &node);
   }
+  int endZones = 0;
 
   void Passers(const json& group, const std::string& path, bool needsFirst) {
     int first = 0, count = 0;
@@ -90,7 +110,12 @@ struct Checker {
 
   void Goal(const json& goal, const std::string& path) {
     const json* net = Child(goal, path, 0, "the net");
-    if (net && net->value("tag", "") != "Goal") Fail(ChildPath(path, 0), "the net must be tagged Goal");
+    if (net && net->value("tag", "") != game::tags::kGoal) Fail(ChildPath(path, 0), "the net must be tagged Goal");
+    // The goal box keeps a scored ball in the net and shows the flag again.
+    bool box = false;
+    if (net && net->contains("children") && (*net)["children"].is_array())
+      for (const auto& c : (*net)["children"]) box |= c.is_object() && c.value("tag", "") == game::tags::kGoodBox;
+    if (net && !box) Fail(ChildPath(path, 0), "the net needs its goal box (tag GoodBox)");
   }
 
   void Medals(const json& root) {
@@ -190,6 +215,8 @@ std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) 
   Checker c;
   if (!level.is_object()) return {"$: a level is one JSON object"};
   c.Tags(level, "$");
+  // A ball that leaves the level must end somewhere, or it falls for ever.
+  if (c.endZones == 0) c.Fail("$", "needs an end zone (tag DeathEnd) under the level");
   switch (kind) {
     case LevelKind::Stage:
     case LevelKind::Daily:
