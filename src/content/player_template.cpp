@@ -99,7 +99,7 @@ struct Looks {
   MaterialPtr hole = Colour("warpHole", {0.08f, 0.02f, 0.14f, 1});
   MaterialPtr holeRim = Colour("warpHoleRim", {0.62f, 0.3f, 1.0f, 1});
   MaterialPtr rubble = Colour("rubble", {0.35f, 0.12f, 0.14f, 1});
-  std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
+  std::vector<platform::SpritePtr> emojisNormal, emojisPerfect;
   std::shared_ptr<platform::Template> debrisTemplate, obstacleDebrisTemplate, coinBurstTemplate, emojiTemplate,
       coinTemplate, coinGetTemplate, ringBurstTemplate, warpHoleTemplate, rippleTemplate, player;
   platform::render::TexturePtr rippleTexture;
@@ -108,9 +108,9 @@ struct Looks {
 
   Looks() {
     auto emojiTextures = [](std::initializer_list<const char*> list) {
-      std::vector<platform::render::TexturePtr> out;
+      std::vector<platform::SpritePtr> out;
       for (const char* e : list)
-        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s->texture);
+        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s);
       return out;
     };
     emojisNormal = emojiTextures({"\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D", "\xF0\x9F\x99\x82"});
@@ -363,6 +363,35 @@ const platform::Template& CoinTemplate() { return *Shared().coinTemplate; }
 const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; }
 
 const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
+
+void AddPipeLook(Object& mouth) {
+  if (mouth.childCount() == 0 || mouth.child(0)->childCount() == 0) return;
+  std::vector<Vec3> points{mouth.transform().position()};
+  Object& path = *mouth.child(0);
+  for (int i = 0; i < path.childCount(); ++i) points.push_back(path.child(i)->transform().position());
+  constexpr float kRadius = 0.55f;
+  auto piece = [&](const std::string& name, const std::string& kind, Vec3 size, const std::string& material, Vec3 at,
+                   platform::Quat rotation) {
+    Object& o = Part(name, &mouth);
+    o.transform().SetPositionAndRotation(at, rotation);
+    Shape(o, kind, size, SharedMaterial(material));
+  };
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec3 d = points[i + 1] - points[i];
+    const float length = glm::length(d);
+    if (length < 1e-3f) continue;
+    const platform::Quat along = platform::Quat(Vec3(0, 1, 0), d / length);
+    piece("Tube", "cylinder", {2 * kRadius, length, 2 * kRadius}, "pipe", points[i] + d * 0.5f, along);
+    piece("Joint", "sphere", Vec3(2 * kRadius), "pipe", points[i + 1], platform::kIdentityRotation);
+  }
+  // Rims: the mouth opens towards the ball that comes, the end blows it out to the right.
+  const Vec3 in = glm::normalize(points[1] - points[0]);
+  piece("MouthRim", "torus", {2.6f * kRadius, 0.5f * kRadius, 2.6f * kRadius}, "pipeRim", points[0],
+        platform::Quat(Vec3(0, 1, 0), in));
+  Object& nozzle = Part("Nozzle", &mouth);
+  nozzle.transform().SetPositionAndRotation(points.back() + Vec3(0.35f, 0, 0), platform::EulerDegrees({0, 0, 90}));
+  Shape(nozzle, "cylinder", {2.3f * kRadius, 0.7f, 2.3f * kRadius}, SharedMaterial("pipeRim"));
+}
 
 void AddPasserAnchors(Object& passer) {
   Part("CharacterAnchor", &passer, pv::kCharacterAnchor);

@@ -235,8 +235,6 @@ Shop& BuildShop() {
     shop.characterItems.push_back(&Item("CharacterItem" + std::to_string(i), &characters, Cell(i), 240, pictures.Character(i)));
   Label("CharactersHint", &characters, {0, -690}, {800, 70}, "Win levels to unlock new characters!", 44, kInk);
 
-  shop.rewardScreenText = &Label("RewardScreenText", &canvasObject, {0, 0}, {800, 80}, "", 56, Vec4(1.0f), true);
-  shop.rewardScreenText->SetEnabled(false);
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
   shop.randomIterations = sv::kShopDrawHops;

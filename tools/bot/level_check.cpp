@@ -156,9 +156,11 @@ int Run(const std::vector<std::string>& argv) {
 struct Game {
   std::string what;
   std::string levelFile;    // played as the only stage level
-  int savedLevel = 0;       // else from a save at this level with these power-ups
+  int savedLevel = 0;       // from a save at this level with these power-ups
   int powerUps = 0;
   uint64_t seed = 1;
+  bool powerUpOn = false;   // the save holds a power-up bought for this level
+  bool probe = false;       // sweep simulated throws for soft locks too
 };
 
 LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
@@ -169,12 +171,13 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
-  if (g.savedLevel > 0) {
+  if (g.savedLevel > 0 || g.powerUpOn) {
     game::GameData d;
     d.savedCurrentLevel = g.savedLevel;
     d.savedActualCurrentLevel = g.savedLevel - 1;
     d.savedUILevel = g.savedLevel;
     d.savedPowerUpsUnlocked = g.powerUps;
+    d.savedHasPowerUp = g.powerUpOn;
     d.savedAbGroupAdsName = "Level1_Ads";
     d.timesSaved = 1;
     d.savedHasRated = true;  // the rating prompt belongs to a first few levels, not to this check
@@ -184,6 +187,7 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
   std::vector<std::string> argv{o.executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
                                 "--data-dir", dir.string(), "--autoplay-report", report};
   if (!g.levelFile.empty()) argv.insert(argv.end(), {"--level", g.levelFile});
+  if (g.probe) argv.push_back("--probe-rests");
   const int code = Run(argv);
   const auto text = platform::ReadFile(report);
   const json all = text ? json::parse(*text, nullptr, false) : json();
@@ -272,11 +276,20 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
     if (!joined.empty()) result.rows.push_back({name, joined, {}, false});
     return joined.empty();
   };
-  for (const auto& f : files("stageLevels"))
-    if (check(f, LevelKind::Stage)) games.push_back({f, o.levelFolder + "/" + f, 0, 0, 1});
+  // A stage level is met with no power-up, and, once the gifts have begun, with a bought one at
+  // any tier; a gift level with the tier its gift brings.
+  for (const auto& f : files("stageLevels")) {
+    if (!check(f, LevelKind::Stage)) continue;
+    for (int tier = 0; tier <= 7; ++tier) {
+      Game g{f, o.levelFolder + "/" + f, 0, tier, 1, tier > 0, true};
+      if (tier > 0) g.savedLevel = 1;
+      if (tier > 0) g.what = f + " tier " + std::to_string(tier);
+      games.push_back(g);
+    }
+  }
   const auto daily = files("dailyRewardLevels");
   for (std::size_t i = 0; i < daily.size(); ++i)
-    if (check(daily[i], LevelKind::Daily)) games.push_back({daily[i], {}, 3, static_cast<int>(i), 1});
+    if (check(daily[i], LevelKind::Daily)) games.push_back({daily[i], {}, 3, static_cast<int>(i), 1, false, true});
   bool proceduralSound = true;
   for (const auto& f : files("proceduralLevelStart")) proceduralSound &= check(f, LevelKind::ProceduralStart);
   for (const auto& f : files("proceduralChunks")) proceduralSound &= check(f, LevelKind::Chunk);
@@ -287,6 +300,8 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
     if (row.problem.empty() && !r.won) row.problem = "not won";
     if (row.problem.empty() && r.totalThrows > r.bronzeLimit)
       row.problem = "won in " + std::to_string(r.totalThrows) + " throws, over the bronze limit";
+    if (row.problem.empty() && r.softLocks > 0)
+      row.problem = std::to_string(r.softLocks) + " soft locks, first: " + r.softLockAt;
     designedOk &= row.problem.empty();
     result.rows.push_back(std::move(row));
   }
