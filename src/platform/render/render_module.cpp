@@ -115,6 +115,7 @@ void RenderModule::Render() {
     if (screenshotWritten_) Log::Info("render: wrote " + screenshotPath_);
     screenshotPath_.clear();
   }
+  if (capture_) capture_(size, render::Renderer::ReadPixels(size));
   window_->Swap();
 }
 
