@@ -256,7 +256,9 @@ void BuildGameScene() {
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
-  Group("SplashBackground", &splash).AddComponent<Image>().color = sv::kSplashColor;
+  auto& splashBackground = Group("SplashBackground", &splash).AddComponent<Image>();
+  splashBackground.color = sv::kSplashColor;
+  splashBackground.raycastTarget = false;  // a picture only: touches reach the game beneath
   Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
 
   Object& canvas = Node("Canvas", nullptr);
@@ -359,7 +361,13 @@ void BuildGameScene() {
 
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
+  // Last on the canvas, so it stays in view over every screen while a save is failing.
+  Object& saveFailedNotice =
+      Label("SaveFailedNotice", &canvas, {540, 1860, 0}, GameManager::kStorageFullNotice, 40).object();
+  saveFailedNotice.SetActive(false);
+
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
+  gm.saveFailedNotice = &saveFailedNotice;
   gm.scoringSystemRef = &scoring;
   gm.uiManagerRef = &ui;
   gm.levelManagerReference = &levelManager;
