@@ -17,6 +17,7 @@ function(quintaro_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE QUINTARO_ASSET_DIR="${QUINTARO_ASSET_DIR}"
                              QUINTARO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)

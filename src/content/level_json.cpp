@@ -271,7 +271,7 @@ void Apply(const NodeSpec& n, platform::Object& o) {
     } else if (c.type == "Coin") {
       o.AddComponent<Coin>();
     } else if (c.type == "CoinRing") {
-      o.AddComponent<CoinRing>();
+      o.AddComponent<CoinRing>().ringBurst = &RingBurstTemplate();
     } else if (c.type == "CoinTrail") {
       o.AddComponent<CoinTrail>();
     } else if (c.type == "RandomDisappear") {

@@ -1,5 +1,7 @@
 #include "content/player_template.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/sprite.h"
+#include "player/magnet_reach.h"
 #include "player/player.h"
 
 namespace game {
@@ -67,14 +70,38 @@ platform::ParticleSystem& Burst(Object& o, Vec4 colour, int count, float speed) 
   return p;
 }
 
+// A soft white ring on a clear ground, drawn once.
+platform::render::TexturePtr RingTexture() {
+  constexpr int n = 64;
+  std::vector<uint8_t> px(n * n * 4, 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1 - std::fabs(d - 0.78f) / 0.16f, 0.0f, 1.0f);
+      uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      p[0] = 225;
+      p[1] = 245;
+      p[2] = 255;
+      p[3] = static_cast<uint8_t>(255 * a);
+    }
+  return std::make_shared<platform::render::Texture>(n, n, std::move(px));
+}
+
 // ---- looks shared by every scene load
 
 struct Looks {
   MaterialPtr debris = Colour("debris", {1.0f, 0.42f, 0.32f, 1});
   MaterialPtr wing = Colour("wing", {1, 1, 1, 1});
   MaterialPtr magnet = Colour("magnet", {0.85f, 0.15f, 0.2f, 1});
+  MaterialPtr magnetTips = Colour("magnetTips", {0.85f, 0.88f, 0.92f, 1});
+  MaterialPtr hole = Colour("warpHole", {0.08f, 0.02f, 0.14f, 1});
+  MaterialPtr holeRim = Colour("warpHoleRim", {0.62f, 0.3f, 1.0f, 1});
+  MaterialPtr rubble = Colour("rubble", {0.35f, 0.12f, 0.14f, 1});
   std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
-  std::shared_ptr<platform::Template> debrisTemplate, coinBurstTemplate, emojiTemplate, coinTemplate, player;
+  std::shared_ptr<platform::Template> debrisTemplate, obstacleDebrisTemplate, coinBurstTemplate, emojiTemplate,
+      coinTemplate, coinGetTemplate, ringBurstTemplate, warpHoleTemplate, rippleTemplate, player;
+  platform::render::TexturePtr rippleTexture;
   std::vector<std::shared_ptr<platform::Template>> characters;
   std::vector<const platform::Template*> characterPointers;
 
@@ -109,6 +136,12 @@ struct Looks {
       Burst(o, {1.0f, 0.85f, 0.2f, 1}, 14, 4).playOnAwake = true;
       platform::Destroy(o, 1.5f);
     };
+    ringBurstTemplate = std::make_shared<platform::Template>();
+    ringBurstTemplate->name = "RingBurst";
+    ringBurstTemplate->build = [](Object& o) {
+      Burst(o, {1.0f, 0.9f, 0.35f, 1}, 28, 6).playOnAwake = true;
+      platform::Destroy(o, 1.5f);
+    };
     coinTemplate = std::make_shared<platform::Template>();
     coinTemplate->name = "Coin";
     coinTemplate->build = [](Object& o) {
@@ -119,6 +152,45 @@ struct Looks {
       auto& trigger = o.AddComponent<platform::SphereCollider>();
       trigger.SetRadius(0.4f);
       trigger.SetTrigger(true);
+    };
+    // The coin that flies to a magnet ball: the coin's look, nothing to touch.
+    coinGetTemplate = std::make_shared<platform::Template>();
+    coinGetTemplate->name = "CoinGet";
+    coinGetTemplate->build = [](Object& o) {
+      Shape(Part("Look", &o), "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
+      o.child(0)->transform().SetLocalEulerAngles({90, 0, 0});
+    };
+    // Pieces of a smashed obstacle: the obstacle's red with dark rubble among it.
+    obstacleDebrisTemplate = std::make_shared<platform::Template>();
+    obstacleDebrisTemplate->name = "ObstacleDeathParticle";
+    MaterialPtr r = rubble;
+    obstacleDebrisTemplate->build = [r](Object& o) {
+      o.transform().SetLocalScale(Vec3(0.32f));
+      Shape(o, "box", Vec3(1.0f), SharedMaterial("danger"));
+      Shape(Part("Chip", &o, Vec3(0.22f)), "box", Vec3(0.7f), r);
+      o.AddComponent<platform::RigidBody>().SetMass(1);
+      o.AddComponent<platform::BoxCollider>();
+      o.layer = 2;
+    };
+    // The black hole: a dark pit with a glowing rim, flat on the ground; it opens out in x and z.
+    warpHoleTemplate = std::make_shared<platform::Template>();
+    warpHoleTemplate->name = "WarpHole";
+    MaterialPtr pit = hole, rim = holeRim;
+    warpHoleTemplate->build = [pit, rim](Object& o) {
+      o.transform().SetLocalScale({0.4f, 1, 0.4f});
+      Shape(Part("Pit", &o), "sphere", {1.0f, 0.18f, 1.0f}, pit);
+      Shape(Part("Rim", &o, {0, 0.04f, 0}), "torus", {1.1f, 0.14f, 1.1f}, rim);
+    };
+    // A ring on the water where the water ball bounced.
+    rippleTexture = RingTexture();
+    auto ring = rippleTexture;
+    rippleTemplate = std::make_shared<platform::Template>();
+    rippleTemplate->name = "WaterRipple";
+    rippleTemplate->build = [ring](Object& o) {
+      auto& sprite = o.AddComponent<platform::WorldSprite>();
+      sprite.texture = ring;
+      sprite.size = {1.6f, 0.7f};
+      sprite.color = {1, 1, 1, 1};
     };
     emojiTemplate = std::make_shared<platform::Template>();
     emojiTemplate->name = "Emoji";
@@ -183,9 +255,25 @@ void BuildPlayer(Object& o) {
   flames.emitter.emissionRate = 60;
   flames.emitter.startColor = {1.0f, 0.55f, 0.1f, 1};
   flames.emitter.startSpeed = {0.2f, 0.8f};
+  // The magnet: a red horseshoe with silver poles over the ball, and a reach of its own that
+  // touches coins a good way further off than the ball does.
   Object& magnet = Part("MagnetGroup", &o);
   magnet.SetActive(false);
-  Shape(Part("Horseshoe", &magnet, {0, 0.55f, 0}), "torus", {0.6f, 0.12f, 0.6f}, looks.magnet);
+  Object& horseshoe = Part("Horseshoe", &magnet, {0, 0.75f, 0});
+  Shape(Part("Bow", &horseshoe, {0, 0.18f, 0}), "box", {0.62f, 0.14f, 0.16f}, looks.magnet);
+  Shape(Part("LegL", &horseshoe, {-0.24f, 0, 0}), "box", {0.14f, 0.36f, 0.16f}, looks.magnet);
+  Shape(Part("LegR", &horseshoe, {0.24f, 0, 0}), "box", {0.14f, 0.36f, 0.16f}, looks.magnet);
+  Shape(Part("PoleL", &horseshoe, {-0.24f, -0.22f, 0}), "box", {0.15f, 0.1f, 0.17f}, looks.magnetTips);
+  Shape(Part("PoleR", &horseshoe, {0.24f, -0.22f, 0}), "box", {0.15f, 0.1f, 0.17f}, looks.magnetTips);
+  Object& reach = Part("Reach", &magnet);
+  reach.layer = pv::kIgnoreCastsLayer;
+  auto& reachBody = reach.AddComponent<platform::RigidBody>();
+  reachBody.SetKinematic(true);
+  reachBody.SetUseGravity(false);
+  auto& reachZone = reach.AddComponent<platform::SphereCollider>();
+  reachZone.SetRadius(pv::kMagnetReach);
+  reachZone.SetTrigger(true);
+  reach.AddComponent<MagnetReach>();
   Object& flappy = Part("FlappyGroup", &o);
   flappy.SetActive(false);
   Shape(Part("WingL", &flappy, {-0.45f, 0.1f, 0}), "box", {0.6f, 0.08f, 0.35f}, looks.wing);
@@ -211,7 +299,9 @@ void BuildPlayer(Object& o) {
   p.perfectCelebrationBursts = perfect;
   p.coinBurst = looks.coinBurstTemplate.get();
   p.playerDeathParticle = looks.debrisTemplate.get();
-  p.obstacleDeathParticle = looks.debrisTemplate.get();
+  p.obstacleDeathParticle = looks.obstacleDebrisTemplate.get();
+  p.warpHole = looks.warpHoleTemplate.get();
+  p.waterRipple = looks.rippleTemplate.get();
   p.emoji = looks.emojiTemplate.get();
   p.emojisNormal = looks.emojisNormal;
   p.emojisPerfect = looks.emojisPerfect;
@@ -267,6 +357,10 @@ const platform::Template& PlayerTemplate() {
 const std::vector<const platform::Template*>& CharacterTemplates() { return Shared().characterPointers; }
 
 const platform::Template& CoinTemplate() { return *Shared().coinTemplate; }
+
+const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; }
+
+const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
 
 void AddPasserAnchors(Object& passer) {
   Part("CharacterAnchor", &passer, pv::kCharacterAnchor);

@@ -15,6 +15,10 @@ const std::vector<const platform::Template*>& CharacterTemplates();
 
 // A coin that passers scatter ahead of themselves on procedural levels.
 const platform::Template& CoinTemplate();
+// The sparkle where the ball flies through a coin ring.
+const platform::Template& RingBurstTemplate();
+// The coin's look alone, flying to a magnet ball.
+const platform::Template& CoinGetTemplate();
 
 // A passer's own parts, made before the level file's children so they come first: child 0 where
 // the character stands, child 1 the hold point.

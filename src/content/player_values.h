@@ -25,6 +25,8 @@ inline constexpr float kMaxWindSpeed = 9;
 inline constexpr int kMaxWaterBounces = 3;
 inline constexpr float kWaterBounceForce = 12;
 
+inline constexpr float kMagnetReach = 1.6f;  // coins within this of the ball's centre fly to a magnet ball
+
 inline constexpr float kBallRadius = 0.35f;
 inline constexpr float kBallBounciness = 0.7f;
 

@@ -366,7 +366,7 @@ void BuildGameScene() {
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
-  Node("CoinReward", &managers).AddComponent<CoinReward>();
+  Node("CoinReward", &managers).AddComponent<CoinReward>().coinGet = &CoinGetTemplate();
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);

@@ -123,6 +123,13 @@ void GameManager::Load() {
   if (levels) {
     levels->currentLevel = d.savedCurrentLevel == 0 ? 1 : d.savedCurrentLevel;
     levels->actualCurrentLevel = d.savedActualCurrentLevel;
+    // The stage index must name a stage level, or no level would be built.
+    const int stages = static_cast<int>(levels->stageLevels.size());
+    if (stages > 0 && levels->actualCurrentLevel >= stages) {
+      platform::Log::Warn("save: stage level " + std::to_string(levels->actualCurrentLevel) + " does not exist; using " +
+                          std::to_string(levels->actualCurrentLevel % stages));
+      levels->actualCurrentLevel %= stages;
+    }
     levels->keyAmount = d.savedKeysAmount;
   }
   if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->rewardedVideosWatched = d.rewardedVideosWatched;
@@ -211,14 +218,10 @@ void GameManager::Load() {
 }
 
 void GameManager::Delete() {
-  std::error_code ec;
+  // The previous copy goes too, or the next load would bring the progress back.
   const auto path = GameSavePath();
-  if (!std::filesystem::exists(path, ec)) return;
-  std::filesystem::remove(path, ec);
-  if (ec) {
-    platform::Log::Error("cannot delete " + path.string() + ": " + ec.message());
-    return;
-  }
+  if (!RecordExists(path)) return;
+  if (!DeleteRecord(path)) return;
   platform::LoadScene(0);
 }
 

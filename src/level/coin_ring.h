@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
@@ -9,7 +10,7 @@ namespace game {
 // A ring of coins of slightly varied size.
 class CoinRing : public platform::Component {
  public:
-  platform::Ref<platform::Object> ringBurst;  // burst played when the ball flies through
+  const platform::Template* ringBurst = nullptr;  // made where the ball flies through
 
   void OnFirstActive() override;
 };

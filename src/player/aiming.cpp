@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/game_manager.h"
-#include "game/not_built.h"
 #include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
@@ -17,7 +16,10 @@
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "player/ball_rules.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
+#include "player/live_ball.h"
 #include "player/player.h"
 #include "ui/ui_manager.h"
 
@@ -50,7 +52,7 @@ void Player::OnFrame() {
   if (levelCompleted || dead || inPipe) return;
   if (auto* levels = LevelManager::levelManager)
     if (auto* slider = levels->levelSlider.get()) slider->SetValueWithoutNotify(transform().position().x);
-  if (hasFlappy && transform().position().y > 70) {
+  if (hasFlappy && transform().position().y > ball_rules::kFlappyCeiling) {
     StartRoutine(Die());
     return;
   }
@@ -61,23 +63,20 @@ void Player::OnFrame() {
 
 void Player::StuckBallStep() {
   auto* body = ball.get();
-  if (!body) return;
-  const Vec3 v = body->velocity();
-  const bool slow = std::fabs(v.x) < 1.7f || (std::fabs(v.y) < 1.4f && std::fabs(v.x) < 5.0f);
-  if (!(slow && hasShot && bounces >= 3 && !goodBoxIsHit)) return;
-  deathTimer += platform::Time::deltaTime;
-  if (deathTimer < deathTimeMax) return;
-  const Vec3 at = transform().position();
-  const uint32_t sideMask = ~bobMask;
-  if (!platform::Physics::Raycast(at, Vec3(0, -1, 0), nullptr, 2.0f)) return;  // still in the air
-  const bool left = platform::Physics::Raycast(at, Vec3(-1, 0, 0), nullptr, 2.0f, sideMask);
-  const bool right = platform::Physics::Raycast(at, Vec3(1, 0, 0), nullptr, 2.0f, sideMask);
-  // A ball against a wall that still slides along it is left to settle.
-  if (((!left && !right) || std::fabs(v.x) < 0.3f) && !isWarping) {
-    // The warp comes with the power-ups; until then a resting warp ball ends like any other.
-    if (hasWarp) NotBuiltYet("Player.Warp");
+  if (!body || !hasShot || isWarping) return;
+  ball_rules::RestWatch watch;
+  watch.bounces = bounces;
+  watch.goodBoxIsHit = goodBoxIsHit;
+  watch.deathTimeMax = deathTimeMax;
+  watch.bobMask = bobMask;
+  watch.fallOutY = std::min(startPosition.y, shootPosition.y) - ball_rules::kFallOutDepth;
+  const LiveBall live(*body, coly.get());
+  if (ball_rules::WatchRest(live, platform::Time::deltaTime, watch, deathTimer, restTimers_) == ball_rules::Ending::None)
+    return;
+  if (hasWarp)
+    StartRoutine(Warp());
+  else
     StartRoutine(Die());
-  }
 }
 
 bool Player::IsPointerOverControl() const {
@@ -101,8 +100,14 @@ void Player::TouchStep() {
       AimStart(t.position);
   } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
     if (touched && !IsPointerOverControl()) Drag(t.position);
-  } else if (t.phase == TouchPhase::Ended) {
-    if (touched && !IsPointerOverControl()) Release();
+  } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+    if (!touched) return;
+    // A finger lifted over a control, or taken by the system, closes the aim without a throw:
+    // an aim left open would throw from its old start point at the next tap.
+    if (t.phase == TouchPhase::Ended && !IsPointerOverControl())
+      Release();
+    else
+      CloseAim();
   }
 }
 
@@ -111,7 +116,11 @@ void Player::AimStart(platform::Vec2 position) {
   if (auto* c = coly.get()) c->SetEnabled(false);
   touched = true;
   startTouchPos = updatedTouchPos = Vec3(position, 0);
-  if (auto* line = trajectory.get()) line->Show();
+  // The line shows this aim only, never the last throw's path.
+  if (auto* line = trajectory.get()) {
+    line->Clear();
+    line->Show();
+  }
   ballShootDirection = Vec3(0.0f);
   if (hasFlappy)
     if (auto* body = ball.get()) {
@@ -128,13 +137,23 @@ void Player::Drag(platform::Vec2 position) {
   if (d.x > maxX) d.x = maxX;
   if (d.y > maxY) d.y = maxY;
   ballShootDirection = Vec3(d.x * ballForceForward, d.y * ballForceUp, 0);
-  if (rightwards)
-    if (auto* line = trajectory.get()) {
+  if (auto* line = trajectory.get()) {
+    if (rightwards) {
       line->useWorldGravity = false;
       line->params.gravity = Vec3(0, -ballGravity, 0);
       line->params.drag = 0;
       line->Predict(transform().position(), ballShootDirection);
+    } else {
+      line->Clear();  // a drag that aims nothing shows nothing
     }
+  }
+}
+
+void Player::CloseAim() {
+  touched = false;
+  canShootTimer = 0;
+  ballShootDirection = Vec3(0.0f);
+  if (auto* line = trajectory.get()) line->Hide();
 }
 
 void Player::Release() {
@@ -143,6 +162,7 @@ void Player::Release() {
   touched = false;
   if (updatedTouchPos.x - startTouchPos.x < 5 || canShootTimer < canShootTimeMax) {
     canShootTimer = 0;
+    if (auto* line = trajectory.get()) line->Hide();  // no promise of a throw that did not happen
     return;
   }
   if (auto* tut = Tutorial::tutorial)
@@ -165,7 +185,10 @@ void Player::Release() {
 platform::Routine Player::ThrowBall() {
   hasShot = true;
   if (auto* b = currentBob.get()) StartRoutine(b->Throw(0.1f));
-  co_await platform::Wait(0.1f);
+  co_await platform::Wait(ball_rules::kWindUpSeconds);
+  // A retry or a death during the wind-up has taken the ball back: nothing is thrown.
+  if (dead || levelCompleted || !hasShot) co_return;
+  restTimers_ = {};
   if (auto* s = sfx_ballThrow.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
   HeavyHaptic();
   auto* body = ball.get();
@@ -261,33 +284,20 @@ platform::Routine Player::FlapWings() {
 // =====================================================================================
 
 void Player::OnPhysicsStep() {
-  if (!hasShot) return;
+  if (!hasShot || inPipe) return;
   auto* body = ball.get();
   if (!body || body->isKinematic()) return;
-  body->AddForce(Vec3(0, -ballGravity, 0));
-  const Vec3 p = transform().position();
-  const float radius = coly ? coly->radius() * transform().lossyScale().y : 0.0f;
-  const Vec3 from(p.x, p.y - radius + 0.1f, p.z);
-  const Vec3 v = body->velocity();
-  if (platform::Physics::Raycast(from, Vec3(0, -1, 0), nullptr, 0.2f) && v.y > -0.5f && v.y < 0.5f)
-    body->SetVelocity(Vec3(v.x * 0.97f, v.y, 0));
+  LiveBall live(*body, coly.get());
+  ball_rules::FlightStep(live, ballGravity);
 }
 
 void Player::OnTriggerStay(platform::Collider& other) {
-  if (other.object().tag != "Wind") return;
+  if (other.object().tag != tags::kWind) return;
   auto* body = ball.get();
   auto* source = other.transform().parent();
   if (!body || !source) return;
-  const float dt = platform::Time::fixedDeltaTime;
-  if (source->position().y < transform().position().y) {
-    body->AddForce(Vec3(0, windSpeed * dt, 0));
-    const Vec3 v = body->velocity();
-    if (v.y > maxWindSpeed) body->SetVelocity(Vec3(v.x, maxWindSpeed, 0));
-  } else {
-    body->AddForce(Vec3(0, -windSpeed * 0.5f * dt, 0));
-    const Vec3 v = body->velocity();
-    if (v.y < -maxWindSpeed) body->SetVelocity(Vec3(v.x, -maxWindSpeed, 0));
-  }
+  LiveBall live(*body, coly.get());
+  ball_rules::WindStep(live, source->position(), windSpeed, maxWindSpeed, platform::Time::fixedDeltaTime);
 }
 
 }  // namespace game

@@ -17,7 +17,9 @@
 #include "platform/core/random.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/tween/tween.h"
+#include "player/ball_rules.h"
 #include "player/bob.h"
+#include "player/live_ball.h"
 #include "player/player.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
@@ -61,79 +63,100 @@ void Player::SetBounciness(float b) {
 // =====================================================================================
 
 void Player::OnTriggerEnter(platform::Collider& other) {
-  const std::string& tag = other.object().tag;
   const bool playing = !dead && !levelCompleted;
   auto* body = ball.get();
-  if (tag == "Water" && playing) {
-    // The water ball's bounce comes with the power-ups; until then water drowns every ball.
-    if (hasWaterBall) NotBuiltYet("Player.WaterBounce");
-    StartRoutine(Die());
-  } else if (tag == "Death" && playing) {
-    const bool fireArmed = !fireTrailsTrails.empty() && fireTrailsTrails[0] && fireTrailsTrails[0]->isPlaying();
-    if (fireArmed) NotBuiltYet("Player.SmashObstacle");
-    StartRoutine(Die());
-  } else if (tag == "DeathEnd" && playing) {
-    StartRoutine(Die());
-  } else if (tag == "Goal" && playing) {
-    GoalSequence(other);
-  } else if (tag == "Perfect" && playing) {
-    goodBoxIsHit = true;
-  } else if (tag == "GoodBox" && playing) {
-    SetBounciness(0.2f);
-    if (auto* marker = GoalMarker()) marker->SetActive(true);
-  } else if (tag == "Trampoline" && !tempNoTramp) {
-    Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
-    if (Cam::cam) Cam::cam->LandShake();
-    HeavyHaptic();
-    StartRoutine(TempNoTrampolineJump());
-    if (body) {
-      body->SetVelocity(Vec3(body->velocity().x, 0, 0));
-      body->AddForce(Vec3(0, trampolineForce, 0), platform::ForceMode::Impulse);
-      body->AddForce(Vec3(2, 0, 0), platform::ForceMode::Impulse);
+  switch (ContactOf(other.object().tag)) {
+    case Contact::Water:
+      if (playing) WaterContact();
+      break;
+    case Contact::Death:
+      if (!playing) break;
+      if (FireArmed())
+        SmashObstacle(other.object());
+      else
+        StartRoutine(Die());
+      break;
+    case Contact::DeathEnd:
+      if (playing) StartRoutine(Die());
+      break;
+    case Contact::Goal:
+      if (playing) GoalSequence(other);
+      break;
+    case Contact::Perfect:
+      if (playing) goodBoxIsHit = true;
+      break;
+    case Contact::GoodBox:
+      if (!playing) break;
+      SetBounciness(0.2f);
+      if (auto* marker = GoalMarker()) marker->SetActive(true);
+      break;
+    case Contact::Trampoline:
+      if (tempNoTramp) break;
+      Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
+      if (Cam::cam) Cam::cam->LandShake();
+      HeavyHaptic();
+      StartRoutine(TempNoTrampolineJump());
+      if (body) {
+        LiveBall live(*body, coly.get());
+        ball_rules::TrampolineLaunch(live, trampolineForce);
+      }
+      break;
+    case Contact::Bob:
+      if (auto* b = ParentBob(other)) b->SetStandHold();
+      break;
+    case Contact::Coin:
+      if (hasMagnet)
+        MagnetPickup(other.object());
+      else
+        CoinPickup(other.object());
+      break;
+    case Contact::Pipe:
+      if (inPipe) break;
+      if (body) {
+        LiveBall live(*body, coly.get());
+        ball_rules::PipeEnter(live);
+      }
+      PlayOwn(sfx_suck);
+      StartRoutine(ShootPipe(other.transform().childCount() > 0 ? other.transform().child(0) : nullptr));
+      break;
+    case Contact::Portal: {
+      Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
+      StartRoutine(TempNoTrail());
+      auto* parent = other.transform().parent();
+      if (parent && parent->childCount() > 1 && body) {
+        platform::Transform* exit = parent->child(1);
+        const Vec3 behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
+        LiveBall live(*body, coly.get());
+        ball_rules::PortalJump(live, exit->position(), behind);
+      }
+      break;
     }
-  } else if (tag == "Bob") {
-    if (auto* b = ParentBob(other)) b->SetStandHold();
-  } else if (tag == "Coin") {
-    if (hasMagnet) NotBuiltYet("Player.MagnetPickup");
-    CoinPickup(other.object());
-  } else if (tag == "Pipe" && !inPipe) {
-    if (body) body->SetVelocity(Vec3(0.0f));
-    PlayOwn(sfx_suck);
-    NotBuiltYet("Player.ShootPipe");
-  } else if (tag == "Portal") {
-    Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
-    StartRoutine(TempNoTrail());
-    auto* parent = other.transform().parent();
-    if (parent && parent->childCount() > 1) {
-      platform::Transform* exit = parent->child(1);
-      const Vec3 behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
-      const Vec3 d = exit->position() - behind;
-      transform().SetPosition(exit->position());
-      if (body) body->AddForce(Vec3(0, 12 * d.y, 12 * d.z), platform::ForceMode::Impulse);
-    }
-  } else if (tag == "Ring") {
-    PlayOwn(sfx_collectRing);
-    HeavyHaptic();
-    if (auto* parent = other.transform().parent())
-      if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
-        if (auto* burst = ring->ringBurst->GetComponent<platform::ParticleSystem>()) {
-          burst->DetachFromParent();
-          burst->transform().SetPositionAndRotation(parent->position(), platform::kIdentityRotation);
-          burst->Play();
-        }
-    other.object().SetActive(false);
-    NotBuiltYet("CoinReward.AddComboCoins");
-  } else if (tag == "ZeroGravity") {
-    PlayOwn(sfx_Wind);
-    ballGravity *= 0.35f;
-  } else if (tag == "Wind") {
-    PlayOwn(sfx_Wind);
-  } else if (tag == "Key") {
-    PlayOwn(sfx_collectRing);
-    HeavyHaptic();
-    if (coinBurst) platform::Instantiate(*coinBurst, other.transform().position());
-    other.object().SetActive(false);
-    if (auto* levels = LevelManager::levelManager) levels->AddKey();
+    case Contact::Ring:
+      PlayOwn(sfx_collectRing);
+      HeavyHaptic();
+      if (auto* parent = other.transform().parent())
+        if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
+          platform::Instantiate(*ring->ringBurst, parent->position());
+      other.object().SetActive(false);
+      NotBuiltYet("CoinReward.AddComboCoins");
+      break;
+    case Contact::ZeroGravity:
+      PlayOwn(sfx_Wind);
+      ballGravity = ball_rules::EnterZeroGravity(ballGravity);
+      break;
+    case Contact::Wind:
+      PlayOwn(sfx_Wind);
+      break;
+    case Contact::Key:
+      PlayOwn(sfx_collectRing);
+      HeavyHaptic();
+      if (coinBurst) platform::Instantiate(*coinBurst, other.transform().position());
+      other.object().SetActive(false);
+      if (auto* levels = LevelManager::levelManager) levels->AddKey();
+      break;
+    case Contact::Platform:
+    case Contact::None:
+      break;
   }
 }
 
@@ -168,6 +191,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   if (Cam::cam) Cam::cam->GoalShake();
   levelCompleted = true;
   deathTimer = 0;
+  restTimers_ = {};
   StartRoutine(DelayNoFollow());
   if (ui) StartRoutine(ui->SetEndScreen(2));
 }
@@ -177,23 +201,31 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
 // =====================================================================================
 
 void Player::OnTriggerExit(platform::Collider& other) {
-  const std::string& tag = other.object().tag;
-  if (tag == "GoodBox") {
-    if (!levelCompleted && !dead) SetBounciness(0.7f);
-  } else if (tag == "Bob") {
-    if (auto* b = ParentBob(other)) b->SetStandIdle();
-  } else if (tag == "ZeroGravity") {
-    ballGravity = startGravity;
+  switch (ContactOf(other.object().tag)) {
+    case Contact::GoodBox:
+      if (!levelCompleted && !dead) SetBounciness(0.7f);
+      break;
+    case Contact::Bob:
+      if (auto* b = ParentBob(other)) b->SetStandIdle();
+      break;
+    case Contact::ZeroGravity:
+      ballGravity = startGravity;
+      break;
+    default:
+      break;
   }
 }
 
 void Player::OnCollisionEnter(const platform::Collision& collision) {
   platform::Object& hit = collision.object();
-  if (hit.tag == "Bob") {
+  const Contact contact = ContactOf(hit.tag);
+  if (contact == Contact::Bob) {
     auto* holder = currentBob.get();
     if (holder && holder->hasBall) return;
+    // A broken ball, or one already in the goal, is nobody's to catch.
+    if (dead || levelCompleted) return;
     if (auto* passer = hit.GetComponent<Bob>()) Catch(*passer);
-  } else if (hit.tag == "Platform" || hit.tag == "GoodBox") {
+  } else if (contact == Contact::Platform || contact == Contact::GoodBox) {
     if (hit.GetComponent<Box>() && !blocksHit) {
       blocksHit = true;
       StartRoutine(TempNoBlockSound());
@@ -250,8 +282,9 @@ void Player::Catch(Bob& passer) {
     body->SetKinematic(true);
   }
   if (auto* c = coly.get()) c->SetEnabled(false);
-  const platform::Transform& t = passer.transform();
-  transform().SetPosition(p + t.up() * 1.8f + t.right() * 0.65f + t.forward() * 0.16f);
+  // The hands as they will be once the passer has turned to (0, 0, 0): the ball sits ahead
+  // of the passer, whichever way it stood when the ball arrived.
+  transform().SetPosition(p + Vec3(0.65f, 1.8f, 0.16f));
 }
 
 void Player::ShootEmoji(bool isPerfect, Vec3 pos) {

@@ -111,6 +111,7 @@ void Player::ResetDie() {
 void Player::CommonResetR1ToR7() {
   // R1: the ball back in the first passer's hands.
   deathTimer = 0;
+  restTimers_ = {};
   transform().SetPosition(startPosition);
   hasShot = false;
   currentBob = startBob;
@@ -166,6 +167,7 @@ void Player::EnablePlayerAfterContinueButton() {
   if (auto* t = trailie.get()) t->SetEnabled(false);
   SetActive(meshy, true);
   deathTimer = 0;
+  restTimers_ = {};
   if (b && b->holdPoint()) transform().SetPosition(b->holdPoint()->transform().position());
   dead = false;
   hasShot = false;

@@ -15,6 +15,7 @@
 #include "platform/render/effect_renderers.h"
 #include "platform/render/texture.h"
 #include "platform/effects/trajectory_line.h"
+#include "player/ball_rules.h"
 
 namespace game {
 
@@ -134,6 +135,16 @@ class Player : public platform::Component {
   platform::Routine TempNoBounceSound();
   platform::Routine DelayNoFollow();
 
+  // ---- power-ups and pipes
+  bool FireArmed() const;  // entry 0 of the fire trails is playing
+  void SmashObstacle(platform::Object& obstacle);
+  platform::Routine Warp();
+  void WaterContact();
+  platform::Routine CreateWaterRipples();
+  void MagnetPickup(platform::Object& coin);
+  platform::Routine DelayCoinDestroy(float time, platform::Object* coinie);
+  platform::Routine ShootPipe(platform::Transform* pointsParent);
+
   // ---- death, reset and continue
   platform::Routine Die();
   void ResetDie();
@@ -147,6 +158,7 @@ class Player : public platform::Component {
   void AimStart(platform::Vec2 position);
   void Drag(platform::Vec2 position);
   void Release();
+  void CloseAim();
   void GoalSequence(platform::Collider& goalVolume);
   void Catch(Bob& passer);
   void CoinPickup(platform::Object& coin);
@@ -154,6 +166,8 @@ class Player : public platform::Component {
   void CommonResetR8();
   void SetBounciness(float b);
   void HoldBall();  // velocity zero, kinematic, angular drag 0.1: the ball as it waits in the hands
+
+  ball_rules::RestTimers restTimers_;  // the rest watch's fallbacks, beside deathTimer
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ class CoinReward : public platform::Component {
  public:
   static inline CoinReward* coinReward = nullptr;
   bool canDoubleCoin = false;  // every picked-up coin counts twice
+  const platform::Template* coinGet = nullptr;  // the coin that flies to a magnet ball
   void OnCreate() override { coinReward = this; }
   void OnDestroy() override {
     if (coinReward == this) coinReward = nullptr;

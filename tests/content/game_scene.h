@@ -1,7 +1,7 @@
 #pragma once
-// The real game scene in the headless harness: a fresh data folder (optionally seeded with a
-// save before the scene loads), the instant test ad network, and a couple of frames stepped so
-// every first-active step has run.
+// The real game in the headless harness, with the same modules as the executable: a fresh data
+// folder (optionally seeded with a save before the scene loads), the instant test ad network,
+// and a couple of frames stepped so every first-active step has run.
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "content/scene.h"
+#include "content/game_app.h"
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/app/test_app.h"
-#include "platform/effects/effects_module.h"
-#include "platform/physics/physics_module.h"
-#include "platform/sdk/services_module.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/test_ad_network.h"
 #include "platform/storage/settings.h"
-#include "platform/ui/event_system.h"
 
 namespace testsupport {
 
@@ -40,17 +36,13 @@ class GameScene {
     o.seed = options.seed;
     o.loadImmediately = false;
     const bool fill = options.adsFill;
-    o.setup = [fill](platform::Engine& engine) {
-      engine.AddModule(std::make_unique<platform::UiModule>());
-      engine.AddModule(std::make_unique<platform::PhysicsModule>());
-      platform::ServicesModule::Install(engine);
-      platform::EffectsModule::Install(engine);
+    o.setup = [fill](platform::Engine&) {
       platform::TestAdSettings ads;
       ads.instant = true;
       ads.fill = fill;
       platform::AdNetwork::Set(std::make_unique<platform::TestAdNetwork>(ads));
     };
-    app_ = std::make_unique<platform::TestApp>(game::BuildGameScene, o);
+    app_ = std::make_unique<platform::TestApp>(game::GameApp(), o);
     platform::Settings::ReloadForTests();
     platform::AppRating::ResetSessionForTests();
     if (options.before) options.before(app_->dataDir());

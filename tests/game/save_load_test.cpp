@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "economy/shop.h"
 #include "game/game_manager.h"
+#include "game/nrbf/record_codec.h"
+#include "game/nrbf/save_file.h"
 #include "game/game_timer.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
 #include "game_scene.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
+#include "level/the_level.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -247,6 +251,36 @@ TEST(SaveLoad, DeleteRemovesTheFileAndReloadsAsAFirstRun) {
   GameManager::gameManager->Delete();  // nothing to delete: no reload, no error
   scene.Step(1);
   EXPECT_EQ(LevelManager::levelManager->currentLevel, 1);
+}
+
+// Extreme stored values (a file not written by us) are clamped on load: a level is built, and
+// winning it counts on from there without overflow.
+TEST(SaveLoad, ExtremeSavedValuesAreClampedAndALevelIsBuilt) {
+  SceneOptions options;
+  options.before = [](const std::string& dir) {
+    game::GameData d;
+    d.timesSaved = 1;
+    d.savedCurrentLevel = INT32_MIN;
+    d.savedActualCurrentLevel = INT32_MIN;
+    d.savedUILevel = INT32_MAX;
+    d.savedAreaColorNumber = INT32_MAX;
+    d.savedRunsPlayed = INT32_MAX;
+    d.savedCoinAmount = INT32_MAX;
+    d.savedCurrentCharacterUnlockedAmount = INT32_MIN;
+    ASSERT_TRUE(platform::WriteFileAtomic(dir + game::kGameSaveFileName, game::Encode(d)));
+  };
+  GameScene scene(options);
+  auto* levels = LevelManager::levelManager;
+  EXPECT_EQ(levels->currentLevel, 1);
+  EXPECT_GE(levels->actualCurrentLevel, 0);
+  EXPECT_TRUE(levels->m_CurrentLevel);
+  EXPECT_GE(game::Shop::shop->charactersUnlockedAmount, 2);
+  GameManager::gameManager->StartGame();
+  GameManager::gameManager->NextLevel(true);
+  scene.Step(2);
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 2);
+  EXPECT_GT(LevelManager::levelManager->uiLevel, 0);
+  EXPECT_GT(GameManager::gameManager->runsPlayed, 0);
 }
 
 }  // namespace

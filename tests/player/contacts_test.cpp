@@ -1,6 +1,15 @@
 // What the ball does with tagged volumes and colliders, and the catch with its points.
 
+#include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_json.h"
 #include "course.h"
+#include "platform/storage/atomic_file.h"
+#include "level/coin_ring.h"
+#include "platform/render/mesh_renderer.h"
 #include "game/scoring_system.h"
 #include "level/smooth_follow.h"
 #include "level/tween_animation.h"
@@ -228,6 +237,86 @@ TEST(Catch, PointsOnlyFromPassersThatHaveNotThrown) {
   ASSERT_EQ(p.currentBob.get(), &c.bob(2));
   EXPECT_EQ(score->score, 1 + 3);
   EXPECT_EQ(p.bobsHit.size(), 2u);
+}
+
+// Every ring in the shipped levels pays out when the ball flies through its middle: each one is
+// built from its file into the course and flown through.
+TEST(Contacts, TheBallCollectsTheCoinRingsItFliesThrough) {
+  int rings = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::Paths::AssetPath() + "/levels")) {
+    const auto text = platform::ReadFile(entry.path().string());
+    const auto level = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    std::vector<nlohmann::json> found;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+      if (!n.is_object()) return;
+      if (n.contains("components"))
+        for (const auto& c : n["components"])
+          if (c.value("type", "") == "CoinRing") found.push_back(n);
+      if (n.contains("children"))
+        for (const auto& c : n["children"]) walk(c);
+    };
+    walk(level);
+    if (found.empty()) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    Course c;
+    auto& p = c.player();
+    for (auto node : found) {
+      node["position"] = {-30, 30, 0};
+      auto built = game::ParseLevelTemplate(node.dump());
+      ASSERT_TRUE(built.tmpl) << built.error;
+      platform::Object& ring = platform::Instantiate(*built.tmpl, {-30, 30, 0});
+      InFlight(c, {10, 0, 0});
+      p.transform().SetPosition({-33, 30, 0});
+      p.coly->SetEnabled(true);
+      c.StepSeconds(0.5);
+      bool shown = false;
+      for (auto* r : ring.GetComponentsInChildren<platform::MeshRenderer>()) shown |= r->object().activeInHierarchy();
+      EXPECT_FALSE(shown) << node.value("name", "") << " still shows its coins";
+      platform::Destroy(ring);
+      c.Step(1);
+      ++rings;
+    }
+  }
+  EXPECT_GT(rings, 10);
+}
+
+// Passers stand facing back the way the ball comes, as a reset leaves them, and a catch puts
+// the ball ahead of them, ready to be thrown on, before and after a reset alike.
+TEST(Catch, TheBallSitsAheadOfThePasserBeforeAndAfterAReset) {
+  Course c;
+  auto& p = c.player();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt == 0 ? "as placed" : "after a reset");
+    EXPECT_NEAR(c.bob(1).transform().right().x, -1, 1e-3f) << "stands turned round, (0, 180, 0)";
+    c.ThrowTo(c.CatchPoint(1), 10);
+    ASSERT_EQ(p.currentBob.get(), &c.bob(1));
+    EXPECT_GT(p.transform().position().x, c.bob(1).transform().position().x + 0.5f);
+    c.StepSeconds(0.5);
+    EXPECT_NEAR(c.bob(1).transform().right().x, 1, 1e-3f) << "turned to throw on, (0, 0, 0)";
+    // The next throw leaves the passer cleanly instead of hitting its own body.
+    c.ThrowTo(c.CatchPoint(2), 10);
+    EXPECT_EQ(p.currentBob.get(), &c.bob(2));
+    p.ResetDie();
+    c.Step(2);
+  }
+}
+
+// The goal holds the ball that scored, and its flag, hidden by each throw, rises again.
+TEST(Contacts, TheGoalKeepsTheBallAndRaisesItsFlag) {
+  Course c;
+  auto& p = c.player();
+  auto* goal = game::LevelManager::levelManager->goal.get();
+  platform::Object* flag = goal->child(0)->child(2);
+  c.ThrowTo(c.CatchPoint(1), 10);
+  c.ThrowTo(c.CatchPoint(2), 10);
+  EXPECT_FALSE(flag->activeSelf()) << "each throw hides the flag";
+  c.ThrowTo(goal->child(0)->transform().position() + Vec3(0, 0.4f, 0), 10);
+  ASSERT_TRUE(p.levelCompleted) << p.transform().position().x << "," << p.transform().position().y << " bob " << (p.currentBob.get() == &c.bob(2));
+  EXPECT_TRUE(flag->activeSelf());
+  c.StepSeconds(1.5);
+  const Vec3 net = goal->child(0)->transform().position();
+  EXPECT_NEAR(p.transform().position().x, net.x, 0.8f);
+  EXPECT_GT(p.transform().position().y, net.y - 1.5f) << "the ball fell out of the net";
 }
 
 TEST(Catch, TheFirstPasserNeverScores) {

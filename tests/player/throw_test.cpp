@@ -1,5 +1,8 @@
 // Aiming and throwing through touches on the test course.
 
+#include <optional>
+
+#include "content/player_values.h"
 #include "course.h"
 #include "level/the_level.h"
 #include "level/tutorial.h"
@@ -181,7 +184,7 @@ TEST(Throw, StuckBallRule) {
     bool perfect, wall, dies;
   } cases[] = {
       {"rests after three bounces", onStand, {0, 0, 0}, 3, false, false, true},
-      {"fewer than three bounces", onStand, {0, 0, 0}, 1, false, false, false},
+      {"fewer than three bounces, for now", onStand, {0, 0, 0}, 1, false, false, false},
       {"not while touching Perfect", onStand, {0, 0, 0}, 3, true, false, false},
       {"never in mid-air", {-5, 20, 0}, {0, 0, 0}, 3, false, false, false},
       {"against a wall, still sliding", onStand, {1.2f, 0, 0}, 3, false, true, false},
@@ -209,6 +212,118 @@ TEST(Throw, StuckBallRule) {
     }
     EXPECT_EQ(p.dead, k.dies) << "bounces " << p.bounces;
   }
+}
+
+// Whatever the stuck-ball rule cannot see still ends the throw within a few seconds: a player is
+// never left watching a ball that will not move on.
+TEST(Throw, EveryRestingOrEndlessBallEndsTheAttempt) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    int bounces;
+    bool gap;  // the ball sits in a narrow gap between two floors, over nothing
+  } cases[] = {
+      {"rests after a single bounce", {-8, 0.86f, 0}, 1, false},
+      {"wedged in a gap over nothing", {-8, 0.7f, 0}, 3, true},
+      {"falls out of the level", {-150, -10, 0}, 0, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Course c;
+    auto& p = c.player();
+    auto floor = [](Vec3 at, Vec3 size) {
+      platform::Object& f = platform::CreateObject("Floor");
+      f.tag = "Platform";
+      f.transform().SetPosition(at);
+      f.AddComponent<platform::BoxCollider>().SetSize(size);
+    };
+    if (k.gap) {
+      floor({-10.2f, 0, 0}, {4, 1, 2});  // right edge at x = -8.2
+      floor({-5.8f, 0, 0}, {4, 1, 2});   // left edge at x = -7.8: a 0.4 gap
+    } else if (k.at.y > 0) {
+      floor({-8, 0, 0}, {6, 1, 2});
+    }
+    Loose(c, k.at, Vec3(0.0f), k.bounces);
+    p.deathTimeMax = game::player_values::kDeathTimeMax;
+    c.app().StepUntil([&] { return p.dead; }, 60 * 6);
+    EXPECT_TRUE(p.dead) << "at " << p.transform().position().x << ", " << p.transform().position().y;
+  }
+}
+
+// The throw is given 0.1 s after the release; a retry in between keeps the ball in the hands.
+TEST(Throw, ARetryDuringTheWindUpThrowsNothing) {
+  Course c;
+  auto& p = c.player();
+  c.ThrowTo(c.CatchPoint(1), 10);  // a run is under way, so the retry button acts
+  ASSERT_EQ(p.currentBob.get(), &c.bob(1));
+  const Vec2 d = c.DragTo(c.CatchPoint(2), 10);
+  c.Drag(d.x, d.y);
+  ASSERT_TRUE(p.hasShot);
+  const int shots = p.shotAmount;
+  game::GameManager::gameManager->RetryButtonInGame();
+  c.StepSeconds(0.5);
+  EXPECT_TRUE(p.ball->isKinematic()) << "the dead ball was thrown";
+  EXPECT_EQ(p.ball->velocity(), Vec3(0.0f));
+  EXPECT_EQ(p.shotAmount, shots);
+  EXPECT_FALSE(c.bob(2).hasBall) << "a dead ball caught";
+}
+
+// A screen point over a HUD control while the ball is held.
+std::optional<Vec2> OverAControl() {
+  for (float y = 1900; y > 1000; y -= 20)
+    for (float x = 20; x < 1080; x += 20)
+      if (platform::EventSystem::Raycast({x, y})) return Vec2(x, y);
+  return std::nullopt;
+}
+
+TEST(Throw, AReleaseOverAControlClosesTheAim) {
+  Course c;
+  auto& p = c.player();
+  const auto control = OverAControl();
+  ASSERT_TRUE(control);
+  auto& app = c.app();
+  app.TouchDown({200, 600});
+  for (int i = 1; i <= 20; ++i) {
+    app.TouchMove(glm::mix(Vec2(200, 600), *control, i / 20.0f));
+    app.Step(1);
+  }
+  app.TouchUp(*control);
+  app.Step(2);
+  EXPECT_FALSE(p.touched);
+  EXPECT_FALSE(p.trajectory->isShown());
+  // A still tap later throws nothing, wherever it is.
+  app.TouchDown({500, 700});
+  app.Step(20);
+  app.TouchUp({500, 700});
+  app.StepSeconds(0.3);
+  EXPECT_FALSE(p.hasShot);
+  EXPECT_EQ(p.shotAmount, 0);
+}
+
+TEST(Throw, TheAimLineShowsOnlyTheAimUnderWay) {
+  Course c;
+  auto& p = c.player();
+  auto& app = c.app();
+  c.ThrowTo(c.CatchPoint(1), 10);
+  ASSERT_EQ(p.currentBob.get(), &c.bob(1));
+  const auto& line = p.trajectory->trajectory().points;
+  // A new aim starts empty: nothing of the last throw from the last passer.
+  app.TouchDown({300, 900});
+  app.Step(1);
+  EXPECT_TRUE(line.empty());
+  app.TouchMove({400, 1000});
+  app.Step(3);
+  ASSERT_FALSE(line.empty());
+  EXPECT_LT(glm::length(line.front() - p.transform().position()), 0.01f) << "drawn from the ball in hand";
+  // Back to the left: no aim, no line.
+  app.TouchMove({200, 1000});
+  app.Step(3);
+  EXPECT_TRUE(line.empty());
+  // Released there: refused, and the line goes.
+  app.TouchUp({200, 1000});
+  app.Step(1);
+  EXPECT_FALSE(p.hasShot);
+  EXPECT_FALSE(p.trajectory->isShown());
 }
 
 }  // namespace

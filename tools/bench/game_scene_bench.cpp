@@ -5,10 +5,9 @@
 
 #include <memory>
 
-#include "content/scene.h"
+#include "content/game_app.h"
 #include "game/game_manager.h"
 #include "platform/app/test_app.h"
-#include "platform/physics/physics_module.h"
 #include "platform/sdk/analytics.h"
 #include "ratio.h"
 
@@ -21,9 +20,7 @@ void ResetServices() {
 }
 
 std::unique_ptr<platform::TestApp> MakeGame() {
-  platform::TestAppOptions o;
-  o.setup = [](platform::Engine& e) { e.AddModule(std::make_unique<platform::PhysicsModule>()); };
-  auto app = std::make_unique<platform::TestApp>(game::BuildGameScene, o);
+  auto app = std::make_unique<platform::TestApp>(game::GameApp());
   app->Step(3);
   return app;
 }

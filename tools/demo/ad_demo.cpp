@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "demo_scene.h"
+#include "platform/app/app.h"
 #include "platform/app/options.h"
-#include "platform/app/window_loop.h"
 #include "platform/core/object.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/services_module.h"
@@ -75,14 +75,17 @@ int main(int argc, char** argv) {
   settings.interstitialSeconds = 0.25;  // the close button is up by the screenshot
   platform::AdNetwork::Set(std::make_unique<platform::TestAdNetwork>(settings));
 
-  platform::WindowLoopConfig config;
-  config.title = "Quintaro ad demo";
-  config.setup = [](platform::Engine& engine) { platform::ServicesModule::Install(engine); };
-  config.scenes = [mode](platform::Engine& engine) {
-    engine.RegisterScene(0, [mode] {
-      demo::BuildDemoScene();
-      platform::CreateObject("trigger").AddComponent<Trigger>().mode = mode;
-    });
+  const platform::AppDesc desc{
+      .name = "quintaro-ad-demo",
+      .title = "Quintaro ad demo",
+      .modules = [](platform::Engine& engine, platform::Host) { platform::ServicesModule::Install(engine); },
+      .scenes =
+          [mode](platform::Engine& engine) {
+            engine.RegisterScene(0, [mode] {
+              demo::BuildDemoScene();
+              platform::CreateObject("trigger").AddComponent<Trigger>().mode = mode;
+            });
+          },
   };
-  return platform::RunWindowLoop(options, config).exitCode;
+  return platform::RunApp(desc, options).exitCode;
 }

@@ -11,8 +11,8 @@
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
 #include "platform/anim/animator.h"
+#include "platform/app/app.h"
 #include "platform/app/options.h"
-#include "platform/app/window_loop.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -153,10 +153,12 @@ int main(int argc, char** argv) {
   }
   if (!sized) options.windowWidth = 1800, options.windowHeight = 1400;
   if (!framed) options.frames = 90;
-  platform::WindowLoopConfig config;
-  config.title = "Quintaro gallery";
-  config.scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGallery); };
-  const auto result = platform::RunWindowLoop(options, config);
+  const platform::AppDesc desc{
+      .name = "quintaro-gallery",
+      .title = "Quintaro gallery",
+      .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGallery); },
+  };
+  const auto result = platform::RunApp(desc, options);
   std::printf("last frame: %d draw calls (%d for shadows), %d instances, %d triangles\n", result.lastFrame.drawCalls,
               result.lastFrame.shadowDrawCalls, result.lastFrame.instances, result.lastFrame.triangles);
   return result.exitCode;

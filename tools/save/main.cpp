@@ -1,6 +1,7 @@
 // quintaro-save: inspect and write the stored records.
 //   quintaro-save dump FILE    prints the record as one JSON object keyed by member name
-//   quintaro-save write FILE   reads such an object from standard input and writes FILE
+//   quintaro-save write FILE   reads such an object from standard input and saves it to FILE
+//                              as the game does (previous file kept beside it, digest written)
 // Both records are told apart by their class name (dump) or their member names (write).
 // Exit status: 0 done, 1 unreadable input or failed write (with a one-line reason), 2 usage.
 
@@ -15,7 +16,9 @@
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/record_fields.h"
 #include "game/nrbf/record_json.h"
+#include "game/nrbf/save_file.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 
 namespace {
 
@@ -36,8 +39,9 @@ int Print(const game::nrbf::Graph& graph, const std::string& file) {
 }
 
 int Dump(const std::string& file) {
-  auto bytes = platform::ReadFile(file, kMaxInputBytes);
-  if (!bytes) return Fail(file, "cannot read (missing, unreadable or over 1 MiB)");
+  std::string why;
+  auto bytes = platform::ReadFile(file, kMaxInputBytes, &why);
+  if (!bytes) return Fail(file, "cannot read: " + why);
   auto read = game::nrbf::Read(*bytes);
   if (!read) return Fail(file, read.error);
   auto cls = game::RootClassName(read.graph);
@@ -51,7 +55,8 @@ template <typename R>
 int WriteRecord(const nlohmann::json& object, const std::string& file) {
   auto decoded = game::FromJson<R>(object);
   if (!decoded) return Fail("stdin", decoded.error);
-  auto written = platform::WriteFileAtomic(file, game::Encode(decoded.record));
+  // As the game saves: the previous file rotated aside and a digest written beside the new one.
+  auto written = game::SaveRecord(file, decoded.record);
   if (!written) return Fail(file, written.error);
   return 0;
 }
@@ -63,8 +68,10 @@ int Write(const std::string& file) {
     text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     if (text.size() > kMaxInputBytes) return Fail("stdin", "input over 1 MiB");
   }
-  auto object = nlohmann::json::parse(text, nullptr, false);
-  if (object.is_discarded()) return Fail("stdin", "not valid JSON");
+  std::string why;
+  auto parsed = platform::JsonReader::Parse(text, "stdin", {.maxBytes = kMaxInputBytes, .maxDepth = 8}, &why);
+  if (!parsed) return Fail("stdin", why);
+  const nlohmann::json& object = *parsed;
   if (!object.is_object()) return Fail("stdin", "expected one JSON object");
   auto kind = game::RecordKindOfJson(object);
   if (kind == "GameData") return WriteRecord<game::GameData>(object, file);

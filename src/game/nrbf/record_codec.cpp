@@ -203,6 +203,10 @@ std::optional<R> DecodeCanonical(std::string_view bytes) {
     PendingList lists[2];
     int listCount = 0;
     bool ok = true;
+    // The general reader's budget of members and elements, counted the same way, so a stream
+    // it refuses is never taken here.
+    std::size_t values = static_cast<std::size_t>(RecordTraits<R>::memberCount);
+    const std::size_t maxValues = nrbf::ReadLimits{}.maxValues;
     VisitFields(record, [&](std::string_view, auto& field) {
       if (!ok) return;
       using T = decltype(field);
@@ -246,6 +250,7 @@ std::optional<R> DecodeCanonical(std::string_view bytes) {
       }
       lists[i].size = in.I32();
       lists[i].list->version = in.I32();
+      values += 3;  // the list's _items, _size and _version
     }
     for (int i = 0; i < listCount; ++i) {
       const bool shared = i > 0 && lists[i].itemsId == lists[0].itemsId;
@@ -253,6 +258,8 @@ std::optional<R> DecodeCanonical(std::string_view bytes) {
       if (!shared) {
         if (!is(in.U8(), RecordType::ArraySinglePrimitive) || in.I32() != lists[i].itemsId) return std::nullopt;
         length = in.Count("array length");
+        values += static_cast<std::size_t>(length);
+        if (values > maxValues) return std::nullopt;
         if (in.U8() != static_cast<std::uint8_t>(PrimitiveType::Boolean)) return std::nullopt;
       } else if (lists[0].list->capacity() != 0) {
         return std::nullopt;
@@ -358,6 +365,7 @@ Decoded<R> MapRecord(const nrbf::Graph& g) {
   }
   std::string error;
   int position = 0;
+  std::vector<bool> known(cls.memberNames.size(), false);
   VisitFields(result.record, [&](std::string_view name, auto& field) {
     if (!error.empty()) return;
     // Files we and the runtime write keep the declared order; anything else is looked up.
@@ -366,6 +374,7 @@ Decoded<R> MapRecord(const nrbf::Graph& g) {
                 : cls.MemberIndex(name);
     ++position;
     if (i < 0) return;  // a member the file lacks keeps its default
+    known[static_cast<std::size_t>(i)] = true;
     const nrbf::Value& v = root->values[static_cast<std::size_t>(i)];
     using T = decltype(field);
     if constexpr (kIsBool<T>) {
@@ -384,6 +393,8 @@ Decoded<R> MapRecord(const nrbf::Graph& g) {
     result.error = std::move(error);
     return result;
   }
+  for (std::size_t i = 0; i < known.size(); ++i)
+    if (!known[i]) result.unknownMembers.emplace_back(cls.memberNames[i]);
   result.ok = true;
   return result;
 }

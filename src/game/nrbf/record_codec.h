@@ -3,12 +3,13 @@
 // .NET binary serialiser writes for the same member values (one library record, the record's
 // class with its members and types, lists as generic lists of Boolean after the root). Decode
 // reads any well-formed stream whose root is the record's class, matching members by name:
-// members may come in any order, unknown ones are skipped, missing ones keep the new-record
-// defaults. Streams in exactly our own layout take a fast path; Decode(bytes) and
+// members may come in any order, unknown ones are skipped (and named in unknownMembers, for the
+// caller to judge), missing ones keep the new-record defaults. Streams in exactly our own layout take a fast path; Decode(bytes) and
 // FromGraph(Read(bytes)) always agree.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/nrbf/cheat_data.h"
 #include "game/nrbf/game_data.h"
@@ -28,6 +29,7 @@ struct Decoded {
   bool ok = false;
   R record;
   std::string error;  // empty when ok
+  std::vector<std::string> unknownMembers;  // members of the stream's class the record lacks
   explicit operator bool() const { return ok; }
 };
 

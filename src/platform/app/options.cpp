@@ -27,8 +27,10 @@ constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
 }  // namespace
 
 const char* AppOptionsUsage() {
-  return "usage: quintaro [--data-dir DIR] [--level FILE] [--seed N] [--headless] [--autoplay N]\n"
-         "                [--screenshot FILE] [--frames N] [--window WxH] [--clock-offset SECONDS]\n";
+  return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
+         "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
+         "  --record FILE     write the seed and every touch with its frame\n"
+         "  --replay FILE     play a recording back (headless: at its own frame times)\n";
 }
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -54,6 +56,10 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       if (value(v)) o.levelFile = v;
     } else if (flag == "--screenshot") {
       if (value(v)) o.screenshotFile = v;
+    } else if (flag == "--record") {
+      if (value(v)) o.recordFile = v;
+    } else if (flag == "--replay") {
+      if (value(v)) o.replayFile = v;
     } else if (flag == "--seed") {
       uint64_t seed = 0;
       if (value(v)) {

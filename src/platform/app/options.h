@@ -8,6 +8,8 @@
 //   --screenshot FILE render offscreen and write a PNG after --frames frames (default 3)
 //   --frames N        frames before the screenshot, or how long a headless run lasts
 //   --window WxH      window size in pixels (default 540x960)
+//   --record FILE     write the seed and every touch with its frame
+//   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
 
 #include <cstdint>
@@ -21,6 +23,8 @@ struct AppOptions {
   std::string dataDir;
   std::string levelFile;
   std::string screenshotFile;
+  std::string recordFile;
+  std::string replayFile;
   std::optional<uint64_t> seed;
   bool headless = false;
   int autoplayLevels = 0;

@@ -9,24 +9,27 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/storage/paths.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/ui_query.h"
 
 namespace platform {
 
 namespace {
-std::string MakeTempDataDir() {
+std::string MakeTempDataDir(const std::string& name) {
   static std::atomic<int> counter{0};
   auto dir = std::filesystem::temp_directory_path() /
-             ("quintaro-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+             (name + "-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 }  // namespace
 
-TestApp::TestApp(SceneBuilder scene0, TestAppOptions options) : options_(std::move(options)) {
-  dataDir_ = MakeTempDataDir();
+TestApp::TestApp(SceneBuilder scene0, TestAppOptions options)
+    : TestApp(AppDesc{.name = "app", .scenes = [scene0 = std::move(scene0)](Engine& e) { e.RegisterScene(0, scene0); }},
+              std::move(options)) {}
+
+TestApp::TestApp(const AppDesc& desc, TestAppOptions options) : desc_(desc), options_(std::move(options)) {
+  dataDir_ = MakeTempDataDir(desc_.name);
   Paths::SetPersistentDataPath(dataDir_);
   Clock::SetForTests(options_.clockStart);
   Random::InitState(options_.seed);
@@ -34,11 +37,10 @@ TestApp::TestApp(SceneBuilder scene0, TestAppOptions options) : options_(std::mo
   Screen::height = options_.screenHeight;
 
   engine_ = std::make_unique<Engine>();
-  engine_->AddModule(std::make_unique<InputModule>());
-  engine_->AddModule(std::make_unique<TweenModule>());
+  InstallModules(*engine_, desc_, Host::Test);
   if (options_.setup) options_.setup(*engine_);
-  engine_->RegisterScene(0, std::move(scene0));
-  if (options_.loadImmediately) engine_->LoadSceneNow(0);
+  if (desc_.scenes) desc_.scenes(*engine_);
+  if (options_.loadImmediately) engine_->LoadSceneNow(desc_.firstScene);
 }
 
 TestApp::~TestApp() {

@@ -1,9 +1,10 @@
 #pragma once
-// The headless harness every scene test uses: builds a scene without a window, steps frames at a
-// fixed frame time with a fixed seed, a temporary data folder and a frozen wall clock, and feeds
+// The headless harness every scene test uses: builds a scene without a window, with the standard
+// modules of every host (input, tweens, interface, silent audio, effects), steps frames at a fixed
+// frame time with a fixed seed, a temporary data folder and a frozen wall clock, and feeds
 // touches the way a finger would.
 //
-//   TestApp app([] { BuildMyScene(); });
+//   TestApp app([] { BuildMyScene(); });      // or TestApp app(MyAppDesc());
 //   app.Step(10);
 //   app.Drag({100, 200}, {300, 260}, 12);
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app/app.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -26,15 +28,18 @@ struct TestAppOptions {
   int screenHeight = 1920;
   // The wall clock starts frozen here; tests move it with AdvanceClock.
   Clock::TimePoint clockStart = Clock::TimePoint(std::chrono::seconds(1798761600));  // 2027-01-01 00:00 UTC
-  // Adds modules (physics, rendering, services) before the scene is built.
+  // Adds modules (physics, rendering, services) after the application's, before the scene is built.
   std::function<void(Engine&)> setup;
-  // Builds scene 0 on construction; off to register more scenes first.
+  // Builds the first scene on construction; off to register more scenes or write files first.
   bool loadImmediately = true;
 };
 
 class TestApp {
  public:
+  // A scene alone, as scene 0.
   explicit TestApp(SceneBuilder scene0, TestAppOptions options = {});
+  // An application with its own modules and scenes.
+  explicit TestApp(const AppDesc& desc, TestAppOptions options = {});
   ~TestApp();
   TestApp(const TestApp&) = delete;
   TestApp& operator=(const TestApp&) = delete;
@@ -65,6 +70,7 @@ class TestApp {
   void AdvanceClock(std::chrono::system_clock::duration d);
 
  private:
+  AppDesc desc_;
   TestAppOptions options_;
   std::string dataDir_;
   std::unique_ptr<Engine> engine_;

@@ -15,7 +15,7 @@
 namespace platform {
 
 struct WindowDesc {
-  const char* title = "Quintaro";
+  const char* title = "";
   int width = 540;  // portrait phone shape by default
   int height = 960;
   bool resizable = true;

@@ -10,14 +10,10 @@
 #include "platform/app/frame_pacer.h"
 #include "platform/app/window.h"
 #include "platform/app/window_events.h"
-#include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
-#include "platform/sdk/app_rating.h"
-#include "platform/storage/paths.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 
 namespace platform {
@@ -41,8 +37,8 @@ void UpdateScreen(const Window& window) {
 
 }  // namespace
 
-WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig& config) {
-  WindowLoopResult result;
+AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const ReplaySetup& replays) {
+  AppResult result;
   const bool screenshot = !options.screenshotFile.empty();
   if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string why;
@@ -53,7 +49,7 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
     return result;
   }
   std::unique_ptr<Window> window = Window::Create(
-      {.title = config.title.c_str(), .width = options.windowWidth, .height = options.windowHeight, .hidden = screenshot},
+      {.title = desc.title, .width = options.windowWidth, .height = options.windowHeight, .hidden = screenshot},
       &why);
   if (!window) {
     std::fprintf(stderr, "%s\n", why.c_str());
@@ -63,12 +59,8 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
 
   // Declared after the window so it goes first: GPU resources die while the context lives.
   Engine engine;
-  engine.AddModule(std::make_unique<InputModule>());
-  engine.AddModule(std::make_unique<TweenModule>());
-  engine.AddModule(std::make_unique<UiModule>());
-  engine.AddModule(std::make_unique<AudioModule>(screenshot));
-  if (config.setup) config.setup(engine);
-  auto& render = engine.AddModule(std::make_unique<RenderModule>(window.get()));
+  InstallModules(engine, desc, screenshot ? Host::Offscreen : Host::Window, window.get(), replays);
+  auto& render = *engine.GetModule<RenderModule>();
   if (!render.ready()) {
     result.exitCode = 1;
     return result;
@@ -81,11 +73,8 @@ WindowLoopResult RunWindowLoop(const AppOptions& options, const WindowLoopConfig
     });
   }
   UpdateScreen(*window);
-  if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
-  // The rating prompt's rules count launches; a screenshot run is a tool, not a launch.
-  if (!screenshot) AppRating::CountLaunch();
-  if (config.scenes) config.scenes(engine);
-  engine.LoadSceneNow(config.firstScene);
+  if (desc.scenes) desc.scenes(engine);
+  engine.LoadSceneNow(desc.firstScene);
 
   InstallControllerRumble();
   struct RumbleGuard {

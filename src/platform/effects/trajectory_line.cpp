@@ -42,6 +42,11 @@ const Trajectory& TrajectoryLine::Predict(Vec3 start, Vec3 velocity) {
   return trajectory_;
 }
 
+void TrajectoryLine::Clear() {
+  trajectory_ = {};
+  if (auto* line = line_.get()) line->SetPositions({});
+}
+
 void TrajectoryLine::Show() {
   if (auto* line = line_.get()) line->SetEnabled(true);
 }

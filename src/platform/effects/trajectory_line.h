@@ -24,6 +24,8 @@ class TrajectoryLine : public Component {
 
   // Samples the path from `start` with `velocity` and hands it to the line renderer.
   const Trajectory& Predict(Vec3 start, Vec3 velocity);
+  // Forgets the last path: the line draws nothing until the next Predict.
+  void Clear();
   void Show();
   void Hide();
   bool isShown() const;

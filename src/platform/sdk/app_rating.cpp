@@ -1,5 +1,6 @@
 #include "platform/sdk/app_rating.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/clock.h"
@@ -32,7 +33,9 @@ void Answer() {
 }  // namespace
 
 void AppRating::CountLaunch() {
-  Settings::SetInt(kLaunchesKey, Settings::GetInt(kLaunchesKey, 0) + 1);
+  // The count only has to pass kQuietLaunches; a damaged store must not make it overflow.
+  const std::int64_t launches = std::clamp<std::int64_t>(Settings::GetInt(kLaunchesKey, 0), 0, 1'000'000'000);
+  Settings::SetInt(kLaunchesKey, launches + 1);
   Settings::Save();
 }
 
@@ -42,8 +45,10 @@ bool AppRating::TryShow() {
   if (Settings::GetInt(kDoneKey, 0) != 0) return false;
   if (Settings::GetInt(kLaunchesKey, 0) <= kQuietLaunches) return false;
   if (Settings::HasKey(kLastShownKey)) {
-    const std::int64_t since = NowUnix() - Settings::GetInt(kLastShownKey, 0);
-    // A clock set back (negative) also waits: the prompt never shows twice in a short span.
+    // A stored time from before 1970 or past the clock is damage or a clock set back: taken as
+    // 1970 or as now, so the difference cannot overflow and a clock set back still waits.
+    const std::int64_t now = NowUnix();
+    const std::int64_t since = now - std::clamp<std::int64_t>(Settings::GetInt(kLastShownKey, 0), 0, std::max<std::int64_t>(now, 0));
     if (since < std::int64_t{kDaysBetween} * 86400) return false;
   }
   s.showing = true;

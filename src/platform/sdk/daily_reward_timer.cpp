@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 #include "platform/storage/paths.h"
 
 namespace platform {
@@ -68,24 +69,37 @@ DailyRewardTimer::DailyRewardTimer(std::string name, int dayCycleLength)
 bool DailyRewardTimer::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return false;
-  auto bytes = ReadFile(path_, 4096);
-  if (bytes) {
-    auto doc = nlohmann::json::parse(*bytes, nullptr, false);
-    std::int64_t ms = 0;
-    if (doc.is_object() && doc.contains("time") && doc["time"].is_string() && doc.contains("dia") &&
-        doc["dia"].is_number_integer() && ParseLocal(doc["time"].get<std::string>(), ms)) {
-      timeMs_ = ms;
-      day_ = doc["dia"].get<int>();
-      return true;
+  std::string why;
+  auto doc = JsonReader::ParseFile(path_, {.maxBytes = 4096, .maxDepth = 2, .maxValues = 16}, &why);
+  const auto& time = doc ? JsonReader::Member(*doc, "time") : JsonReader::Member({}, "");
+  const auto& dia = doc ? JsonReader::Member(*doc, "dia") : time;
+  std::int64_t ms = 0;
+  if (doc && time.is_string() && dia.is_number_integer() && ParseLocal(time.get<std::string>(), ms)) {
+    timeMs_ = ms;
+    // The counter only ever runs 0..cycle; anything else is damage, and the streak restarts.
+    const auto stored = dia.get<std::int64_t>();
+    day_ = stored >= 0 && stored <= cycle_ ? static_cast<int>(stored) : 1;
+    if (day_ != stored) Log::Warn("daily timer: day " + dia.dump() + " in " + path_ + " is out of range; using 1");
+    // A clock set back a little only waits (and writes nothing) until it catches up, but a last
+    // firing far ahead (a damaged file, a clock once set years on) would hold the gift back for
+    // as long; such a time is not to be trusted, so the wait starts again from now.
+    const std::int64_t now = LocalMs(Clock::Now());
+    if (timeMs_ - now > kMaxAheadMs) {
+      Log::Warn("daily timer: last firing " + time.get<std::string>() + " is in the future; counting from now");
+      timeMs_ = now;
+      Save();
     }
+    return true;
   }
-  const auto aside = MoveAside(path_);
+  if (doc) why = "no time and day";
+  const auto aside = KeepAside(path_, "unreadable");
   if (aside.empty()) {
     // Left where it is and never written over: this launch runs on a first start in memory.
     writable_ = false;
-    Log::Error("daily timer: " + path_ + " is unreadable and cannot be moved aside; not writing it");
+    Log::Error("daily timer: " + path_ + " is unreadable (" + why + ") and cannot be moved aside; not writing it");
   } else {
-    Log::Warn("daily timer: " + path_ + " is unreadable; moved to " + aside.string() + ", starting over");
+    Log::Warn("daily timer: " + path_ + " is unreadable (" + why + "); moved to " + aside.filename().string() +
+              ", starting over");
   }
   return false;
 }

@@ -6,8 +6,9 @@
 //   24 h up to 48 h                                fire with the day counter, then advance it
 //                                                  (wrapping from the cycle length to 1)
 //   48 h or more                                   the streak restarts: fire with 1, counter 2
-// A missing or unreadable state file counts as a first start: time now, counter 0, written at
-// once. An unreadable file is first moved aside as "<name>.dat.unreadable" (numbered after the
+// A last firing more than 30 days ahead of the clock, or a counter outside 0..cycle, is damage
+// and is repaired on load. A missing or unreadable state file counts as a first start: time
+// now, counter 0, written at once. An unreadable file is first moved aside as "<name>.dat.unreadable" (numbered after the
 // first), never overwritten; one that cannot be moved is left alone and not written.
 
 #include <chrono>
@@ -33,6 +34,8 @@ class DailyRewardTimer {
   const std::string& path() const { return path_; }
 
   static constexpr std::int64_t kDayMs = 86'400'000;
+  // A last firing further ahead of the clock than this is not trusted (see Load).
+  static constexpr std::int64_t kMaxAheadMs = 30 * kDayMs;
 
   // The clock reading as local wall-clock milliseconds (local date and time counted as if UTC),
   // so differences follow the device's local clock the way the player sees it.

@@ -7,6 +7,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 
 namespace platform {
@@ -94,13 +95,9 @@ void EventLog::Run() {
       lock.unlock();
       std::string text;
       for (auto& l : batch) text.append(l).push_back('\n');
-      bool ok = false;
-      if (std::FILE* f = std::fopen(path_.c_str(), "ab")) {
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = (std::fclose(f) == 0) && ok;
-      }
-      if (!ok && !reported) {
-        Log::Error("event log: cannot append to " + path_);
+      const auto result = AppendToFile(path_, text);
+      if (!result && !reported) {
+        Log::Error("event log: " + result.error);
         reported = true;
       }
       lock.lock();

@@ -1,7 +1,11 @@
 #pragma once
 // Every save goes through WriteFileAtomic: the bytes go to a temporary file in the target's
 // folder, are flushed and synced, and only then renamed over the target. A crash at any point
-// leaves either the old file or the new one, never a torn mix.
+// leaves either the old file or the new one, never a torn mix (and at worst a temporary file,
+// which RemoveStaleTempFiles clears at the next start).
+//
+// Every reader of outside bytes goes through ReadFile: regular files only, opened without
+// blocking, so a FIFO or device planted under a known name is refused instead of hanging us.
 
 #include <filesystem>
 #include <optional>
@@ -21,14 +25,29 @@ struct WriteResult {
 using BeforeRenameHook = bool (*)(const std::filesystem::path& temp, const std::filesystem::path& target);
 void SetBeforeRenameHookForTests(BeforeRenameHook hook);
 
+// Test seam: while set, every write fails before touching the disk with this errno
+// (ENOSPC for a full disk). 0 turns it off.
+void SetWriteFailureForTests(int error);
+
 WriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
-// Renames a file that cannot be read to NAME.unreadable (NAME.unreadable.1, .2, ... when earlier
-// ones exist), so no copy is ever overwritten. Returns where it went; empty (logged) if it could
-// not be moved, in which case the caller must not write over it either.
-std::filesystem::path MoveAside(const std::filesystem::path& path);
+// Whole-file read of a regular file; nullopt when missing, not a regular file, unreadable or
+// over maxBytes. `why`, when given, gets the reason.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = 64u << 20,
+                                    std::string* why = nullptr);
 
-// Whole-file read; nullopt when missing or unreadable. Files over maxBytes are refused.
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = 64u << 20);
+// Appends to a regular file (created when missing) without ever blocking on a FIFO.
+WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files that interrupted WriteFileAtomic calls left in `folder`.
+// Returns how many went.
+int RemoveStaleTempFiles(const std::filesystem::path& folder);
+
+// Renames `path` out of the way to PATH.SUFFIX, PATH.SUFFIX.1, .2, ... numbered after the
+// newest copy already there, so no kept copy is ever replaced. At most kMaxKeptAside copies
+// stay; the oldest go first and the newest is always kept. Returns the new path, or empty
+// (and the file left in place) when the rename failed.
+inline constexpr int kMaxKeptAside = 10;
+std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_view suffix);
 
 }  // namespace platform

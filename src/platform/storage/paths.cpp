@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 
-#ifndef QUINTARO_DEFAULT_ASSET_DIR
-#define QUINTARO_DEFAULT_ASSET_DIR "assets"
+#ifndef DEFAULT_ASSET_DIR
+#define DEFAULT_ASSET_DIR "assets"
 #endif
 
 namespace platform {
@@ -15,6 +16,11 @@ namespace {
 std::string StripSlash(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
+}
+
+std::string& AppName() {
+  static std::string name = "app";
+  return name;
 }
 
 // The XDG data home, as a desktop SDL build would use; resolved once.
@@ -27,7 +33,7 @@ std::string DefaultDataPath() {
   } else {
     base = std::filesystem::temp_directory_path().string();
   }
-  return base + "/quintaro";
+  return base + "/" + AppName();
 }
 
 std::string& DataPath() {
@@ -35,14 +41,16 @@ std::string& DataPath() {
   return path;
 }
 std::string& AssetDir() {
-  static std::string path = QUINTARO_DEFAULT_ASSET_DIR;
+  static std::string path = DEFAULT_ASSET_DIR;
   return path;
 }
 
+// Also clears what interrupted saves left behind, once, when the folder is taken into use.
 void EnsureFolder(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) Log::Error("cannot create data folder " + path + ": " + ec.message());
+  if (int n = RemoveStaleTempFiles(path)) Log::Info("removed " + std::to_string(n) + " unfinished save file(s) from " + path);
 }
 
 }  // namespace
@@ -60,6 +68,10 @@ const std::string& Paths::AssetPath() { return AssetDir(); }
 void Paths::SetPersistentDataPath(std::string path) {
   DataPath() = StripSlash(std::move(path));
   EnsureFolder(DataPath());
+}
+
+void Paths::SetAppName(std::string name) {
+  if (!name.empty()) AppName() = std::move(name);
 }
 
 void Paths::SetAssetPath(std::string path) { AssetDir() = StripSlash(std::move(path)); }

@@ -12,6 +12,8 @@ class Paths {
   static const std::string& PersistentDataPath();
   static const std::string& AssetPath();
   static void SetPersistentDataPath(std::string path);  // created if missing
+  // Names the per-user data folder used when no path is set (the application's name).
+  static void SetAppName(std::string name);
   static void SetAssetPath(std::string path);
 };
 

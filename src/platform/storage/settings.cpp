@@ -6,13 +6,15 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 #include "platform/storage/paths.h"
 
 namespace platform {
 namespace {
 
-// The store is small; a larger file is not ours and is treated as corrupt.
-constexpr std::size_t kMaxFileBytes = 4u << 20;
+// The store is small and flat (names to strings and numbers); a file much larger or deeper is
+// not ours and is treated as corrupt. The depth bound also keeps Save's dump from recursing far.
+constexpr platform::JsonLimits kLimits{.maxBytes = 4u << 20, .maxDepth = 16, .maxValues = 1u << 16};
 
 struct Store {
   std::mutex mutex;
@@ -29,14 +31,6 @@ std::filesystem::path FilePath() {
   return std::filesystem::path(Paths::PersistentDataPath()) / Settings::kFileName;
 }
 
-void MoveAside(const std::filesystem::path& path) {
-  auto aside = path;
-  aside += ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  if (ec) Log::Error("settings: cannot move " + path.string() + " aside: " + ec.message());
-}
-
 // Caller holds the mutex.
 void EnsureLoaded(Store& s) {
   if (s.loaded) return;
@@ -45,16 +39,17 @@ void EnsureLoaded(Store& s) {
   const auto path = FilePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  auto bytes = ReadFile(path, kMaxFileBytes);
-  if (bytes) {
-    auto parsed = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-      s.values = std::move(parsed);
-      return;
-    }
+  std::string why;
+  auto parsed = JsonReader::ParseFile(path, kLimits, &why);
+  if (parsed && parsed->is_object()) {
+    s.values = std::move(*parsed);
+    return;
   }
-  Log::Error("settings: " + path.string() + " is unreadable; moved aside, starting empty");
-  MoveAside(path);
+  if (parsed) why = "not a JSON object";
+  const auto aside = KeepAside(path, "corrupt");
+  Log::Error("settings: " + path.string() + " is unreadable (" + why + "); " +
+             (aside.empty() ? std::string("could not be moved aside") : "moved to " + aside.filename().string()) +
+             ", starting empty");
 }
 
 template <class F>

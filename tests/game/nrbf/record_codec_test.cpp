@@ -82,6 +82,24 @@ TEST(RecordCodec, MapsMembersByNameWhateverTheirOrder) {
   expected.savedUnlockedCharacters = testsupport::MakeList("101100", 3, 6);
   EXPECT_EQ(d.record, expected);
   EXPECT_EQ(d.record.savedUnlockedCharacters->values, (std::vector<bool>{true, false, true}));
+  // Skipped, but named, so the save file can tell a damaged member name from a good record.
+  EXPECT_EQ(d.unknownMembers, std::vector<std::string>{"futureMember"});
+}
+
+// A stream in our own layout but over the general reader's budget: the fast path must not take
+// what the general reader refuses.
+TEST(RecordCodec, BothReadersRefuseAListOverTheValueBudget) {
+  GameData big;
+  big.savedUnlockedBalls.emplace().values.assign(65537, true);
+  const std::string bytes = Encode(big);
+  EXPECT_FALSE(nrbf::Read(bytes));
+  auto d = Decode<GameData>(bytes);
+  EXPECT_FALSE(d);
+  EXPECT_NE(d.error.find("too many"), std::string::npos) << d.error;
+  // Just within the budget both still read it.
+  big.savedUnlockedBalls->values.resize(65536 - 25 - 3);
+  EXPECT_TRUE(Decode<GameData>(Encode(big)));
+  EXPECT_TRUE(nrbf::Read(Encode(big)));
 }
 
 TEST(RecordCodec, RefusesRecordsOfTheWrongShape) {

@@ -1,13 +1,16 @@
 #include "game/nrbf/save_file.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/nrbf/record_codec.h"
 #include "platform/core/log.h"
 #include "record_cases.h"
+#include "support/fifo.h"
 
 namespace fs = std::filesystem;
 using namespace game;
@@ -120,6 +123,130 @@ TEST(SaveFile, UnreadableFilesAreMovedAsideKeptAndReplacedByAFreshSave) {
   auto cheat = LoadRecord<CheatData>(cheats);
   EXPECT_EQ(cheat.status, LoadStatus::MovedAside);
   EXPECT_EQ(cheat.error, "root is GameManager+GameData, not Cheats+CheatData");
+}
+
+// A save we wrote carries a digest; damage to it (a flipped bit in a member name or a value) is
+// noticed, the file is kept aside and the save before it is used. A file without digest, as
+// the runtime writes them, is judged by its contents: an unknown member name still gives it
+// away. The save's own bytes are exactly the record's encoding.
+TEST(SaveFile, DamagedSavesAreKeptAsideAndThePreviousSaveIsUsed) {
+  GameData older = testsupport::TypicalGameData();
+  GameData newer = older;
+  newer.savedCurrentLevel = older.savedCurrentLevel + 1;
+  newer.savedCoinAmount = older.savedCoinAmount + 40;
+  auto flipInName = [](std::string b) {
+    b[b.find("savedCurrentLevel")] ^= 0x01;  // 's' becomes 'r'
+    return b;
+  };
+  auto flipInValue = [](std::string b) {
+    b[b.find(std::string("\x23\x05\0\0", 4))] ^= 0x01;  // 1315 coins become 1314: still a fine record
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::string (*damage)(std::string);
+    bool keepDigest;
+  } cases[] = {
+      {"member name, with digest", +flipInName, true},
+      {"member name, without digest", +flipInName, false},
+      {"value, with digest", +flipInValue, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto save = dir.path / "gameSaveData.dat";
+    ASSERT_TRUE(SaveRecord(save, older));
+    ASSERT_TRUE(SaveRecord(save, newer));
+    EXPECT_EQ(Contents(save), Encode(newer));
+    EXPECT_EQ(Contents(DigestPath(save)), DigestOf(Encode(newer)));
+    EXPECT_EQ(Contents(PreviousPath(save)), Encode(older));
+
+    const std::string damaged = c.damage(Contents(save));
+    ASSERT_TRUE(platform::WriteFileAtomic(save, damaged));
+    if (!c.keepDigest) fs::remove(DigestPath(save));
+    platform::LogCapture log;
+    auto outcome = LoadRecord<GameData>(save);
+    ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
+    EXPECT_TRUE(outcome.fromPrevious);
+    EXPECT_EQ(outcome.record, older);
+    EXPECT_EQ(Contents(dir.path / "gameSaveData.dat.unreadable"), damaged);
+    EXPECT_EQ(log.Count("using the previous save"), 1);
+
+    // The next save starts from the previous one and does not rotate the damage in.
+    ASSERT_TRUE(SaveRecord(save, newer));
+    EXPECT_EQ(Contents(PreviousPath(save)), Encode(older));
+  }
+}
+
+TEST(SaveFile, FilesWithoutDigestLoadAndASaveInterruptedBeforeItsDigestIsKept) {
+  TempDir dir;
+  const auto save = dir.path / "gameSaveData.dat";
+  // The runtime's own file, as it is: no digest beside it.
+  const auto runtimeFile = platform::ReadFile(std::string(QUINTARO_TEST_DIR) + "/fixtures/typical_save.dat").value();
+  ASSERT_TRUE(platform::WriteFileAtomic(save, runtimeFile));
+  auto loaded = LoadRecord<GameData>(save);
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
+  EXPECT_FALSE(loaded.fromPrevious);
+
+  // Stopped after the save landed, before its digest: the new save is still the one used.
+  GameData newer = loaded.record;
+  newer.savedCurrentLevel += 1;
+  ASSERT_TRUE(SaveRecord(save, loaded.record));
+  platform::SetBeforeRenameHookForTests(
+      [](const fs::path&, const fs::path& target) { return target.extension() != ".digest"; });
+  SaveRecord(save, newer);
+  platform::SetBeforeRenameHookForTests(nullptr);
+  auto again = LoadRecord<GameData>(save);
+  ASSERT_EQ(again.status, LoadStatus::Loaded) << again.error;
+  EXPECT_FALSE(again.fromPrevious);
+  EXPECT_EQ(again.record, newer);
+}
+
+// Values out of range look like damage; with no better save at hand they are clamped (one log
+// line each) rather than thrown away, so no later arithmetic on them overflows.
+TEST(SaveFile, OutOfRangeValuesPreferThePreviousSaveElseAreClamped) {
+  TempDir dir;
+  const auto save = dir.path / "gameSaveData.dat";
+  GameData extreme = testsupport::TypicalGameData();
+  extreme.savedCurrentLevel = INT32_MIN;
+  extreme.savedActualCurrentLevel = INT32_MIN;
+  extreme.savedCoinAmount = INT32_MAX;
+  extreme.savedKeysAmount = -1;
+  extreme.savedCurrentCharacterUnlockedAmount = INT32_MIN;
+  extreme.savedRunsPlayed = INT32_MAX;
+  ASSERT_TRUE(SaveRecord(save, extreme));
+  {
+    platform::LogCapture log;
+    auto outcome = LoadRecord<GameData>(save);
+    ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
+    EXPECT_EQ(outcome.clamped.size(), 6u);
+    EXPECT_EQ(log.Count("is outside"), 6);
+    EXPECT_EQ(outcome.record.savedCurrentLevel, 0);
+    EXPECT_EQ(outcome.record.savedActualCurrentLevel, 0);
+    EXPECT_EQ(outcome.record.savedKeysAmount, 0);
+    EXPECT_EQ(outcome.record.savedCurrentCharacterUnlockedAmount, 0);
+    EXPECT_LT(outcome.record.savedCoinAmount, INT32_MAX / 2);
+    EXPECT_LT(outcome.record.savedRunsPlayed, INT32_MAX / 2);
+  }
+  TempDir second;
+  const auto other = second.path / "gameSaveData.dat";
+  ASSERT_TRUE(SaveRecord(other, testsupport::TypicalGameData()));
+  ASSERT_TRUE(SaveRecord(other, extreme));
+  auto outcome = LoadRecord<GameData>(other);
+  EXPECT_TRUE(outcome.fromPrevious);
+  EXPECT_EQ(outcome.record, testsupport::TypicalGameData());
+  EXPECT_TRUE(fs::exists(second.path / "gameSaveData.dat.unreadable"));
+}
+
+// A FIFO where the save should be: refused at once and kept aside, not read for ever.
+TEST(SaveFile, AFifoInPlaceOfTheSaveIsKeptAsideWithoutBlocking) {
+  TempDir dir;
+  const auto save = dir.path / "gameSaveData.dat";
+  ::mkfifo(save.c_str(), 0644);
+  LoadOutcome<GameData> outcome;
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(save, [&] { outcome = LoadRecord<GameData>(save); }));
+  EXPECT_EQ(outcome.status, LoadStatus::MovedAside);
+  EXPECT_FALSE(fs::exists(save));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/storage/atomic_file.h"
 #include "record_cases.h"
 #include "run_process.h"
+#include "support/fifo.h"
 
 namespace fs = std::filesystem;
 using testsupport::RunProcess;
@@ -102,6 +103,14 @@ TEST_F(ToolTest, RefusesBadInputWithOneLineReason) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_FALSE(fs::exists(out));  // a refused write leaves nothing behind
+}
+
+TEST_F(ToolTest, DumpOfAFifoFailsAtOnce) {
+  testsupport::Fifo fifo(dir / "gameSaveData.dat");
+  testsupport::ProcessResult r;
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(fifo.path, [&] { r = Tool({"dump", fifo.path.string()}); }));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
 }  // namespace

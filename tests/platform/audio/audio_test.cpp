@@ -101,8 +101,7 @@ TEST(SoundSource, PlaysAtItsPersistentPitchThroughTheEngine) {
         Object& o = CreateObject("sfx");
         source = &o.AddComponent<SoundSource>();
         source->clip = Constant(0.3f);
-      },
-      {.setup = [](Engine& e) { e.AddModule(std::make_unique<AudioModule>(true)); }});
+      });
   Mixer& mixer = app.engine().GetModule<AudioModule>()->mixer();
   source->pitch = 1.2f;
   source->Play();

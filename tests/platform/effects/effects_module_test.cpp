@@ -37,8 +37,7 @@ TEST(EffectsModule, ShakeNeverReachesTheFollowAndEndsExactlyOnItsPath) {
         cam.transform().SetPosition({0, 3, -10});
         s.shake = &cam.AddComponent<CameraShake>();
         s.drift = &cam.AddComponent<Drift>();
-      },
-      {.setup = [](Engine& e) { EffectsModule::Install(e); }});
+      });
   app.Step(1);
   s.shake->ShakeOnce(5, 15, 0.15f, 0.15f);
   bool moved = false;

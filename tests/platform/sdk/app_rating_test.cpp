@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/core/clock.h"
@@ -82,5 +84,27 @@ TEST_F(AppRatingTest, NeverAgainAfterRatingOrDeclining) {
     Clock::AdvanceForTests(hours(24 * 365));
     NewLaunch();
     EXPECT_FALSE(AppRating::TryShow());
+  }
+}
+
+// Stored counts and times at the ends of their type (a damaged store) neither overflow nor stop
+// the prompt for good: an old time counts as long ago, one past the clock as just now.
+TEST_F(AppRatingTest, ExtremeStoredValuesAreTakenWithinRange) {
+  struct Case {
+    std::int64_t launches, lastShown;
+    bool shows;
+  } cases[] = {
+      {INT64_MAX, INT64_MIN, true},
+      {INT64_MAX, -1, true},
+      {INT64_MAX, INT64_MAX, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastShown);
+    Settings::SetInt(AppRating::kLaunchesKey, c.launches);
+    Settings::SetInt(AppRating::kLastShownKey, c.lastShown);
+    Settings::Save();
+    NewLaunch();
+    EXPECT_GT(Settings::GetInt(AppRating::kLaunchesKey), 3);
+    EXPECT_EQ(AppRating::TryShow(), c.shows);
   }
 }

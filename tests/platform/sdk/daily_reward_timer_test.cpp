@@ -5,6 +5,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -112,5 +114,39 @@ TEST_F(DailyRewardTimerTest, UnreadableFileCountsAsFirstStartAndIsKeptAside) {
     // The fresh state was written at once and reads back.
     DailyRewardTimer again("daily", 6);
     EXPECT_EQ(again.lastTimeLocalMs(), timer.lastTimeLocalMs());
+  }
+}
+
+// Damaged values in a readable file: the counter restarts at 1 rather than overflowing or
+// being passed on, and a last firing far in the future no longer holds the gift back for ever.
+TEST_F(DailyRewardTimerTest, OutOfRangeStateIsRepairedOnLoad) {
+  struct Case {
+    const char* name;
+    std::string time;
+    long long dia;
+    int dayAfterLoad;
+    bool firesAfterADay;
+  } cases[] = {
+      {"largest day count", LocalString(start - hours(1)), 2147483647LL, 1, true},
+      {"negative day count", LocalString(start - hours(1)), -5, 1, true},
+      {"day count beyond 32 bits", LocalString(start - hours(1)), 1LL << 40, 1, true},
+      {"last firing a year ahead", LocalString(start + hours(24 * 365)), 2, 2, true},
+      {"last firing a week ahead (clock set back)", LocalString(start + hours(24 * 7)), 2, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clock::SetForTests(start);
+    ASSERT_TRUE(WriteFileAtomic(file(), "{\"time\":\"" + c.time + "\",\"dia\":" + std::to_string(c.dia) + "}"));
+    LogCapture log;
+    DailyRewardTimer timer("daily", 6);
+    EXPECT_EQ(timer.day(), c.dayAfterLoad);
+    std::vector<int> fired;
+    timer.AddCallback([&](int day) { fired.push_back(day); });
+    Clock::AdvanceForTests(hours(24));
+    DailyRewardTimer later("daily", 6);
+    later.AddCallback([&](int day) { fired.push_back(day); });
+    later.Check();
+    EXPECT_EQ(!fired.empty(), c.firesAfterADay);
+    for (int day : fired) EXPECT_TRUE(day >= 0 && day <= 6) << day;
   }
 }

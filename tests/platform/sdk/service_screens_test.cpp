@@ -45,10 +45,7 @@ class ServiceScreensTest : public ::testing::Test {
       return true;
     });
     TestAppOptions o;
-    o.setup = [](Engine& e) {
-      e.AddModule(std::make_unique<UiModule>());
-      ServicesModule::Install(e);
-    };
+    o.setup = [](Engine& e) { ServicesModule::Install(e); };
     app = std::make_unique<TestApp>([] { CreateObject("game"); }, o);
     app->Step();
     Settings::ReloadForTests();

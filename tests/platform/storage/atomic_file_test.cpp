@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include "support/fifo.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -66,4 +69,48 @@ TEST(AtomicFile, ReadRefusesMissingAndOversizedFiles) {
   ASSERT_TRUE(WriteFileAtomic(dir.path / "big", std::string(100, 'x')));
   EXPECT_FALSE(ReadFile(dir.path / "big", 99));
   EXPECT_TRUE(ReadFile(dir.path / "big", 100));
+}
+
+TEST(AtomicFile, ReadersAndAppendsRefuseAFifoWithoutBlocking) {
+  TempDir dir;
+  testsupport::Fifo fifo(dir.path / "planted");
+  std::string why;
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(fifo.path, [&] { return ReadFile(fifo.path, 1 << 20, &why).has_value(); }));
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(fifo.path, [&] { return AppendToFile(fifo.path, "line\n").ok; }));
+  EXPECT_FALSE(AppendToFile(fifo.path, "line\n"));
+  // A regular file is appended to and read back whole.
+  ASSERT_TRUE(AppendToFile(dir.path / "log", "a\n"));
+  ASSERT_TRUE(AppendToFile(dir.path / "log", "b\n"));
+  EXPECT_EQ(ReadFile(dir.path / "log").value(), "a\nb\n");
+  EXPECT_FALSE(ReadFile(dir.path / "log", 3).has_value());
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
+  TempDir dir;
+  for (const char* name : {".gameSaveData.dat.tmp123456", ".settings.json.tmp7", "gameSaveData.dat", ".tmp12",
+                           ".notes.tmpx", "gameSaveData.dat.unreadable"}) {
+    ASSERT_TRUE(WriteFileAtomic(dir.path / name, "x"));
+  }
+  EXPECT_EQ(RemoveStaleTempFiles(dir.path), 2);
+  EXPECT_EQ(FilesIn(dir.path), 4u);
+  EXPECT_FALSE(fs::exists(dir.path / ".gameSaveData.dat.tmp123456"));
+}
+
+// Copies are numbered after the newest, never replace one another, and only the newest
+// kMaxKeptAside stay.
+TEST(AtomicFile, KeptAsideCopiesAreNumberedAndBounded) {
+  TempDir dir;
+  const auto file = dir.path / "save.dat";
+  const int total = kMaxKeptAside + 5;
+  for (int i = 0; i < total; ++i) {
+    ASSERT_TRUE(WriteFileAtomic(file, "copy " + std::to_string(i)));
+    const auto aside = KeepAside(file, "unreadable");
+    EXPECT_EQ(aside.filename().string(), i == 0 ? "save.dat.unreadable" : "save.dat.unreadable." + std::to_string(i));
+    EXPECT_FALSE(fs::exists(file));
+  }
+  EXPECT_EQ(FilesIn(dir.path), static_cast<std::size_t>(kMaxKeptAside));
+  EXPECT_EQ(ReadFile(dir.path / ("save.dat.unreadable." + std::to_string(total - 1))).value(),
+            "copy " + std::to_string(total - 1));
+  EXPECT_FALSE(fs::exists(dir.path / "save.dat.unreadable"));
 }

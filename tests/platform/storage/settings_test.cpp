@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
+#include "support/fifo.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -56,22 +59,34 @@ TEST_F(SettingsTest, UnsavedChangesAreLostOnReload) {
   EXPECT_FALSE(Settings::HasKey("k"));
 }
 
-TEST_F(SettingsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
-  for (const char* bad : {"{\"a\": ", "[1, 2]", "\xff\xfe garbage"}) {
-    SCOPED_TRACE(bad);
-    ASSERT_TRUE(WriteFileAtomic(file(), bad));
+// Each bad file is kept under its own number (none replaces an earlier copy), and the store
+// starts empty and saves again.
+TEST_F(SettingsTest, BadFilesAreKeptAsideUnderNewNumbersAndStoreStartsEmpty) {
+  const std::string deep = "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+  const std::vector<std::string> bad = {"{\"a\": ", "[1, 2]", "\xff\xfe garbage", deep};
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(WriteFileAtomic(file(), bad[i]));
     Settings::ReloadForTests();
     LogCapture log;
     EXPECT_EQ(Settings::GetString("a", "default"), "default");
-    EXPECT_TRUE(log.Contains("unreadable"));
-    auto aside = file();
-    aside += ".corrupt";
-    EXPECT_EQ(ReadFile(aside).value(), bad);
+    EXPECT_EQ(log.Count("unreadable"), 1);
     EXPECT_FALSE(fs::exists(file()));
-
     Settings::SetString("a", "fresh");
     ASSERT_TRUE(Settings::Save());
     Settings::ReloadForTests();
     EXPECT_EQ(Settings::GetString("a"), "fresh");
   }
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    auto aside = file();
+    aside += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
+    EXPECT_EQ(ReadFile(aside).value_or("missing"), bad[i]);
+  }
+}
+
+TEST_F(SettingsTest, AFifoInPlaceOfTheFileDoesNotHang) {
+  testsupport::Fifo fifo(file());
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(file(), [] { return Settings::GetString("a", "default"); }));
+  Settings::SetString("a", "b");
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(file(), [] { return Settings::Save(); }));
 }

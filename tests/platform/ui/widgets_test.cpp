@@ -92,13 +92,9 @@ void BuildPanel(Panel& p) {
   p.cover = &cover.AddComponent<Image>();
 }
 
-TestAppOptions WithUi() {
-  return {.setup = [](Engine& e) { e.AddModule(std::make_unique<UiModule>()); }};
-}
-
 TEST(Widgets, TouchesClickEnabledButtonsOnlyAndReportControlsUnderFingers) {
   Panel p;
-  TestApp app([&] { BuildPanel(p); }, WithUi());
+  TestApp app([&] { BuildPanel(p); });
   app.Step();
   app.Tap({200, 1500});
   EXPECT_EQ(p.clicks, 1);
@@ -135,7 +131,7 @@ TEST(Widgets, TouchesClickEnabledButtonsOnlyAndReportControlsUnderFingers) {
 
 TEST(Widgets, SliderAndToggleFollowTouches) {
   Panel p;
-  TestApp app([&] { BuildPanel(p); }, WithUi());
+  TestApp app([&] { BuildPanel(p); });
   std::vector<float> changes;
   p.slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
   app.Step();
@@ -159,7 +155,7 @@ TEST(Widgets, SliderAndToggleFollowTouches) {
 
 TEST(Widgets, InputFieldTakesWholeNumbersWhileFocused) {
   Panel p;
-  TestApp app([&] { BuildPanel(p); }, WithUi());
+  TestApp app([&] { BuildPanel(p); });
   std::string ended;
   p.field->onEndEdit.AddListener([&](const std::string& s) { ended = s; });
   app.Step();
@@ -181,7 +177,7 @@ TEST(Widgets, InputFieldTakesWholeNumbersWhileFocused) {
 
 TEST(UiQuery, ListsWhatIsDrawnAndWhatATapAtItsCentreReaches) {
   Panel p;
-  TestApp app([&] { BuildPanel(p); }, WithUi());
+  TestApp app([&] { BuildPanel(p); });
   app.Step();
   auto find = [](const ui::UiSnapshot& s, std::string_view name) -> const ui::UiElement* {
     for (const auto& e : s.elements)

@@ -1,4 +1,4 @@
-#include "platform/net/json_reader.h"
+#include "platform/storage/json_reader.h"
 
 #include <gtest/gtest.h>
 

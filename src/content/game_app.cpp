@@ -1,0 +1,27 @@
+#include "content/game_app.h"
+
+#include <memory>
+
+#include "content/scene.h"
+#include "platform/physics/physics_module.h"
+#include "platform/sdk/app_rating.h"
+#include "platform/sdk/services_module.h"
+
+namespace game {
+
+platform::AppDesc GameApp() {
+  return {
+      .name = "quintaro",
+      .title = "Quintaro",
+      .modules =
+          [](platform::Engine& engine, platform::Host host) {
+            engine.AddModule(std::make_unique<platform::PhysicsModule>());
+            platform::ServicesModule::Install(engine);
+            // The rating prompt's rules count launches; a screenshot or a test is not one.
+            if (host == platform::Host::Window) platform::AppRating::CountLaunch();
+          },
+      .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGameScene); },
+  };
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#pragma once
+// The ball's rules of flight, once: the per-step forces, what each tagged contact does to the
+// flight, and the watch that ends a throw that has come to rest. The live ball and the
+// autoplayer's simulated ball both play them through `BallBody`, so a throw planned ahead is
+// the throw the game then plays.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace game {
+
+// What the rules need of a ball.
+class BallBody {
+ public:
+  virtual ~BallBody() = default;
+  virtual platform::Vec3 position() const = 0;
+  virtual void MoveTo(platform::Vec3 position) = 0;
+  virtual platform::Vec3 velocity() const = 0;
+  virtual void SetVelocity(platform::Vec3 velocity) = 0;
+  virtual void AddImpulse(platform::Vec3 impulse) = 0;
+  virtual void AddForce(platform::Vec3 force) = 0;  // continuous, spread over the next step
+  virtual float radius() const = 0;
+  // A ray against solid colliders on the layers in `mask`.
+  virtual bool Raycast(platform::Vec3 from, platform::Vec3 direction, float length, uint32_t mask) const = 0;
+};
+
+// What a tag means to the ball.
+enum class Contact : uint8_t {
+  None, Water, Death, DeathEnd, Goal, Perfect, GoodBox, Trampoline, Bob, Coin, Pipe, Portal, Ring,
+  ZeroGravity, Wind, Key, Platform
+};
+Contact ContactOf(std::string_view tag);
+
+namespace ball_rules {
+
+inline constexpr float kZeroGravityFactor = 0.35f;
+inline constexpr float kGroundFriction = 0.97f;  // horizontal speed kept per step while rolling
+inline constexpr float kTrampolinePush = 2;      // forward part of a trampoline's launch
+inline constexpr float kTrampolineRestSeconds = 0.1f;
+inline constexpr float kPortalPush = 12;
+inline constexpr float kSmashSpeedKept = 0.8f;
+inline constexpr float kPipeSecondsPerPoint = 0.05f;
+inline constexpr float kPipeExitPush = 18;  // pipes blow the ball out to the right
+inline constexpr float kFlappyCeiling = 70;
+// The hand-over: the ball leaves the hands a tenth of a second after the release, and its
+// collider wakes a tenth of a second later.
+inline constexpr float kWindUpSeconds = 0.1f;
+inline constexpr float kColliderOffSeconds = 0.1f;
+
+// Per physics step of a thrown ball: its own gravity, and the roll-out on the ground.
+void FlightStep(BallBody& ball, float gravity);
+// Per physics step inside a wind volume whose source is at `source`.
+void WindStep(BallBody& ball, platform::Vec3 source, float windSpeed, float maxWindSpeed, float dt);
+void TrampolineLaunch(BallBody& ball, float trampolineForce);
+// To the exit, pushed away from the point behind it; the velocity is kept.
+void PortalJump(BallBody& ball, platform::Vec3 exit, platform::Vec3 behind);
+inline float EnterZeroGravity(float gravity) { return gravity * kZeroGravityFactor; }
+// The fire ball through a death obstacle: it keeps flying, bumped up.
+void FireSmash(BallBody& ball, float bumpForceObstacle);
+
+// Water: without the water ball, or at the last allowed contact, the ball drowns.
+enum class WaterResult : uint8_t { Drowned, Bounced };
+WaterResult WaterContact(BallBody& ball, bool waterBall, int& waterBounces, int maxWaterBounces,
+                         float waterBounceForce);
+
+// A pipe: stopped at the mouth, carried point to point, blown out to the right.
+inline void PipeEnter(BallBody& ball) { ball.SetVelocity(platform::Vec3(0.0f)); }
+inline float PipeSeconds(std::size_t points) { return static_cast<float>(points) * kPipeSecondsPerPoint; }
+// Where the ball is `seconds` after entering a pipe from `mouth` along `points`.
+platform::Vec3 PipePosition(platform::Vec3 mouth, std::span<const platform::Vec3> points, float seconds);
+void PipeExit(BallBody& ball);
+
+// The watch over a thrown ball, every frame. The stuck-ball rule counts slow time once the
+// ball has bounced about, and ends the throw when it rests on something; the fallbacks end
+// what that rule cannot see: a ball at a standstill (wedged where the down ray finds no floor,
+// or resting before its third bounce), a ball that has fallen out of the level, a throw that
+// never ends.
+inline constexpr float kStillSpeed = 0.3f;
+inline constexpr float kStillSecondsMax = 2.5f;
+inline constexpr float kFallOutDepth = 40;  // below the lowest of the start and the throw
+inline constexpr float kFlightSecondsMax = 20;
+
+struct RestWatch {
+  int bounces = 0;
+  bool goodBoxIsHit = false;
+  float deathTimeMax = 1.2f;
+  uint32_t bobMask = 0;
+  float fallOutY = -1e9f;
+};
+// Timers of the watch that live beside the stuck-ball rule's `deathTimer`.
+struct RestTimers {
+  float still = 0;
+  float flight = 0;
+};
+enum class Ending : uint8_t { None, Rested, Still, FellOut, TooLong };
+Ending WatchRest(const BallBody& ball, float dt, const RestWatch& watch, float& deathTimer, RestTimers& timers);
+
+}  // namespace ball_rules
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "player/magnet_reach.h"
+
+#include "platform/core/object.h"
+#include "player/contact_tags.h"
+#include "player/player.h"
+
+namespace game {
+
+void MagnetReach::OnTriggerEnter(platform::Collider& other) {
+  auto* p = Player::player;
+  if (!p || !p->hasMagnet || other.object().tag != tags::kCoin || !other.object().activeSelf()) return;
+  p->MagnetPickup(other.object());
+}
+
+}  // namespace game
