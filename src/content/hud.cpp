@@ -70,9 +70,9 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
   // the best one still in reach glows.
   Object& medals = Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)).object();
-  ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-50, 78, 260, 56), .text = "Throws", .size = 44,
+  ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .text = "Throws", .size = 44,
                         .color = palette::kCream, .align = ui::HAlign::Right});
-  ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(110, 78, 120, 60), .text = "0", .size = 56,
+  ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
                                         .color = palette::kYellow, .align = ui::HAlign::Left, .enabled = false});
   for (int i = 0; i < 3; ++i) {
     const float x = -170.0f + 170.0f * static_cast<float>(i);

@@ -274,7 +274,7 @@ Shop& BuildShop(Object& canvas) {
   shop.ballUnlockCostText = &Label("BallUnlockCostText", &screen, {0, -500, 0}, "0", 56);
   shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
   shop.charactersUnlockedAmountText = &Label("CharactersUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
-  shop.rewardScreenText = &Label("RewardScreenText", &canvas, {540, 960, 0}, "", 56);
+  shop.rewardScreenText = &Label("RewardScreenText", &canvas, {540, 960, 0}, "", 56, false);
   shop.shopNotifications = {&Ui("ShopNotification", &canvas, {980, 300, 0}, false)};
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
@@ -426,6 +426,7 @@ void BuildGameScene() {
   lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
   auto& lens = lensObject.AddComponent<platform::Camera>();
   lens.fieldOfView = sv::kCameraFieldOfView;
+  lens.minAspect = 9.0f / 16.0f;  // the levels are framed on a 9:16 phone
   lensObject.AddComponent<platform::CameraShake>();
   cam.camera = &lens;
 
