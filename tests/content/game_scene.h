@@ -25,6 +25,7 @@ namespace testsupport {
 struct SceneOptions {
   uint64_t seed = 1;
   bool adsFill = true;
+  int screenWidth = 1080, screenHeight = 1920;
   // Runs in the new data folder before the scene is built (write a save, set a rating state).
   std::function<void(const std::string& dataDir)> before;
 };
@@ -34,6 +35,8 @@ class GameScene {
   explicit GameScene(SceneOptions options = {}) {
     platform::TestAppOptions o;
     o.seed = options.seed;
+    o.screenWidth = options.screenWidth;
+    o.screenHeight = options.screenHeight;
     o.loadImmediately = false;
     const bool fill = options.adsFill;
     o.setup = [fill](platform::Engine&) {
