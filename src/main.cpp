@@ -3,6 +3,7 @@
 // --dump-state FILE: at exit, write the live game state as one JSON object;
 // --dump-ui FILE: at exit, write every visible control and text with its screen rect;
 // --autoplay-report FILE: with --autoplay, write each level's result as JSON.
+// --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
 
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,7 @@ struct GameArgs {
   std::string dumpState;
   std::string dumpUi;
   std::string autoplayReport;
+  bool probeRests = false;
 };
 
 GameArgs Parse(int argc, char** argv) {
@@ -43,6 +45,8 @@ GameArgs Parse(int argc, char** argv) {
         return args;
       }
       (a == "--dump-state" ? args.dumpState : a == "--dump-ui" ? args.dumpUi : args.autoplayReport) = argv[++i];
+    } else if (a == "--probe-rests") {
+      args.probeRests = true;
     } else {
       rest.push_back(argv[i]);
     }
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
                  "  --dump-state FILE at exit, write the game state as JSON\n"
                  "  --dump-ui FILE    at exit, write every visible control and text (screen rect in pixels,\n"
                  "                    text, interactable, the control topmost at its centre) as JSON\n"
-                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n",
+                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
+                 "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
     if (args.app.autoplayLevels > 0) {
       bot::AutoPlayerOptions o;
       o.levels = args.app.autoplayLevels;
+      o.probeRests = args.probeRests;
       o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
       engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
     }

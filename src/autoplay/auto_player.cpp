@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
 #include "player/player.h"
 
 namespace bot {
@@ -59,14 +61,16 @@ std::vector<Hazard> Hazards() {
   ForEachRoot([&](Object& root) {
     for (auto* c : root.GetComponentsInChildren<platform::BoxCollider>()) {
       const auto& tag = c->object().tag;
-      static const char* kAvoid[] = {"Death", "DeathEnd", "Water", "Wind", "ZeroGravity", "Portal", "Trampoline"};
-      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](const char* t) { return tag == t; })) continue;
+      namespace t = game::tags;
+      static constexpr std::string_view kAvoid[] = {t::kDeath, t::kDeathEnd, t::kWater,      t::kWind,
+                                                    t::kZeroGravity, t::kPortal, t::kTrampoline, t::kPipe};
+      if (std::none_of(std::begin(kAvoid), std::end(kAvoid), [&](std::string_view k) { return tag == k; })) continue;
       const Vec3 half = c->size() * c->transform().lossyScale() * 0.5f;
       const Vec3 at = c->transform().position();
       out.push_back({at - half, at + half});
     }
     for (auto* c : root.GetComponentsInChildren<platform::SphereCollider>()) {
-      if (c->object().tag != "Portal") continue;
+      if (c->object().tag != game::tags::kPortal) continue;
       const Vec3 half(c->radius() * c->transform().lossyScale().x);
       out.push_back({c->transform().position() - half, c->transform().position() + half});
     }
@@ -91,14 +95,14 @@ std::vector<game::Bob*> PassersAhead(float x) {
   return out;
 }
 
-// Trampolines and portal entries ahead: aimed at too, since what they do to the flight is for
-// the simulation to follow.
+// Trampolines, portal entries and pipe mouths ahead: aimed at too, since what they do to the
+// flight is for the simulation to follow.
 std::vector<Vec3> Launchers(float x) {
   std::vector<Vec3> out;
   ForEachRoot([&](Object& root) {
     for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
       const auto& tag = c->object().tag;
-      if (tag != "Trampoline" && tag != "Portal") continue;
+      if (tag != game::tags::kTrampoline && tag != game::tags::kPortal && tag != game::tags::kPipe) continue;
       const Vec3 at = c->transform().position();
       if (at.x > x + 1.0f) out.push_back(at + Vec3(0, 0.3f, 0));
     }
@@ -311,6 +315,9 @@ void AutoPlayer::OnSceneUnload() {
   frame_ = heldFrames_ = sceneFrames_ = 0;
   coinsShown_ = -1;
   failures_.clear();
+  probed_.clear();
+  softLocks_ = 0;
+  softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
   levelDone_ = false;
@@ -342,13 +349,47 @@ void AutoPlayer::Finish(bool won) {
   r.simulated = cost_.simulated;
   r.simSteps = cost_.steps;
   r.planSeconds = cost_.seconds;
+  r.softLocks = softLocks_;
+  r.softLockAt = softLockAt_;
   decisions_ = 0;
   cost_ = {};
   reports_.push_back(r);
   levelDone_ = true;
 }
 
+void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {
+  if (softLocks_++ == 0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s at (%.1f, %.1f)", what.c_str(), at.x, at.y);
+    softLockAt_ = line;
+  }
+}
+
+// Throws of every strength and angle from the ball held now, played in the simulation: a level
+// where one of them wedges, falls out or flies on for ever has a soft lock for the player.
+void AutoPlayer::ProbeRests() {
+  auto* p = game::Player::player;
+  if (!p || probed_[holder_]) return;
+  probed_[holder_] = true;
+  ThrowSimulator sim(&goal_, 0);
+  if (!sim.ready()) return;
+  const Vec3 from = p->transform().position();
+  for (float fx = 0.1f; fx <= 1.01f; fx += 0.18f)
+    for (float fy = -0.5f; fy <= 1.01f; fy += 0.3f) {
+      const Vec3 v(fx * p->maxX * p->ballForceForward, fy * p->maxY * p->ballForceUp, 0);
+      const auto r = sim.Simulate(from, v, 1200);
+      if (r.outcome == ThrowOutcome::TimedOut)
+        SoftLock("a simulated throw never ended", r.end);
+      else if (game::ball_rules::IsLevelFault(r.ending))
+        SoftLock(r.ending == game::ball_rules::Ending::Wedged   ? "a simulated throw wedged"
+                 : r.ending == game::ball_rules::Ending::FellOut ? "a simulated throw fell out of the level"
+                                                                 : "a simulated throw flew on for ever",
+                 r.end);
+    }
+}
+
 void AutoPlayer::StartThrow() {
+  if (options_.probeRests) ProbeRests();
   PlanOptions plan;
   plan.goal = &goal_;
   plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
@@ -499,6 +540,7 @@ void AutoPlayer::PollInput() {
       // A ball that never comes to rest (lost off the level, circling in wind): press the
       // in-game reset as a person would. It counts as a failed throw.
       if (frame_ > 900) {
+        if (frame_ == 901) SoftLock("a throw never ended", p->transform().position());
         auto* engine = platform::Engine::CurrentOrNull();
         auto* reset = engine ? engine->FindObject("InGameResetButton") : nullptr;
         if (auto at = reset ? ShownButton(reset->GetComponent<platform::Button>()) : std::nullopt) {
@@ -557,7 +599,7 @@ nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
           {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
           {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
-          {"planSeconds", r.planSeconds}};
+          {"planSeconds", r.planSeconds}, {"softLocks", r.softLocks}, {"softLockAt", r.softLockAt}};
 }
 
 std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
@@ -579,6 +621,8 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.simulated = j.value("simulated", 0);
     r.simSteps = j.value("simSteps", 0LL);
     r.planSeconds = j.value("planSeconds", 0.0);
+    r.softLocks = j.value("softLocks", 0);
+    r.softLockAt = j.value("softLockAt", std::string());
     return r;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

@@ -22,11 +22,6 @@ using platform::Vec3;
 
 constexpr float kStep = 0.02f;
 constexpr double kTwoPi = 6.283185307179586;
-// The player's wind-up: the ball leaves the hands a tenth of a second after the release, and
-// its collider wakes a tenth of a second after that.
-constexpr int kWindUpSteps = 5;
-constexpr int kColliderOffSteps = 5;
-constexpr int kTrampolineRestSteps = 5;
 
 platform::Shape ShapeOf(const platform::Collider& c) {
   const Vec3 s = glm::abs(c.transform().lossyScale());
@@ -153,31 +148,37 @@ void ThrowSimulator::Copy() {
       auto* c = dynamic_cast<platform::Collider*>(comp.get());
       if (!c || !c->isActiveAndEnabled()) continue;
       Volume v;
-      const std::string& tag = o->tag;
-      if (c->isTrigger()) {
-        if (tag == "Goal") v.kind = Kind::Goal;
-        else if (tag == "Death" || tag == "DeathEnd" || tag == "Water") v.kind = Kind::Death;
-        else if (tag == "Trampoline") v.kind = Kind::Trampoline;
-        else if (tag == "ZeroGravity") v.kind = Kind::ZeroGravity;
-        else if (tag == "GoodBox") v.kind = Kind::GoodBox;
-        else if (tag == "Perfect") v.kind = Kind::Perfect;
-        else if (tag == "Wind" && c->transform().parent()) {
-          v.kind = Kind::Wind;
-          v.source = c->transform().parent()->position();
-        } else if (tag == "Portal" && c->transform().parent() && c->transform().parent()->childCount() > 1) {
-          v.kind = Kind::Portal;
-          platform::Transform* exit = c->transform().parent()->child(1);
-          const Vec3 behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
-          v.exit = exit->position();
-          v.push = exit->position() - behind;
-        } else {
-          continue;  // coins, keys, catch zones: nothing that bends the flight
+      v.contact = game::ContactOf(o->tag);
+      v.trigger = c->isTrigger();
+      using game::Contact;
+      if (v.trigger) {
+        platform::Transform* parent = c->transform().parent();
+        switch (v.contact) {
+          case Contact::Goal: case Contact::Death: case Contact::DeathEnd: case Contact::Water:
+          case Contact::Trampoline: case Contact::ZeroGravity: case Contact::GoodBox: case Contact::Perfect:
+            break;
+          case Contact::Wind:
+            if (!parent) continue;
+            v.source = parent->position();
+            break;
+          case Contact::Portal: {
+            if (!parent || parent->childCount() < 2) continue;
+            platform::Transform* exit = parent->child(1);
+            v.exit = exit->position();
+            v.behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
+            break;
+          }
+          case Contact::Pipe:
+            if (c->transform().childCount() > 0) {
+              platform::Transform* points = c->transform().child(0);
+              for (int i = 0; i < points->childCount(); ++i) v.path.push_back(points->child(i)->position());
+            }
+            break;
+          default:
+            continue;  // coins, keys, rings, catch zones: nothing that bends the flight
         }
-      } else if (tag == "Bob") {
-        v.kind = Kind::Catcher;
+      } else if (v.contact == Contact::Bob) {
         v.bob = o->GetComponent<game::Bob>();
-      } else if (tag == "Platform" || tag == "GoodBox") {
-        v.kind = Kind::Platform;
       }
       v.pose = WorldPose(*c);
       if (goal && (o == goal || o->transform().IsChildOf(goal->transform()))) v.movesWithGoal = true;
@@ -226,6 +227,15 @@ void ThrowSimulator::Copy() {
   windSpeed_ = p->windSpeed;
   maxWindSpeed_ = p->maxWindSpeed;
   deathTimeMax_ = p->deathTimeMax;
+  startY_ = p->startPosition.y;
+  powerUps_.fireArmed = p->FireArmed();
+  powerUps_.waterBall = p->hasWaterBall;
+  powerUps_.warp = p->hasWarp;
+  powerUps_.flappy = p->hasFlappy;
+  powerUps_.waterBounces = p->waterBounces;
+  powerUps_.maxWaterBounces = p->maxWaterBounces;
+  powerUps_.waterBounceForce = p->waterBounceForce;
+  powerUps_.bumpForce = p->bumpForceObstacle;
   bobMask_ = p->bobMask;
   bounciness_ = p->coly->material() ? p->coly->material()->bounciness : 0.7f;
   platform::BodySettings bs;
@@ -261,7 +271,38 @@ void ThrowSimulator::PlaceGoal(double t) {
 // One throw
 // =====================================================================================
 
+namespace {
+// The simulated ball as the ball rules see it.
+class SimBall final : public game::BallBody {
+ public:
+  SimBall(platform::PhysicsWorld& w, platform::BodyId id, float radius, float mass)
+      : w_(w), id_(id), radius_(radius), mass_(mass) {}
+  Vec3 position() const override { return w_.bodyPose(id_).position; }
+  void MoveTo(Vec3 p) override { w_.SetBodyPose(id_, {p, w_.bodyPose(id_).rotation}); }
+  Vec3 velocity() const override { return w_.velocity(id_); }
+  void SetVelocity(Vec3 v) override { w_.SetVelocity(id_, v); }
+  void AddImpulse(Vec3 i) override { w_.AddForce(id_, i, platform::ForceMode::Impulse); }
+  void AddForce(Vec3 f) override { w_.AddForce(id_, f); }
+  float radius() const override { return radius_; }
+  bool Raycast(Vec3 from, Vec3 direction, float length, uint32_t mask) const override {
+    platform::CastFilter filter;
+    filter.mask = mask;
+    return w_.Raycast(from, direction, length, nullptr, filter);
+  }
+  float mass() const { return mass_; }
+
+ private:
+  platform::PhysicsWorld& w_;
+  platform::BodyId id_;
+  float radius_, mass_;
+};
+
+int Steps(float seconds) { return static_cast<int>(std::lround(seconds / kStep)); }
+}  // namespace
+
 SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) {
+  namespace rules = game::ball_rules;
+  using game::Contact;
   SimulatedThrow out;
   if (!ready()) return out;
   for (const auto& d : dynamics_) {
@@ -269,6 +310,7 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
     world_->SetVelocity(d.id, Vec3(0.0f));
     world_->SetAngularVelocity(d.id, Vec3(0.0f));
   }
+  for (const auto& v : volumes_) world_->SetColliderEnabled(v.id, true);
   world_->SetColliderEnabled(ballCollider_, false);
   auto props = world_->bodyProperties(ball_);
   props.kinematic = true;
@@ -276,34 +318,55 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
   world_->SetBodyPose(ball_, {from, platform::kIdentityRotation});
   world_->SetVelocity(ball_, Vec3(0.0f));
   ballMaterial_->bounciness = bounciness_;
+  SimBall ball(*world_, ball_, radius_, mass_);
 
+  PowerUps power = powerUps_;
   float gravity = gravity_, deathTimer = 0;
-  int bounces = 0, noTramp = 0;
-  bool goodBoxHit = false;
+  rules::RestTimers timers;
+  rules::RestWatch watch;
+  watch.deathTimeMax = deathTimeMax_;
+  watch.bobMask = bobMask_;
+  watch.fallOutY = std::min(startY_, from.y) - rules::kFallOutDepth;
+  int noTramp = 0;
+  // A pipe under way: the points, where it was entered, and the steps spent in it.
+  const std::vector<Vec3>* pipe = nullptr;
+  Vec3 pipeMouth(0.0f);
+  int pipeSteps = 0;
+  const int windUp = Steps(rules::kWindUpSeconds), colliderOff = Steps(rules::kColliderOffSeconds);
+  const auto end = [&](ThrowOutcome outcome) {
+    out.outcome = outcome;
+    out.end = ball.position();
+    return out;
+  };
   const auto& events = world_->events();
-  for (int step = 0; step < maxSteps + kWindUpSteps; ++step) {
+  for (int step = 0; step < maxSteps + windUp; ++step) {
     PlaceGoal(now_ + (step + 1) * kStep);
-    if (step == kWindUpSteps) {
+    if (step == windUp) {
       props.kinematic = false;
       world_->SetBodyProperties(ball_, props);
       world_->SetAngularVelocity(ball_, Vec3(0, 0, -5));
-      world_->AddForce(ball_, velocity * mass_, platform::ForceMode::Impulse);
+      ball.AddImpulse(velocity * mass_);
     }
-    if (step == kWindUpSteps + kColliderOffSteps) world_->SetColliderEnabled(ballCollider_, true);
-    const bool flying = step >= kWindUpSteps;
-    if (flying) {
-      // The player's own gravity and its roll-out friction on the ground.
-      world_->AddForce(ball_, Vec3(0, -gravity, 0));
-      const Vec3 at = world_->bodyPose(ball_).position;
-      const Vec3 v = world_->velocity(ball_);
-      if (world_->Raycast(Vec3(at.x, at.y - radius_ + 0.1f, at.z), Vec3(0, -1, 0), 0.2f) && v.y > -0.5f && v.y < 0.5f)
-        world_->SetVelocity(ball_, Vec3(v.x * 0.97f, v.y, 0));
+    if (step == windUp + colliderOff) world_->SetColliderEnabled(ballCollider_, true);
+    if (pipe) {
+      ++pipeSteps;
+      const float t = pipeSteps * kStep;
+      ball.MoveTo(rules::PipePosition(pipeMouth, *pipe, t));
+      ball.SetVelocity(Vec3(0.0f));
+      if (t >= rules::PipeSeconds(pipe->size())) {
+        rules::PipeExit(ball);
+        deathTimer = 0;
+        timers.still = 0;
+        pipe = nullptr;
+      }
+    } else if (step >= windUp) {
+      rules::FlightStep(ball, gravity);
     }
     world_->Step(kStep);
     ++stepsTaken_;
     out.steps = step + 1;
     if (noTramp > 0) --noTramp;
-    const bool live = step >= kWindUpSteps + kColliderOffSteps;
+    const bool live = step >= windUp + colliderOff;
     for (const auto& e : events) {
       if (!live) break;
       const bool mineA = e.a == ballCollider_, mineB = e.b == ballCollider_;
@@ -313,73 +376,61 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
       const Volume& v = volumes_[user - 1];
       using T = platform::ContactEventType;
       if (e.type == T::CollisionEnter) {
-        if (v.kind == Kind::Catcher) {
-          out.outcome = ThrowOutcome::Caught;
+        if (v.contact == Contact::Bob) {
           out.catcher = v.bob;
-          out.end = world_->bodyPose(ball_).position;
-          return out;
+          return end(ThrowOutcome::Caught);
         }
-        if (v.kind == Kind::Platform) ++bounces;
+        if (v.contact == Contact::Platform || v.contact == Contact::GoodBox) ++watch.bounces;
       } else if (e.type == T::TriggerEnter) {
-        switch (v.kind) {
-          case Kind::Goal:
-          case Kind::Death:
-            out.outcome = v.kind == Kind::Goal ? ThrowOutcome::Scored : ThrowOutcome::Died;
-            out.end = world_->bodyPose(ball_).position;
-            return out;
-          case Kind::Trampoline:
+        switch (v.contact) {
+          case Contact::Goal: return end(ThrowOutcome::Scored);
+          case Contact::DeathEnd: return end(ThrowOutcome::Died);
+          case Contact::Death:
+            if (!power.fireArmed) return end(ThrowOutcome::Died);
+            power.fireArmed = false;
+            rules::FireSmash(ball, power.bumpForce);
+            world_->SetColliderEnabled(v.id, false);  // the obstacle is gone for this throw
+            break;
+          case Contact::Water:
+            if (rules::WaterContact(ball, power.waterBall, power.waterBounces, power.maxWaterBounces,
+                                    power.waterBounceForce) == rules::WaterResult::Drowned)
+              return end(ThrowOutcome::Died);
+            break;
+          case Contact::Trampoline:
             if (noTramp == 0) {
-              noTramp = kTrampolineRestSteps;
-              const Vec3 u = world_->velocity(ball_);
-              world_->SetVelocity(ball_, Vec3(u.x, 0, 0));
-              world_->AddForce(ball_, Vec3(2, trampolineForce_, 0), platform::ForceMode::Impulse);
+              noTramp = Steps(rules::kTrampolineRestSeconds);
+              rules::TrampolineLaunch(ball, trampolineForce_);
             }
             break;
-          case Kind::Portal:
-            world_->SetBodyPose(ball_, {v.exit, world_->bodyPose(ball_).rotation});
-            world_->AddForce(ball_, Vec3(0, 12 * v.push.y, 12 * v.push.z), platform::ForceMode::Impulse);
+          case Contact::Portal: rules::PortalJump(ball, v.exit, v.behind); break;
+          case Contact::Pipe:
+            if (!pipe) {
+              rules::PipeEnter(ball);
+              pipe = &v.path;
+              pipeMouth = ball.position();
+              pipeSteps = 0;
+            }
             break;
-          case Kind::ZeroGravity: gravity *= 0.35f; break;
-          case Kind::GoodBox: ballMaterial_->bounciness = 0.2f; break;
-          case Kind::Perfect: goodBoxHit = true; break;
+          case Contact::ZeroGravity: gravity = rules::EnterZeroGravity(gravity); break;
+          case Contact::GoodBox: ballMaterial_->bounciness = 0.2f; break;
+          case Contact::Perfect: watch.goodBoxIsHit = true; break;
           default: break;
         }
       } else if (e.type == T::TriggerExit) {
-        if (v.kind == Kind::ZeroGravity) gravity = restGravity_;
-        if (v.kind == Kind::GoodBox) ballMaterial_->bounciness = bounciness_;
-      } else if (e.type == T::TriggerStay && v.kind == Kind::Wind) {
-        const Vec3 at = world_->bodyPose(ball_).position;
-        const Vec3 u = world_->velocity(ball_);
-        if (v.source.y < at.y) {
-          world_->AddForce(ball_, Vec3(0, windSpeed_ * kStep, 0));
-          if (u.y > maxWindSpeed_) world_->SetVelocity(ball_, Vec3(u.x, maxWindSpeed_, 0));
-        } else {
-          world_->AddForce(ball_, Vec3(0, -windSpeed_ * 0.5f * kStep, 0));
-          if (u.y < -maxWindSpeed_) world_->SetVelocity(ball_, Vec3(u.x, -maxWindSpeed_, 0));
-        }
+        if (v.contact == Contact::ZeroGravity) gravity = restGravity_;
+        if (v.contact == Contact::GoodBox) ballMaterial_->bounciness = bounciness_;
+      } else if (e.type == T::TriggerStay && v.contact == Contact::Wind) {
+        rules::WindStep(ball, v.source, windSpeed_, maxWindSpeed_, kStep);
       }
     }
-    if (!live) continue;
-    // The stuck-ball watch: a slow ball that has bounced about, resting on something.
-    const Vec3 at = world_->bodyPose(ball_).position;
-    const Vec3 u = world_->velocity(ball_);
-    const bool slow = std::fabs(u.x) < 1.7f || (std::fabs(u.y) < 1.4f && std::fabs(u.x) < 5.0f);
-    if (slow && bounces >= 3 && !goodBoxHit) {
-      deathTimer += kStep;
-      if (deathTimer >= deathTimeMax_ && world_->Raycast(at, Vec3(0, -1, 0), 2.0f)) {
-        platform::CastFilter sides;
-        sides.mask = ~bobMask_;
-        const bool left = world_->Raycast(at, Vec3(-1, 0, 0), 2.0f, nullptr, sides);
-        const bool right = world_->Raycast(at, Vec3(1, 0, 0), 2.0f, nullptr, sides);
-        if ((!left && !right) || std::fabs(u.x) < 0.3f) {
-          out.outcome = ThrowOutcome::Died;
-          out.end = at;
-          return out;
-        }
-      }
+    if (!live || pipe) continue;
+    if (power.flappy && ball.position().y > rules::kFlappyCeiling) return end(ThrowOutcome::Died);
+    if (const auto ending = rules::WatchRest(ball, kStep, watch, deathTimer, timers); ending != rules::Ending::None) {
+      out.ending = ending;
+      return end(power.warp ? ThrowOutcome::Warped : ThrowOutcome::Died);
     }
   }
-  out.end = world_->bodyPose(ball_).position;
+  out.end = ball.position();
   return out;
 }
 

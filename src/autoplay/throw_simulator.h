@@ -1,10 +1,11 @@
 #pragma once
 // A throw played out ahead of time: a standalone physics world filled from the live scene's
 // enabled colliders (solids with their materials, and the trigger volumes the ball reacts to),
-// with a ball body set up as the player sets it and stepped at the fixed step under the
-// player's own per-step rules (its gravity, ground friction, wind, trampolines, zero gravity,
-// portals, the stuck-ball watch). It sees what the aim line's ballistic sampling cannot: bank
-// shots off walls and floors, trampolines, portals, wind, a goal that moves while the ball flies.
+// with a ball body set up as the player sets it and stepped at the fixed step under the ball's
+// own rules, the very functions the player calls (gravity, ground friction, wind, trampolines,
+// zero gravity, portals, pipes, the power-ups' water bounce and fire smash, the watch that ends
+// a resting ball). It sees what the aim line's ballistic sampling cannot: bank shots off walls
+// and floors, trampolines, portals, pipes, wind, a goal that moves while the ball flies.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
+#include "player/ball_rules.h"
 
 namespace game {
 class Bob;
@@ -42,12 +44,14 @@ class GoalTracker {
   glm::dvec3 centre_{0.0}, a_{0.0}, b_{0.0};
 };
 
-enum class ThrowOutcome { Caught, Scored, Died, TimedOut };
+// Warped: the ball came to rest and the warp power-up took it back to its passer.
+enum class ThrowOutcome { Caught, Scored, Died, Warped, TimedOut };
 
 struct SimulatedThrow {
   ThrowOutcome outcome = ThrowOutcome::TimedOut;
   const game::Bob* catcher = nullptr;  // for Caught
   platform::Vec3 end{0.0f};            // the ball where the throw ended
+  game::ball_rules::Ending ending = game::ball_rules::Ending::None;  // what ended a resting ball
   int steps = 0;
 };
 
@@ -69,16 +73,23 @@ class ThrowSimulator {
   long long stepsTaken() const { return stepsTaken_; }
 
  private:
-  enum class Kind : uint8_t { Solid, Catcher, Goal, Death, Trampoline, Portal, ZeroGravity, Wind, GoodBox, Perfect, Platform };
   struct Volume {
-    Kind kind = Kind::Solid;
+    game::Contact contact = game::Contact::None;  // what its tag means to the ball
+    bool trigger = false;
     platform::ColliderId id;
     const game::Bob* bob = nullptr;
     platform::Vec3 source{0.0f};      // wind: the source's position
     platform::Vec3 exit{0.0f};        // portal: where the ball comes out
-    platform::Vec3 push{0.0f};        // portal: the direction it is pushed
+    platform::Vec3 behind{0.0f};      // portal: the point behind the exit
+    std::vector<platform::Vec3> path; // pipe: the points it carries the ball along
     bool movesWithGoal = false;
     platform::Pose pose;              // as copied
+  };
+  // The power-ups that bend a flight, as the player has them when the simulation is made.
+  struct PowerUps {
+    bool fireArmed = false, waterBall = false, warp = false, flappy = false;
+    int waterBounces = 0, maxWaterBounces = 3;
+    float waterBounceForce = 12, bumpForce = 8;
   };
   struct Dynamic {
     platform::BodyId id;
@@ -94,7 +105,8 @@ class ThrowSimulator {
   platform::ColliderId ballCollider_;
   std::shared_ptr<platform::PhysicsMaterial> ballMaterial_;
   float radius_ = 0.35f, gravity_ = 22, restGravity_ = 22, mass_ = 1, trampolineForce_ = 18, windSpeed_ = 0, maxWindSpeed_ = 0;
-  float bounciness_ = 0.7f, deathTimeMax_ = 1.2f;
+  float bounciness_ = 0.7f, deathTimeMax_ = 1.2f, startY_ = 0;
+  PowerUps powerUps_;
   uint32_t bobMask_ = 0;
   const GoalTracker* goal_ = nullptr;
   double now_ = 0;

@@ -221,8 +221,6 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   settings.hapticIcon = &row("HapticToggle", "Vibration", -150, settings.hapticToggleOff, [] {
     if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleHapticButton();
   });
-  ui::MakeText(panel, {.name = "SettingsNote", .at = ui::Bottom(0, 50, 760, 60), .text = "Quintaro", .size = 40,
-                       .color = Vec4(palette::kInk.r, palette::kInk.g, palette::kInk.b, 0.5f), .look = ui::TextLook::Plain});
   return modal.object();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/atomic_file.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
 
 namespace game {
 
@@ -293,6 +294,7 @@ void Apply(const NodeSpec& n, platform::Object& o) {
   }
   for (const NodeSpec& child : n.children) Apply(child, platform::CreateObject(child.name, &o));
   if (passer) AddPasserBody(o);
+  if (o.tag == tags::kPipe) AddPipeLook(o);
   // Activity last, so children are built under an active parent and keep their own flags.
   o.SetActive(n.active);
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/sprite.h"
+#include "player/contact_tags.h"
 #include "player/magnet_reach.h"
 #include "player/player.h"
 
@@ -98,7 +99,7 @@ struct Looks {
   MaterialPtr hole = Colour("warpHole", {0.08f, 0.02f, 0.14f, 1});
   MaterialPtr holeRim = Colour("warpHoleRim", {0.62f, 0.3f, 1.0f, 1});
   MaterialPtr rubble = Colour("rubble", {0.35f, 0.12f, 0.14f, 1});
-  std::vector<platform::render::TexturePtr> emojisNormal, emojisPerfect;
+  std::vector<platform::SpritePtr> emojisNormal, emojisPerfect;
   std::shared_ptr<platform::Template> debrisTemplate, obstacleDebrisTemplate, coinBurstTemplate, emojiTemplate,
       coinTemplate, coinGetTemplate, ringBurstTemplate, warpHoleTemplate, rippleTemplate, player;
   platform::render::TexturePtr rippleTexture;
@@ -107,9 +108,9 @@ struct Looks {
 
   Looks() {
     auto emojiTextures = [](std::initializer_list<const char*> list) {
-      std::vector<platform::render::TexturePtr> out;
+      std::vector<platform::SpritePtr> out;
       for (const char* e : list)
-        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s->texture);
+        if (auto s = platform::SpriteFromEmoji(e, 96); s && s->texture) out.push_back(s);
       return out;
     };
     emojisNormal = emojiTextures({"\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D", "\xF0\x9F\x99\x82"});
@@ -128,7 +129,7 @@ struct Looks {
       auto& body = o.AddComponent<platform::RigidBody>();
       body.SetMass(1);
       o.AddComponent<platform::BoxCollider>();
-      o.layer = 2;  // debris flies through the level without pushing anything
+      o.layer = pv::kDebrisLayer;
     };
     coinBurstTemplate = std::make_shared<platform::Template>();
     coinBurstTemplate->name = "CoinBurst";
@@ -145,7 +146,7 @@ struct Looks {
     coinTemplate = std::make_shared<platform::Template>();
     coinTemplate->name = "Coin";
     coinTemplate->build = [](Object& o) {
-      o.tag = "Coin";
+      o.tag = tags::kCoin;
       Shape(o, "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
       // Stood up to face the side-view camera.
       o.transform().SetLocalEulerAngles({90, 0, 0});
@@ -170,7 +171,7 @@ struct Looks {
       Shape(Part("Chip", &o, Vec3(0.22f)), "box", Vec3(0.7f), r);
       o.AddComponent<platform::RigidBody>().SetMass(1);
       o.AddComponent<platform::BoxCollider>();
-      o.layer = 2;
+      o.layer = pv::kDebrisLayer;
     };
     // The black hole: a dark pit with a glowing rim, flat on the ground; it opens out in x and z.
     warpHoleTemplate = std::make_shared<platform::Template>();
@@ -212,6 +213,7 @@ void BuildPlayer(Object& o) {
   Looks& looks = Shared();
   o.name = "Player";
   o.tag = "Player";
+  o.layer = pv::kBallLayer;
   auto& body = o.AddComponent<platform::RigidBody>();
   body.SetMass(1);
   body.SetDrag(0);
@@ -362,6 +364,35 @@ const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; 
 
 const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
 
+void AddPipeLook(Object& mouth) {
+  if (mouth.childCount() == 0 || mouth.child(0)->childCount() == 0) return;
+  std::vector<Vec3> points{mouth.transform().position()};
+  Object& path = *mouth.child(0);
+  for (int i = 0; i < path.childCount(); ++i) points.push_back(path.child(i)->transform().position());
+  constexpr float kRadius = 0.55f;
+  auto piece = [&](const std::string& name, const std::string& kind, Vec3 size, const std::string& material, Vec3 at,
+                   platform::Quat rotation) {
+    Object& o = Part(name, &mouth);
+    o.transform().SetPositionAndRotation(at, rotation);
+    Shape(o, kind, size, SharedMaterial(material));
+  };
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec3 d = points[i + 1] - points[i];
+    const float length = glm::length(d);
+    if (length < 1e-3f) continue;
+    const platform::Quat along = platform::Quat(Vec3(0, 1, 0), d / length);
+    piece("Tube", "cylinder", {2 * kRadius, length, 2 * kRadius}, "pipe", points[i] + d * 0.5f, along);
+    piece("Joint", "sphere", Vec3(2 * kRadius), "pipe", points[i + 1], platform::kIdentityRotation);
+  }
+  // Rims: the mouth opens towards the ball that comes, the end blows it out to the right.
+  const Vec3 in = glm::normalize(points[1] - points[0]);
+  piece("MouthRim", "torus", {2.6f * kRadius, 0.5f * kRadius, 2.6f * kRadius}, "pipeRim", points[0],
+        platform::Quat(Vec3(0, 1, 0), in));
+  Object& nozzle = Part("Nozzle", &mouth);
+  nozzle.transform().SetPositionAndRotation(points.back() + Vec3(0.35f, 0, 0), platform::EulerDegrees({0, 0, 90}));
+  Shape(nozzle, "cylinder", {2.3f * kRadius, 0.7f, 2.3f * kRadius}, SharedMaterial("pipeRim"));
+}
+
 void AddPasserAnchors(Object& passer) {
   Part("CharacterAnchor", &passer, pv::kCharacterAnchor);
   Part("HoldPoint", &passer, pv::kHoldPoint);
@@ -369,13 +400,13 @@ void AddPasserAnchors(Object& passer) {
 
 void AddPasserBody(Object& passer) {
   passer.layer = pv::kPasserLayer;
-  passer.tag = "Bob";
+  passer.tag = tags::kBob;
   auto& body = passer.AddComponent<platform::CapsuleCollider>();
   body.SetRadius(pv::kPasserBodyRadius);
   body.SetHeight(pv::kPasserBodyHeight);
   body.SetCenter({0, pv::kCharacterAnchor.y + pv::kPasserBodyHeight * 0.5f, 0});
   Object& zone = Part("CatchZone", &passer, {0, 1, 0});
-  zone.tag = "Bob";
+  zone.tag = tags::kBob;
   zone.layer = pv::kIgnoreCastsLayer;  // a zone of air: coins and casts look through it
   auto& trigger = zone.AddComponent<platform::SphereCollider>();
   trigger.SetRadius(pv::kPasserZoneRadius);

@@ -34,6 +34,9 @@ inline constexpr float kBallBounciness = 0.7f;
 inline constexpr int kPasserLayer = 8;
 inline constexpr uint32_t kBobMask = 1u << kPasserLayer;
 inline constexpr int kIgnoreCastsLayer = 2;
+// Debris flies about and bounces on the level but never knocks the ball off its course.
+inline constexpr int kDebrisLayer = 9;
+inline constexpr int kBallLayer = 10;
 // The catch body: a standing capsule a little wider than the character, and a larger zone
 // where the passer raises its hands as the ball comes near.
 inline constexpr float kPasserBodyRadius = 0.6f;

@@ -4,15 +4,18 @@
 #include <string>
 
 #include "content/daily_power_up_screen.h"
+#include "content/end_screens.h"
 #include "content/hud.h"
 #include "content/level_library.h"
 #include "content/player_template.h"
+#include "content/player_values.h"
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
 #include "content/splash_fade.h"
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/cheats.h"
+#include "content/cheat_menu_screen.h"
 #include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "game/ios_haptic_controller.h"
@@ -32,9 +35,11 @@
 #include "platform/core/time.h"
 #include "platform/ui/kit.h"
 #include "platform/effects/camera_shake_component.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
+#include "services/localization_manager.h"
 #include "services/localized_text_compliment.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -137,22 +142,6 @@ SharedLooks& Looks() {
 // HUD icons are emoji pictures, drawn once per launch like the other shared looks.
 SpritePtr Icon(const std::string& emoji) { return platform::ui::Icon(emoji); }
 
-// A row of icons; entry i shows icons[i % size], a plain tile when none are given.
-std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active,
-                             const std::vector<std::string>& icons = {}) {
-  std::vector<Ref<Object>> out;
-  for (int i = 0; i < n; ++i) {
-    Object& o = Ui(name + std::to_string(i), parent, first + step * float(i), active, {80, 80});
-    auto& image = o.AddComponent<Image>();
-    if (!icons.empty()) {
-      image.sprite = Icon(icons[static_cast<std::size_t>(i) % icons.size()]);
-      image.preserveAspect = true;
-    }
-    out.push_back(&o);
-  }
-  return out;
-}
-
 // A square button showing one icon instead of a plain tile.
 Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
                    std::function<void()> onClick, bool active = true) {
@@ -165,71 +154,22 @@ Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std:
   return b;
 }
 
-std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step) {
-  std::vector<Ref<Text>> out;
-  for (int i = 0; i < n; ++i) out.push_back(&Label(name + std::to_string(i), parent, first + step * float(i), "0", 48));
-  return out;
-}
 
 // ---- the interface
-
-// Bronze, silver and gold, in the order of the medal goals.
-const std::vector<std::string> kMedals = {"\U0001F949", "\U0001F948", "\U0001F947"};
 
 UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
 
   topBar = &BuildHud(canvas, ui);
 
-  // End screens and reward screens: dressed by the screens that own them.
-  Object& win = Ui("EndScreenWin", &canvas, {540, 960, 0}, false);
-  ui.endScreenWin = &win;
-  ui.levelCompleted = &Label("LevelCompleted", &win, {0, 700, 0}, "Level complete", 96);
-  ui.areaCompleteText = &Label("AreaCompleteText", &win, {0, 600, 0}, "", 72);
-  ui.medalBG = &Ui("MedalBG", &win, {0, 300, 0});
-  ui.endScreenMedals = Row("EndScreenMedal", &win, 3, {-250, 300, 0}, {250, 0, 0}, false, kMedals);
-  ui.endScreenMedalsAmount = TextRow("EndScreenMedalAmount", &win, 3, {-250, 180, 0}, {250, 0, 0});
-  ui.objectiveText = &Label("ObjectiveText", &win, {0, 60, 0}, "", 48);
-  ui.endScreenPerfectText = &Label("EndScreenPerfectText", &win, {0, -20, 0}, "", 56);
-  ui.coinRewardText = &Label("CoinRewardText", &win, {0, -120, 0}, "+0", 64);
-  ui.doubleCoinRewardText = &Label("DoubleCoinRewardText", &win, {0, -200, 0}, "+0", 56);
-  Object& skinBar = Ui("SkinUI_EndScreen", &win, {0, -320, 0});
-  ui.skinUI_EndScreen = &skinBar;
-  ui.characterUnlockWinPanel = &Ui("CharacterUnlockWinPanel", &win, {0, -320, 0});
-  ui.percentageText = &Label("PercentageText", &skinBar, {300, 0, 0}, "0%", 56);
-  ui.skinUnlockFill = &Ui("SkinUnlockFill", &skinBar, {0, 0, 0}).AddComponent<Image>();
-  ui.newCharacterFills.push_back(&Ui("NewCharacterFill", &skinBar, {0, 0, 0}).AddComponent<Image>());
-  ui.newCharacterEmpties.push_back(&Ui("NewCharacterEmpty", &skinBar, {0, 0, 0}).AddComponent<Image>());
-  ui.rewardButton = &Ui("RewardButton", &win, {0, -480, 0}, false);
-  ui.doubleCoinsRewardButton = &Ui("DoubleCoinsRewardButton", &win, {0, -480, 0}, false);
-  ui.claimSkinRewardButton = &Ui("ClaimSkinRewardButton", &win, {0, -480, 0}, false);
-  ui.nextLevelButton = &AddButton("NextLevelButton", &win, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
-
-  Object& lose = Ui("EndScreenLose", &canvas, {540, 960, 0}, false);
-  ui.endScreenLose = &lose;
-  ui.endMenuResetButton = &AddButton("EndMenuResetButton", &lose, {0, -700, 0}, OnGame(&GameManager::RetryButton));
-  ui.percentageTextLose = &Label("PercentageTextLose", &lose, {300, -320, 0}, "0%", 56);
-
-  Object& gift = Ui("GiftScreen", &canvas, {540, 960, 0}, false);
-  ui.giftScreen = &gift;
-  Object& giftOffer = Ui("GiftOffer", &gift, {0, -480, 0});
-  ui.giftButton = &AddButton("GiftButton", &giftOffer, {0, 0, 0}, {});
-  ui.giftBoxAnimator = &Ui("GiftBox", &gift).AddComponent<platform::Animator>();
-  ui.giftBurst = &Ui("GiftBurst", &gift);
-  ui.nextLevelButtonGift = &AddButton("NextLevelButtonGift", &gift, {0, -700, 0}, OnGame(&GameManager::NextLevelButton));
-
-  ui.rewardGiftScreenBall = &Ui("RewardGiftScreenBall", &canvas, {540, 960, 0}, false);
-  ui.rewardGiftScreenCoins = &Ui("RewardGiftScreenCoins", &canvas, {540, 960, 0}, false);
+  BuildEndScreens(canvas, ui);
   ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
-  ui.keyChestScreen = &Ui("KeyChestScreen", &canvas, {540, 960, 0}, false);
   ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
   ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
   // Declining the continue starts the level over; the offer itself is dressed by its screen.
   Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
   Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
-  ui.rewardScreenDoubleCoins = &Ui("RewardScreenDoubleCoins", &canvas, {540, 960, 0}, false);
-  ui.rewardScreenCharacterUnlock = &Ui("RewardScreenCharacterUnlock", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = Looks().charactersUnlocked;
   ui.charactersLocked = Looks().charactersLocked;
@@ -274,7 +214,6 @@ Shop& BuildShop(Object& canvas) {
   shop.ballUnlockCostText = &Label("BallUnlockCostText", &screen, {0, -500, 0}, "0", 56);
   shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
   shop.charactersUnlockedAmountText = &Label("CharactersUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
-  shop.rewardScreenText = &Label("RewardScreenText", &canvas, {540, 960, 0}, "", 56, false);
   shop.shopNotifications = {&Ui("ShopNotification", &canvas, {980, 300, 0}, false)};
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
@@ -290,6 +229,7 @@ Shop& BuildShop(Object& canvas) {
 // restores and builds before the player looks.
 void BuildGameScene() {
   const LevelLibrary& levels = LevelLibrary::Shipped();
+  platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
@@ -311,6 +251,7 @@ void BuildGameScene() {
   Shop& shop = BuildShop(canvas);
 
   Object& managers = Node("Managers", nullptr);
+  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
   auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
@@ -345,31 +286,20 @@ void BuildGameScene() {
   overlay.AddComponent<platform::Canvas>().sortingOrder = 50;
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
+  AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
   overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
-  Object& cheatMenu = Ui("CheatMenu", &canvas, {540, 960, 0}, false);
-  cheats.cheatMenu = &cheatMenu;
-  cheats.uiVisibleToggle = &Ui("UiVisibleToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.keysToggle = &Ui("KeysToggle", &cheatMenu).AddComponent<Toggle>();
-  cheats.levelNumberField = &Ui("LevelNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.areaNumberField = &Ui("AreaNumberField", &cheatMenu).AddComponent<InputField>();
-  cheats.colorValue = &Ui("ColorValue", &cheatMenu).AddComponent<Slider>();
-  cheats.colorValue->maxValue = 10;
-  cheats.colorValue->wholeNumbers = true;
-  cheats.powerupValue = &Ui("PowerupValue", &cheatMenu).AddComponent<Slider>();
-  cheats.powerupValue->maxValue = 7;  // the power-up tiers
-  cheats.powerupValue->wholeNumbers = true;
+  cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
-  Node("CoinReward", &managers).AddComponent<CoinReward>().coinGet = &CoinGetTemplate();
+  BuildRewardManagers(managers, ui);
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
-  chest.noThanksButton = &Ui("NoThanksButton", ui.keyChestScreen.get(), {0, -700, 0}, false);
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
   Object& tutorialRoot = Group("Tutorial", &canvas);
@@ -434,9 +364,17 @@ void BuildGameScene() {
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<platform::Light>();
 
+  // Last on the canvas, so it is drawn over every other screen.
+  BuildCheatMenu(cheats, overlay);  // opened from the settings screen, so drawn over it
+
   // The player joins the level it is built with at its first activation (its first passer and
   // the hands it starts in); until then it waits at the start.
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
+
+  ConnectEndScreensToShop(ui, shop);
+  // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
+  ui.transform().SetParent(nullptr, false);
+  ui.transform().SetParent(&canvas.transform(), false);
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ class Cheats : public platform::Component {
  public:
   static inline Cheats* cheats = nullptr;
 
-  std::string password = "pom847";
+  std::string password;  // the access code, a build setting; kept, never asked for
   int buttonPressesToUnlock = 7;
   platform::Ref<platform::Object> cheatMenu;
   int buttonPresses = 0;
@@ -31,13 +31,23 @@ class Cheats : public platform::Component {
   platform::Ref<Toggle> uiVisibleToggle, keysToggle;
   platform::Ref<InputField> levelNumberField, areaNumberField;
   platform::Ref<Slider> colorValue, powerupValue;
+  // Why the menu refused or adjusted an entry; empty while every entry is fine.
+  platform::Ref<Text> hintText;
 
   void OnCreate() override { cheats = this; }
   void OnDestroy() override {
     if (cheats == this) cheats = nullptr;
   }
 
+  // Applies the menu to the live game and writes the menu's file. False when an entry is
+  // refused: nothing is applied or written and the hint says which.
+  bool SaveCheats();
   void LoadCheats();
+  void ResetCheats();
+  void LoadSceneAfterSave();
+
+ private:
+  void ShowHint(const std::string& why);
 };
 
 }  // namespace game

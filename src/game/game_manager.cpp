@@ -111,6 +111,9 @@ void GameManager::Die() {
 }
 
 void GameManager::NextLevel(bool isRewarded) {
+  // Two presses before the reload would advance two levels.
+  if (levelAdvanceStarted_) return;
+  levelAdvanceStarted_ = true;
   if (GameTimer::gameTimer) GameTimer::gameTimer->canDestroySplashScreen = true;
   if (!isRewarded) ShowInterstitial("level complete");
   if (ColorManager::colorManager) ColorManager::colorManager->IncreaseColorNumber();

@@ -78,6 +78,12 @@ class GameManager : public platform::Component {
   void ActivateRateScreen();
   void ShowInterstitial(const std::string& placement);
 
+  // Reward continuations of the end screens (game_manager_rewards.cpp).
+  void ActivateRewardScreen(platform::Ref<platform::Object> screen);
+  void RewardedVideoDoubleCoinsContinue();
+  void RewardedVideoSkinContinue();
+  void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen);
+
   // Save file (game_manager_save.cpp).
   void Save(bool levelCompleted);
   void Load();
@@ -94,6 +100,8 @@ class GameManager : public platform::Component {
   platform::Routine ShowBanner();
   platform::Routine ShowRater();
   platform::Routine RateScreenRoutine();
+  platform::Routine ActivateGiftScreen(platform::Ref<platform::Object> theScreen);
+  bool levelAdvanceStarted_ = false;  // the scene reloads once, however many next buttons are pressed
   void DrawAdGroup();
   void ApplyAdGroup();
 };

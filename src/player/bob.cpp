@@ -9,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "player/contact_tags.h"
 
 namespace game {
 
@@ -92,9 +93,9 @@ void Bob::SpawnCoin() {
     // A coin buried in a platform could never be reached: keep it off them.
     platform::RaycastHit hit;
     if (platform::Physics::Raycast(at, Vec3(0, 1, 0), &hit, 1.0f)) {
-      if (hit.collider->object().tag == "Platform") coin.SetActive(false);
+      if (hit.collider->object().tag == tags::kPlatform) coin.SetActive(false);
     } else if (platform::Physics::Raycast(at, Vec3(0, -1, 0), &hit, 1.0f)) {
-      if (hit.collider->object().tag == "Platform") coin.SetActive(false);
+      if (hit.collider->object().tag == tags::kPlatform) coin.SetActive(false);
     }
   }
 }

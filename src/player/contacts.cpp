@@ -138,7 +138,7 @@ void Player::OnTriggerEnter(platform::Collider& other) {
         if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
           platform::Instantiate(*ring->ringBurst, parent->position());
       other.object().SetActive(false);
-      NotBuiltYet("CoinReward.AddComboCoins");
+      if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&other.object(), 4, false));
       break;
     case Contact::ZeroGravity:
       PlayOwn(sfx_Wind);
@@ -233,7 +233,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
     } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
       Play(sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
       StartRoutine(TempNoBounceSound());
-      if (hasDiggerCoin) NotBuiltYet("CoinReward.AddComboCoins");
+      if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
     }
     bounces += 1;
     if (!levelCompleted) LightHaptic();
@@ -291,8 +291,11 @@ void Player::ShootEmoji(bool isPerfect, Vec3 pos) {
   if (!Cheats::cheats || !Cheats::cheats->uiVisible || !emoji) return;
   platform::Object& e = platform::Instantiate(*emoji, pos + Vec3(0, 3, 0));
   const auto& list = isPerfect ? emojisPerfect : emojisNormal;
-  if (auto* sprite = e.GetComponent<platform::WorldSprite>(); sprite && !list.empty())
-    sprite->texture = list[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(list.size())))];
+  if (auto* sprite = e.GetComponent<platform::WorldSprite>(); sprite && !list.empty()) {
+    const platform::SpritePtr& pick = list[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(list.size())))];
+    sprite->texture = pick->texture;
+    sprite->uv = pick->uv;
+  }
   platform::Tweens::MoveY(e.transform(), 1.5f, 1.0f).SetRelative().SetEase(platform::Ease::OutSine);
   platform::Destroy(e, 1.0f);
 }

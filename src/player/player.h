@@ -14,6 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/effect_renderers.h"
 #include "platform/render/texture.h"
+#include "platform/ui/sprite.h"
 #include "platform/effects/trajectory_line.h"
 #include "player/ball_rules.h"
 
@@ -65,8 +66,8 @@ class Player : public platform::Component {
   const platform::Template* playerDeathParticle = nullptr;
   const platform::Template* obstacleDeathParticle = nullptr;
   const platform::Template* emoji = nullptr;
-  std::vector<platform::render::TexturePtr> emojisNormal;
-  std::vector<platform::render::TexturePtr> emojisPerfect;
+  std::vector<platform::SpritePtr> emojisNormal;
+  std::vector<platform::SpritePtr> emojisPerfect;
   float perfectDistance = 0;
   platform::Vec3 shootPosition{0.0f};
   int shotAmount = 0;

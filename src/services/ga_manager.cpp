@@ -8,5 +8,9 @@ void GA_Manager::AddRunPlayedToAnalytics() { NotBuiltYet("GA_Manager.AddRunPlaye
 void GA_Manager::AddLevelCompletedToAnalytics() { NotBuiltYet("GA_Manager.AddLevelCompletedToAnalytics"); }
 void GA_Manager::AddLevelDeathToAnalytics() { NotBuiltYet("GA_Manager.AddLevelDeathToAnalytics"); }
 void GA_Manager::SendInterstitialWatched() { NotBuiltYet("GA_Manager.SendInterstitialWatched"); }
+void GA_Manager::SendRewardedVideoWatched() {
+  rewardedVideosWatched += 1;
+  NotBuiltYet("GA_Manager.SendRewardedVideoWatched event");
+}
 
 }  // namespace game

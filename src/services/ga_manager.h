@@ -24,6 +24,8 @@ class GA_Manager : public platform::Component {
   void AddLevelCompletedToAnalytics();
   void AddLevelDeathToAnalytics();
   void SendInterstitialWatched();
+  // Every granted reward counts; the count is saved with the game.
+  void SendRewardedVideoWatched();
 };
 
 }  // namespace game

@@ -1,52 +1,52 @@
 #include "services/localized_text.h"
 
-#include <map>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/paths.h"
-#include "ui/widgets.h"
+#include "services/localization_manager.h"
 
 namespace game {
-namespace {
 
-constexpr std::size_t kMaxLanguageFileBytes = 1 << 20;
-
-const std::map<std::string, std::string>& Texts() {
-  static const std::map<std::string, std::string> texts = [] {
-    std::map<std::string, std::string> out;
-    const std::string path = platform::Paths::AssetPath() + "/localization/English.json";
-    const auto bytes = platform::ReadFile(path, kMaxLanguageFileBytes);
-    const auto doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-    if (!doc.is_object()) {
-      platform::Log::Error("texts: " + path + " is missing or not a JSON object");
-      return out;
-    }
-    for (const auto& [k, v] : doc.items())
-      if (v.is_string()) out[k] = v.get<std::string>();
-    return out;
-  }();
-  return texts;
+bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  bool found = false;
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+    found = true;
+  }
+  return found;
 }
 
-}  // namespace
+std::string LocalizedText::Lookup(const std::string& theKey) { return Localized(theKey); }
 
-std::string LocalizedText::Lookup(const std::string& key) {
-  const auto& texts = Texts();
-  const auto it = texts.find(key);
-  return it != texts.end() ? it->second : key;
+void LocalizedText::OnFirstActive() { StartRoutine(FillAtEndOfFrame()); }
+
+platform::Routine LocalizedText::FillAtEndOfFrame() {
+  co_await platform::EndOfFrame();
+  localizationText = GetComponent<Text>();
+  auto* widget = localizationText.get();
+  if (!widget) co_return;
+  std::string value = Localized(key);
+  if (!ReplaceAll(value, "{NUMBER}", std::to_string(number))) ReplaceAll(value, "{TITLE}", "Quintaro");
+  widget->text = std::move(value);
 }
 
-void LocalizedText::OnFirstActive() {
-  if (!key.empty()) SetTextWithKey(key);
+void LocalizedText::SetText() {
+  localizationText = GetComponent<Text>();
+  auto* widget = localizationText.get();
+  if (!widget) return;
+  std::string value = Localized(key);
+  ReplaceAll(value, "{NUMBER}", std::to_string(number));
+  widget->text = std::move(value);
 }
 
-void LocalizedText::SetTextWithKey(const std::string& newKey) {
-  key = newKey;
-  if (auto* text = object().GetComponent<Text>()) text->text = Lookup(key);
+void LocalizedText::SetTextWithKey(const std::string& theKey) {
+  key = theKey;
+  localizationText = GetComponent<Text>();
+  if (auto* widget = localizationText.get()) widget->text = Localized(key);
+}
+
+std::string LocalizedText::GetNotificationText() const {
+  std::string value = Localized(key);
+  ReplaceAll(value, ":basketball:", "");
+  return value;
 }
 
 }  // namespace game

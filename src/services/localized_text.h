@@ -1,24 +1,37 @@
 #pragma once
-// A text shown by its localisation key. Only the English texts ship so far
-// (assets/localization/English.json); a key without a text shows the key itself, so a missing
-// entry is seen rather than hidden.
+// Fills the text on its object from a key, with a number or the game's title in the value's
+// placeholders.
 
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "ui/widgets.h"
 
 namespace game {
 
 class LocalizedText : public platform::Component {
  public:
   std::string key;
+  int number = 0;
+  platform::Ref<Text> localizationText;
 
   void OnFirstActive() override;
-  // Remembers the key and shows its text in the Text on the same object.
-  void SetTextWithKey(const std::string& newKey);
+  // The value for `key` with "{NUMBER}" replaced by `number`, now.
+  void SetText();
+  // `key` = theKey, and its value as it stands.
+  void SetTextWithKey(const std::string& theKey);
+  std::string GetNotificationText() const;
 
-  // The text for a key in the shipped language.
+  // The text for a key in the loaded language; empty for a key not loaded.
   static std::string Lookup(const std::string& key);
+
+ private:
+  platform::Routine FillAtEndOfFrame();
 };
+
+// Every occurrence of `placeholder` in `text` replaced by `value`; false when there was none.
+bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value);
 
 }  // namespace game

@@ -1,9 +1,21 @@
 #include "services/localized_text_compliment.h"
 
-#include "game/not_built.h"
+#include "platform/core/random.h"
+#include "services/localization_manager.h"
+#include "platform/core/object.h"
+#include "ui/widgets.h"
 
 namespace game {
 
-void LocalizedTextCompliment::SetText() { NotBuiltYet("LocalizedTextCompliment.SetText"); }
+void LocalizedTextCompliment::SetText() {
+  if (keys.empty()) return;
+  const int n = static_cast<int>(keys.size());
+  const int r = platform::Random::Range(0, n - 1);  // one key: Range(0, 0) is 0
+  SetTextWithKey(keys[static_cast<std::size_t>(r)]);
+}
+
+void LocalizedTextCompliment::SetTextWithKey(const std::string& key) {
+  if (auto* widget = GetComponent<Text>()) widget->text = Localized(key);
+}
 
 }  // namespace game

@@ -1,20 +1,51 @@
 #pragma once
+// Adds coins to the player's total and makes them seen: coins popping out of a pickup in the
+// world, coin icons flying across the interface into the coin panel, and the counter climbing
+// coin by coin. The coin power-up doubles small rewards.
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace game {
 
-// The coin reward, as far as the game flow reaches it now.
 class CoinReward : public platform::Component {
  public:
   static inline CoinReward* coinReward = nullptr;
-  bool canDoubleCoin = false;  // every picked-up coin counts twice
-  const platform::Template* coinGet = nullptr;  // the coin that flies to a magnet ball
+
+  // The world coin popping from a pickup, and flying to a magnet ball.
+  const platform::Template* coinGet = nullptr;
+  const platform::Template* coinIcon = nullptr;  // the interface coin flying to the panel
+  int coinComboIncrement = 3;
+  int coinComboStart = 3;
+  int coinsSkippedCollected = 0;
+  int currentCoinCombo = 3;
+  platform::Ref<platform::Object> coinUIPos;
+  bool canDoubleCoin = false;
+
   void OnCreate() override { coinReward = this; }
+  void OnFirstActive() override { currentCoinCombo = 3; }
   void OnDestroy() override {
     if (coinReward == this) coinReward = nullptr;
   }
+
+  // Pops and counts coins one by one at `coinSpawn`; the player starts it as its own routine.
+  platform::Routine AddComboCoins(platform::Ref<platform::Object> coinSpawn, int coinAmount, bool increaseCombo);
+  void AddEndScreenCoins(int amount);
+  void DisperseCoins(platform::Vec3 startPos, int amount);
+  platform::Routine IncreaseCoins(int amount);
+  platform::Routine DispenseCoins(platform::Vec3 startPos, int amount);
+  platform::Routine SetCoinBurstDelayed(platform::Ref<platform::Object> coinpos);
+  void ResetCoinCombo();
+
+  // The count a reward of `amount` gives: small ones double with the coin power-up.
+  int RewardCount(int amount) const { return canDoubleCoin && amount < 10 ? amount * 2 : amount; }
 };
+
+// The coin total as the panel shows it.
+void ShowCoinTotal();
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "ui/ui_manager.h"
 
 #include "game/cheats.h"
-#include "game/not_built.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
 #include "services/localized_text_compliment.h"
@@ -75,13 +74,5 @@ platform::Routine UI_Manager::TempPlusScoreActive(TextRef textToSwap, float time
   co_await platform::Wait(time);
   if (auto* t = textToSwap.get()) t->SetEnabled(false);
 }
-
-void UI_Manager::RestartEndScreen() { NotBuiltYet("UI_Manager.RestartEndScreen"); }
-platform::Routine UI_Manager::SetEndScreen(float delay) {
-  co_await platform::Wait(delay);
-  NotBuiltYet("UI_Manager.SetEndScreen");
-}
-void UI_Manager::SetCharacterNumber() { NotBuiltYet("UI_Manager.SetCharacterNumber"); }
-void UI_Manager::SetCharacterFills(float /*amount*/) { NotBuiltYet("UI_Manager.SetCharacterFills"); }
 
 }  // namespace game

@@ -106,15 +106,30 @@ class UI_Manager : public platform::Component {
   void ShowPerfectSwish();
   void AnimatePlusScore(int amount);
 
-  // End-of-level operations that arrive with the end screen.
-  void RestartEndScreen();
-  // The end sequence after a won level: chooses its screen once `delay` seconds have passed.
+  // ---- the end of a level (end_screen.cpp)
+  // The end sequence after the goal: lose, key chest, gift or win screen once `delay` has passed.
+  // The player starts it as a routine of its own.
   platform::Routine SetEndScreen(float delay);
+  void SetWinScreenAfterGiftCancel();
+  platform::Routine SetWinAfterGift();
+  platform::Routine CalculateMedals();
+  platform::Routine AddPercentage();
+  void ActivateReward();
+  // Arms `butt` once the shared countdown, set to `timer`, has run out.
+  platform::Routine SetNextLevelButton(platform::Ref<Button> butt, float timer);
+  void SetLoseScreen();
+  void RestartEndScreen();
+  void ShowLevelCompleted();
   void SetCharacterNumber();
   void SetCharacterFills(float amount);
 
  private:
   platform::Routine TempPlusScoreActive(TextRef textToSwap, float time);
+  void ColorContinueButton(Button& butt);
+  void CoinPayout();
+  // One end sequence per attempt and one way back from the gift: a second start does nothing.
+  bool endSequenceStarted_ = false;
+  bool winAfterGiftStarted_ = false;
 };
 
 }  // namespace game

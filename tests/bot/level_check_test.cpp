@@ -3,16 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "bot/level_check.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 
 namespace {
 using bot::LevelKind;
 using nlohmann::json;
 
-// A sound stage level: two passers (the first with the ball), the goal with its net.
+// A sound stage level: two passers (the first with the ball), the goal with its net and goal box,
+// an end zone under it all.
 json Stage() {
   return json::parse(R"({
     "name": "Fixture",
@@ -22,7 +29,10 @@ json Stage() {
         {"name": "Bob0", "tag": "Bob", "components": [{"type": "Bob", "firstBob": true, "hasBall": true}]},
         {"name": "Bob1", "tag": "Bob", "components": [{"type": "Bob"}]}]},
       {"name": "Goal", "children": [
-        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true}}]}]
+        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true},
+         "children": [{"name": "Floor", "tag": "GoodBox", "collider": {"kind": "box", "size": [1, 0.1, 1]}}]}]},
+      {"name": "Props", "children": [
+        {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]}]
   })");
 }
 
@@ -33,7 +43,7 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
     void (*spoil)(json&);
     const char* expected;  // part of the message
   } cases[] = {
-      {"no goal", [](json& l) { l["children"].erase(1); }, "$: needs child 1 (the goal)"},
+      {"no goal", [](json& l) { l["children"] = {l["children"][0]}; l["children"][0]["children"][0]["children"] = {{{"tag", "DeathEnd"}, {"collider", {{"kind", "box"}}}}}; }, "$: needs child 1 (the goal)"},
       {"net untagged", [](json& l) { l["children"][1]["children"][0]["tag"] = "Untagged"; }, "$.children[1].children[0]: the net must be tagged Goal"},
       {"solid net", [](json& l) { l["children"][1]["children"][0]["collider"]["trigger"] = false; }, "must be a trigger"},
       {"two first passers", [](json& l) { l["children"][0]["children"][1]["components"][0] = {{"type", "Bob"}, {"firstBob", true}, {"hasBall", true}}; }, "exactly one first passer, has 2"},
@@ -41,6 +51,16 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
       {"passer untagged", [](json& l) { l["children"][0]["children"][1].erase("tag"); }, "$.children[0].children[1]: a passer must be tagged Bob"},
       {"medals out of order", [](json& l) { l["components"][0]["medalGoalAmounts"] = {2, 3, 4}; }, "bronze >= silver >= gold"},
       {"death without collider", [](json& l) { l["children"][1]["children"].push_back({{"name", "Spike"}, {"tag", "Death"}}); }, "tagged Death but has no collider"},
+      {"no end zone", [](json& l) { l["children"][2]["children"].clear(); }, "$: needs an end zone"},
+      {"no goal box", [](json& l) { l["children"][1]["children"][0]["children"].clear(); }, "needs its goal box"},
+      {"ring tagged on the ring", [](json& l) {
+         l["children"][2]["children"].push_back({{"name", "Ring"}, {"tag", "CoinRing"}, {"components", {{{"type", "CoinRing"}}}},
+                                                 {"collider", {{"kind", "sphere"}, {"radius", 0.8}, {"trigger", true}}}});
+       }, "a ring's trigger is tagged Ring"},
+      {"pipe without a path", [](json& l) {
+         l["children"][2]["children"].push_back({{"name", "Pipe"}, {"tag", "Pipe"},
+                                                 {"collider", {{"kind", "box"}, {"size", {1, 1, 1}}, {"trigger", true}}}});
+       }, "child 0 holds its path points"},
   };
   for (const auto& k : cases) {
     json level = Stage();
@@ -50,7 +70,8 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
     EXPECT_NE(problems[0].find(k.expected), std::string::npos) << k.fault << ": " << problems[0];
   }
   json chunk = json::parse(R"({"children": [{"name": "Exit", "position": [-2, 0, 0]},
-      {"name": "Passers", "children": [{"tag": "Bob", "components": [{"type": "Bob"}]}]}]})");
+      {"name": "Passers", "children": [{"tag": "Bob", "components": [{"type": "Bob"}]}]},
+      {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]})");
   const auto problems = bot::CheckLevelStructure(chunk, LevelKind::Chunk);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("exit point must lie ahead"), std::string::npos);
@@ -69,6 +90,30 @@ TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   int played = 0;
   for (const auto& row : result.rows) played += row.played && row.what.find(".json") != std::string::npos;
   EXPECT_GE(played, 27) << "20 stage and 7 daily gift levels";
+}
+
+// A level with a gap between a passer's stand and the floor, narrower than the ball: the ball
+// that drops in rests over nothing, where the stuck-ball rule finds no floor. The check finds it.
+TEST(LevelCheck, FindsWhereABallWedges) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quintaro-wedge-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  json level = json::parse(platform::ReadFile(platform::Paths::AssetPath() + "/levels/test_course.json").value());
+  // The first passer's stand spans x -1.1 to 1.1 at y 0.5 - 0.8: a floor 0.4 beyond it, as high.
+  level["children"][2]["children"].push_back(
+      {{"name", "Floor"}, {"tag", "Platform"}, {"position", {5.5, -0.3, 0}},
+       {"collider", {{"kind", "box"}, {"size", {8, 0.5, 2.2}}, {"trigger", false}}}});
+  std::ofstream(folder / "wedge.json") << level.dump();
+  std::ofstream(folder / "levels.json") << R"({"stageLevels": ["wedge.json"]})";
+  bot::LevelCheckOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = folder.string();
+  o.seeds = 0;
+  o.jobs = 4;
+  const auto result = bot::RunLevelCheck(o);
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(result.ok);
+  ASSERT_FALSE(result.rows.empty());
+  EXPECT_NE(result.rows[0].problem.find("wedged"), std::string::npos) << result.Table();
 }
 
 }  // namespace

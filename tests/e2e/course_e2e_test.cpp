@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
 #include "run_process.h"
+#include "ui/ui_manager.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -56,7 +57,6 @@ std::vector<platform::ReplayEvent> Plan(int64_t firstFrame) {
 TEST(CourseEndToEnd, TouchesAloneCarryTheBallThroughEveryPasserIntoTheGoal) {
   testsupport::Course c;
   auto& p = c.player();
-  platform::LogCapture log;
   const auto plan = Plan(0);
   std::vector<const game::Bob*> holders;
   std::size_t next = 0;
@@ -75,7 +75,7 @@ TEST(CourseEndToEnd, TouchesAloneCarryTheBallThroughEveryPasserIntoTheGoal) {
   EXPECT_FALSE(p.dead);
   EXPECT_EQ(p.shotAmount, 3);
   EXPECT_EQ(game::ScoringSystem::scoringSystem->score, 1 + 1 + 5) << "two ordinary catches and the goal on level 1";
-  EXPECT_TRUE(log.Contains("not built yet: UI_Manager.SetEndScreen")) << "the end sequence started";
+  EXPECT_FALSE(game::UI_Manager::uiManager->gameScreen->activeSelf()) << "the end sequence started";
 }
 
 struct TempDir {

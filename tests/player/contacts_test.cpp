@@ -138,7 +138,6 @@ TEST(Contacts, GoalScoresFiveTimesTheLevelOnce) {
     InFlight(c);
     platform::Collider& goal = *levels->goal->child(0)->GetComponent<platform::Collider>();
     if (touchedPerfect) p.OnTriggerEnter(Volume("Perfect", {-30, 30, 0}));
-    platform::LogCapture log;
     p.OnTriggerEnter(goal);
     p.OnTriggerEnter(goal);
     EXPECT_EQ(score->score, before + 20);
@@ -148,9 +147,10 @@ TEST(Contacts, GoalScoresFiveTimesTheLevelOnce) {
     EXPECT_TRUE(p.celebrationBurst->isPlaying());
     c.StepSeconds(0.4);
     EXPECT_EQ(game::SmoothFollow::smoothFollow->target.get(), nullptr) << "the camera lets go";
-    EXPECT_FALSE(log.Contains("not built yet: UI_Manager.SetEndScreen"));
+    auto* ui = game::UI_Manager::uiManager;
+    EXPECT_TRUE(ui->gameScreen->activeSelf());
     c.StepSeconds(1.7);
-    EXPECT_TRUE(log.Contains("not built yet: UI_Manager.SetEndScreen")) << "the end sequence follows 2 s later";
+    EXPECT_FALSE(ui->gameScreen->activeSelf()) << "the end sequence follows 2 s later";
   }
 }
 

@@ -128,11 +128,7 @@ TEST(Death, DecliningTheContinueStartsTheLevelOver) {
   ThrowIntoTheGround(c);
   c.StepSeconds(1.3);
   ASSERT_TRUE(game::UI_Manager::uiManager->continueScreen->activeSelf());
-  // The harness has no pointer hit-testing: press the button the screen shows.
-  auto* noThanks = c.app().engine().FindObject("ContinueNoThanks");
-  ASSERT_NE(noThanks, nullptr);
-  ASSERT_TRUE(noThanks->activeInHierarchy());
-  noThanks->GetComponent<platform::Button>()->onClick.Invoke();
+  ASSERT_TRUE(c.app().TapControl("ContinueNoThanks"));
   c.Step(2);
   EXPECT_FALSE(p.dead);
   EXPECT_FALSE(game::UI_Manager::uiManager->continueScreen->activeSelf());

@@ -262,6 +262,7 @@ TEST(Throw, ARetryDuringTheWindUpThrowsNothing) {
   c.Drag(d.x, d.y);
   ASSERT_TRUE(p.hasShot);
   const int shots = p.shotAmount;
+  // The handler itself: on a first run the retry button is not on screen yet.
   game::GameManager::gameManager->RetryButtonInGame();
   c.StepSeconds(0.5);
   EXPECT_TRUE(p.ball->isKinematic()) << "the dead ball was thrown";

@@ -190,7 +190,10 @@ void BuildWorld() {
   Object& star = CreateObject("Star");
   star.transform().SetPosition({-0.6f, 4.3f, 3.0f});
   auto& sprite = star.AddComponent<WorldSprite>();
-  if (SpritePtr emoji = SpriteFromEmoji("⭐", 128)) sprite.texture = emoji->texture;
+  if (SpritePtr emoji = SpriteFromEmoji("⭐", 128)) {
+    sprite.texture = emoji->texture;
+    sprite.uv = emoji->uv;
+  }
   sprite.size = {1.0f, 1.0f};
   Object& praise = CreateObject("Compliment");
   praise.transform().SetPosition({1.0f, 6.3f, 3.0f});

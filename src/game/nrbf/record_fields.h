@@ -29,7 +29,7 @@ struct RecordTraits<CheatData> {
 
 template <typename Self, typename F>
   requires std::same_as<std::remove_const_t<Self>, GameData>
-void VisitFields(Self& d, F&& f) {
+constexpr void VisitFields(Self& d, F&& f) {
   f(std::string_view("isCompleted"), d.isCompleted);
   f(std::string_view("SavedIsHapticOn"), d.SavedIsHapticOn);
   f(std::string_view("savedColorNumber"), d.savedColorNumber);
@@ -59,7 +59,7 @@ void VisitFields(Self& d, F&& f) {
 
 template <typename Self, typename F>
   requires std::same_as<std::remove_const_t<Self>, CheatData>
-void VisitFields(Self& d, F&& f) {
+constexpr void VisitFields(Self& d, F&& f) {
   f(std::string_view("savedCheatsEnabled"), d.savedCheatsEnabled);
   f(std::string_view("savedUiCheatsActive"), d.savedUiCheatsActive);
   f(std::string_view("savedAdsCheatsActive"), d.savedAdsCheatsActive);
@@ -71,5 +71,18 @@ void VisitFields(Self& d, F&& f) {
   f(std::string_view("savedCheatsUILevelNumber"), d.savedCheatsUILevelNumber);
   f(std::string_view("savedKeysActive"), d.savedKeysActive);
 }
+
+// The member count a file states must be the number of members the visitor writes.
+template <typename R>
+consteval int VisitedMemberCount() {
+  R record{};
+  int count = 0;
+  VisitFields(record, [&count](std::string_view, const auto&) { ++count; });
+  return count;
+}
+static_assert(VisitedMemberCount<GameData>() == RecordTraits<GameData>::memberCount,
+              "GameData: memberCount must match the members VisitFields lists");
+static_assert(VisitedMemberCount<CheatData>() == RecordTraits<CheatData>::memberCount,
+              "CheatData: memberCount must match the members VisitFields lists");
 
 }  // namespace game

@@ -57,6 +57,14 @@ void Engine::LoadScene(int index) {
 }
 
 void Engine::LoadSceneNow(int index) {
+  // Objects being walked would be destroyed under the walk: inside a frame the load waits for
+  // the frame's end, as LoadScene does.
+  if (inFrame_) {
+    Log::Error("LoadSceneNow(" + std::to_string(index) +
+               ") called inside a frame; call LoadScene, which loads at the end of the frame. Loading there.");
+    LoadScene(index);
+    return;
+  }
   LoadScene(index);
   if (pendingScene_ < 0) return;
   pendingScene_ = -1;
@@ -306,6 +314,7 @@ void Engine::ProcessDestroys() {
 // =====================================================================================
 
 void Engine::Frame(float unscaledDeltaSeconds) {
+  inFrame_ = true;
   ++Time::frameCount;
   Time::unscaledDeltaTime = unscaledDeltaSeconds;
   realClock_ += unscaledDeltaSeconds;
@@ -339,6 +348,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   ResumeRoutines(true);
   ProcessDestroys();
   for (auto& m : modules_) m->Render();
+  inFrame_ = false;
 }
 
 void Engine::RunFirstActives() {

@@ -73,7 +73,8 @@ class Engine {
   // Takes effect at the end of the frame: every object not marked persistent is destroyed and
   // the scene is built again.
   void LoadScene(int index);
-  // Immediate load, for start-up and harnesses (never from inside a frame).
+  // Immediate load, for start-up and harnesses. Inside a frame it logs an error and loads at
+  // the end of the frame instead, as LoadScene does.
   void LoadSceneNow(int index);
   int currentSceneIndex() const { return sceneIndex_; }
 
@@ -160,6 +161,7 @@ class Engine {
   int sceneIndex_ = -1;
   int pendingScene_ = -1;
   bool quitRequested_ = false;
+  bool inFrame_ = false;  // from the first module's input poll to the last module's render
 
   friend struct ChildAwaiter;
   friend struct detail::WaitAwaiter;

@@ -113,6 +113,7 @@ void RenderModule::Render() {
     if (screenshotWritten_) Log::Info("render: wrote " + screenshotPath_);
     screenshotPath_.clear();
   }
+  if (capture_) capture_(size, render::Renderer::ReadPixels(size));
   window_->Swap();
 }
 

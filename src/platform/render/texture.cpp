@@ -14,11 +14,10 @@ namespace {
 constexpr int kMaxSide = 8192;  // refuse images no phone GPU could hold
 }
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool smooth)
-    : width_(width), height_(height), pixels_(std::move(rgba)), smooth_(smooth) {
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool smooth, TextureFormat format)
+    : width_(width), height_(height), format_(format), pixels_(std::move(pixels)), smooth_(smooth) {
   PLATFORM_ASSERT(width > 0 && height > 0, "texture needs a positive size");
-  PLATFORM_ASSERT(pixels_.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4,
-                  "texture pixel buffer must be width*height RGBA");
+  PLATFORM_ASSERT(pixels_.size() == RowBytes() * static_cast<size_t>(height), "texture pixel buffer must be width*height pixels");
 }
 
 Texture::~Texture() {
@@ -60,11 +59,17 @@ std::shared_ptr<Texture> Texture::WrapGpu(uint32_t name, int width, int height) 
   return t;
 }
 
-void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
+void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels) {
   PLATFORM_ASSERT(x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_, "texture update out of range");
+  const size_t bpp = static_cast<size_t>(bytesPerPixel()), rowBytes = static_cast<size_t>(w) * bpp;
+  if (streamed_) {
+    pending_.push_back({x, y, w, h, std::vector<uint8_t>(pixels, pixels + rowBytes * static_cast<size_t>(h))});
+    dirty_ = true;
+    return;
+  }
   for (int r = 0; r < h; ++r) {
-    std::memcpy(&pixels_[(static_cast<size_t>(y + r) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4],
-                rgba + static_cast<size_t>(r) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+    std::memcpy(&pixels_[static_cast<size_t>(y + r) * RowBytes() + static_cast<size_t>(x) * bpp],
+                pixels + static_cast<size_t>(r) * rowBytes, rowBytes);
   }
   if (!dirty_) {
     dirtyMinY_ = y;
@@ -74,6 +79,61 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
     dirtyMaxY_ = std::max(dirtyMaxY_, y + h);
   }
   dirty_ = true;
+}
+
+std::shared_ptr<Texture> Texture::Streamed(int width, int height, TextureFormat format,
+                                           std::function<std::vector<uint8_t>()> source) {
+  PLATFORM_ASSERT(width > 0 && height > 0, "texture needs a positive size");
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = format;
+  t->streamed_ = true;
+  t->source_ = std::move(source);
+  return t;
+}
+
+void Texture::Clear() {
+  PLATFORM_ASSERT(streamed_, "only a streamed texture starts again from its source");
+  pending_.clear();
+  allocated_ = false;
+  dirty_ = true;
+}
+
+bool Texture::contentsLost() const { return streamed_ && name_ != 0 && generation_ != gl::Generation(); }
+
+void Texture::Upload() {
+  const GLenum internal = format_ == TextureFormat::Rgba8 ? GL_RGBA8 : GL_R8;
+  const GLenum layout = format_ == TextureFormat::Rgba8 ? GL_RGBA : GL_RED;
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!allocated_) {
+    std::vector<uint8_t> made;
+    if (streamed_ && source_) made = source_();
+    const std::vector<uint8_t>& whole = streamed_ ? made : pixels_;
+    const bool complete = whole.size() == RowBytes() * static_cast<size_t>(height_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, GL_UNSIGNED_BYTE,
+                   complete ? whole.data() : nullptr);
+    if (!complete) {
+      // New storage is undefined: clear it a band at a time rather than hold a blank copy.
+      const int band = std::max(1, static_cast<int>((256u << 10) / RowBytes()));
+      const std::vector<uint8_t> zeros(RowBytes() * static_cast<size_t>(band), 0);
+      for (int y = 0; y < height_; y += band) {
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), layout, GL_UNSIGNED_BYTE, zeros.data());
+      }
+    }
+    allocated_ = true;
+  } else if (!streamed_ && dirtyMaxY_ > dirtyMinY_) {
+    // Only the touched rows: the glyph atlas grows a few glyphs at a time.
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, layout, GL_UNSIGNED_BYTE,
+                      &pixels_[static_cast<size_t>(dirtyMinY_) * RowBytes()]);
+  }
+  for (const PendingRegion& r : pending_) {
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, layout, GL_UNSIGNED_BYTE, r.pixels.data());
+  }
+  pending_.clear();
+  pending_.shrink_to_fit();
+  if (mipmaps_) gl::GenerateMipmap(GL_TEXTURE_2D);
+  dirty_ = false;
 }
 
 uint32_t Texture::Bind(int unit) {
@@ -88,25 +148,21 @@ uint32_t Texture::Bind(int unit) {
     gl::GenTextures(1, &name_);
     gl::BindTexture(GL_TEXTURE_2D, name_);
     const GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (format_ == TextureFormat::Alpha8) {
+      // Samples as (1, 1, 1, coverage), like a white RGBA glyph.
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
   } else {
     gl::BindTexture(GL_TEXTURE_2D, name_);
   }
-  if (dirty_ && !pixels_.empty()) {
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!allocated_) {
-      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-      allocated_ = true;
-    } else if (dirtyMaxY_ > dirtyMinY_) {
-      // Only the touched rows: the glyph atlas grows a few glyphs at a time.
-      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RGBA, GL_UNSIGNED_BYTE,
-                        &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(width_) * 4]);
-    }
-    dirty_ = false;
-  }
+  if (dirty_ && (streamed_ || !pixels_.empty())) Upload();
   return name_;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// RGBA8 textures, kept on the CPU until first bind so they can be made before the context.
+// Textures, kept on the CPU until first bind so they can be made before the context. Colour
+// pictures are RGBA8; coverage masks (the glyph atlas) are one byte per pixel and sample as white
+// with that byte as alpha, so both draw through the same shaders.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +13,12 @@
 
 namespace platform::render {
 
+enum class TextureFormat { Rgba8, Alpha8 };
+
 class Texture {
  public:
-  Texture(int width, int height, std::vector<uint8_t> rgba, bool smooth = true);
+  Texture(int width, int height, std::vector<uint8_t> pixels, bool smooth = true,
+          TextureFormat format = TextureFormat::Rgba8);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -23,9 +29,25 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
+  // The CPU copy; empty for a streamed texture.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Changes a region on the CPU copy and marks it for upload (the glyph atlas grows this way).
-  void Update(int x, int y, int w, int h, const uint8_t* rgba);
+  // Changes a region and marks it for upload (the glyph atlas grows this way). A streamed
+  // texture holds only the changed region, until the next bind.
+  void Update(int x, int y, int w, int h, const uint8_t* pixels);
+
+  // A texture with no CPU copy: its pixels come from `source` when first uploaded and again should
+  // the context be replaced (nullptr: it starts transparent), changes go straight to the GPU.
+  // Atlases use this, so headless runs hold none of their pixels and windowed runs no copy.
+  static std::shared_ptr<Texture> Streamed(int width, int height, TextureFormat format,
+                                           std::function<std::vector<uint8_t>()> source = nullptr);
+  // Streamed only: back to the source's pixels, changes since dropped.
+  void Clear();
+  // Streamed and uploaded under a context that is gone: its changes must be made again.
+  bool contentsLost() const;
+  // Smooth shrinking for pictures drawn well below their size (icons in small text).
+  void UseMipmaps() { mipmaps_ = true; }
 
   uint32_t Bind(int unit);  // uploads pending pixels first; returns the GL name
 
@@ -34,9 +56,20 @@ class Texture {
 
  private:
   Texture() = default;
+  struct PendingRegion {
+    int x, y, w, h;
+    std::vector<uint8_t> pixels;
+  };
+  size_t RowBytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(bytesPerPixel()); }
+  void Upload();
   int width_ = 0, height_ = 0;
+  TextureFormat format_ = TextureFormat::Rgba8;
   std::vector<uint8_t> pixels_;
+  std::vector<PendingRegion> pending_;  // changes since the upload, when the CPU copy is gone
   bool smooth_ = true;
+  bool mipmaps_ = false;
+  bool streamed_ = false;
+  std::function<std::vector<uint8_t>()> source_;
   bool dirty_ = true;
   bool allocated_ = false;
   int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to re-upload once the GPU copy exists

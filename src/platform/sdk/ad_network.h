@@ -34,28 +34,34 @@ class AdEvent {
  public:
   using Handler = std::function<void(Args...)>;
 
+  // Safe to outlive its event: a network replaced while a receiver still holds one leaves it
+  // with nothing to unsubscribe from.
   class Subscription {
    public:
     Subscription() = default;
-    Subscription(AdEvent* event, int token) : event_(event), token_(token) {}
-    Subscription(Subscription&& o) noexcept : event_(std::exchange(o.event_, nullptr)), token_(o.token_) {}
+    Subscription(AdEvent* event, int token) : event_(event), life_(event->life_), token_(token) {}
+    Subscription(Subscription&& o) noexcept
+        : event_(std::exchange(o.event_, nullptr)), life_(std::move(o.life_)), token_(o.token_) {}
     Subscription& operator=(Subscription&& o) noexcept {
       if (this != &o) {
         Reset();
         event_ = std::exchange(o.event_, nullptr);
+        life_ = std::move(o.life_);
         token_ = o.token_;
       }
       return *this;
     }
     ~Subscription() { Reset(); }
     void Reset() {
-      if (event_) event_->Unsubscribe(token_);
+      if (event_ && !life_.expired()) event_->Unsubscribe(token_);
       event_ = nullptr;
+      life_.reset();
     }
-    bool active() const { return event_ != nullptr; }
+    bool active() const { return event_ != nullptr && !life_.expired(); }
 
    private:
     AdEvent* event_ = nullptr;
+    std::weak_ptr<int> life_;
     int token_ = 0;
   };
 
@@ -86,6 +92,7 @@ class AdEvent {
   }
   std::vector<std::pair<int, Handler>> handlers_;
   int next_ = 1;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 struct AdEvents {

@@ -5,10 +5,14 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -84,10 +88,34 @@ struct Font::Face {
   int strike = 0;           // that strike's pixel height
   int currentSize = 0;
   std::string path;
+  bool icons = false;     // the icon picture, not a font file
+  bool fallback = false;  // opened on first need
+  bool tried = false;     // a fallback's opening was attempted
 
   ~Face() {
     if (hb != nullptr) hb_font_destroy(hb);
     if (face != nullptr) FT_Done_Face(face);
+  }
+  bool Open(FT_Library lib) {
+    tried = true;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+      face = nullptr;
+      Log::Warn("font: cannot open " + path);
+      return false;
+    }
+    if (FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face) && !FT_IS_SCALABLE(face)) {
+      fixedSizes = true;
+      FT_Select_Size(face, 0);
+      strike = std::max<int>(1, static_cast<int>(face->available_sizes[0].height));
+      // Scale by the strike's full height (larger than its em) so an emoji stands about as tall
+      // as the capitals around it instead of towering over them.
+      strike = std::max<int>(strike, static_cast<int>(face->size->metrics.y_ppem));
+    } else {
+      FT_Set_Pixel_Sizes(face, 0, 32);
+      currentSize = 32;
+    }
+    hb = hb_ft_font_create_referenced(face);
+    return true;
   }
   // Selects the pixel size; returns the factor from the face's units to the requested size.
   float Use(int pixelSize) {
@@ -105,6 +133,8 @@ Font::Font() {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) Log::Error("font: FreeType failed to start");
   library_ = lib;
+  // Glyphs go straight to the GPU; a new context starts the atlas again (see Glyph).
+  atlas_ = render::Texture::Streamed(atlasSize_, atlasSize_, render::TextureFormat::Alpha8);
   ResetAtlas();
 }
 
@@ -113,29 +143,49 @@ Font::~Font() {
   if (library_ != nullptr) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+namespace {
+
+std::string FontDir() {
+  if (const char* env = std::getenv("QUINTARO_FONT_DIR"); env != nullptr && *env != '\0') return env;
+#ifdef QUINTARO_FONT_BUILD_DIR
+  return QUINTARO_FONT_BUILD_DIR;
+#else
+  return {};
+#endif
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
     auto f = std::make_shared<Font>();
-    const char* env = std::getenv("QUINTARO_FONT_DIR");
-    const std::string dir = env != nullptr ? env : "";
-    const char* chain[][2] = {
-        {"Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
-        {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+    // The whole Debian faces, in the order the cut chain was made from.
+    const char* system[] = {
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
         // The CJK fallback has no Hangul syllables; a rounded Korean face matches the primary.
-        {"NanumSquareRoundB.ttf", "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"},
-        {"NotoColorEmoji.ttf", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"},
+        "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf",
+        "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
         // Covers the symbols the others lack (arrows, math signs) before the tofu box.
-        {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     };
-    for (const auto& entry : chain) {
-      const std::string local = dir.empty() ? "" : dir + "/" + entry[0];
-      if (!local.empty() && std::filesystem::exists(local)) {
-        f->AddFace(local);
-      } else if (std::filesystem::exists(entry[1])) {
-        f->AddFace(entry[1]);
-      } else {
-        Log::Warn(std::string("font: fallback face not found: ") + entry[0]);
+    const std::string dir = FontDir();
+    std::ifstream chain(dir + "/chain.txt");
+    std::string kind, file;
+    bool cut = false;
+    while (chain >> kind >> file) {
+      cut = true;
+      if (kind == "face") f->AddFace(dir + "/" + file);
+      if (kind == "icons") f->AddIcons(dir + "/" + file);
+    }
+    if (!cut) Log::Info("font: no cut fonts in '" + dir + "', using the system fonts");
+    for (const char* path : system) {
+      if (!std::filesystem::exists(path)) {
+        if (!cut) Log::Warn(std::string("font: fallback face not found: ") + path);
+        continue;
       }
+      if (cut) f->AddFallbackFace(path);
+      else f->AddFace(path);
     }
     return f;
   }();
@@ -146,47 +196,112 @@ bool Font::AddFace(const std::string& path) {
   if (library_ == nullptr) return false;
   auto face = std::make_unique<Face>();
   face->path = path;
-  if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face->face) != 0) {
-    Log::Warn("font: cannot open " + path);
-    return false;
-  }
-  if (FT_HAS_COLOR(face->face) && FT_HAS_FIXED_SIZES(face->face) && !FT_IS_SCALABLE(face->face)) {
-    face->fixedSizes = true;
-    FT_Select_Size(face->face, 0);
-    face->strike = std::max<int>(1, static_cast<int>(face->face->available_sizes[0].height));
-    // Scale by the strike's full height (larger than its em) so an emoji stands about as tall as
-    // the capitals around it instead of towering over them.
-    face->strike = std::max<int>(face->strike, static_cast<int>(face->face->size->metrics.y_ppem));
-  } else {
-    FT_Set_Pixel_Sizes(face->face, 0, 32);
-    face->currentSize = 32;
-  }
-  face->hb = hb_ft_font_create_referenced(face->face);
+  if (!face->Open(static_cast<FT_Library>(library_))) return false;
   faces_.push_back(std::move(face));
   return true;
 }
 
-int Font::FaceFor(uint32_t cp) const {
+void Font::AddFallbackFace(const std::string& path) {
+  auto face = std::make_unique<Face>();
+  face->path = path;
+  face->fallback = true;
+  faces_.push_back(std::move(face));
+}
+
+int Font::fallbacksOpened() const {
+  int n = 0;
+  for (const auto& f : faces_) n += f->fallback && f->face != nullptr;
+  return n;
+}
+
+bool Font::AddIcons(const std::string& indexPath) {
+  std::ifstream in(indexPath);
+  std::string word;
+  if (!(in >> word >> iconStrike_) || word != "strike" || iconStrike_ <= 0) {
+    Log::Warn("font: cannot read the icon index " + indexPath);
+    return false;
+  }
+  const std::string picture = std::filesystem::path(indexPath).replace_extension(".png").string();
+  int w = 0, h = 0, n = 0;
+  if (stbi_info(picture.c_str(), &w, &h, &n) == 0 || w != colorWidth_ || h <= 0 || h > 4096) {
+    Log::Warn("font: cannot read the icon picture " + picture);
+    return false;
+  }
+  std::vector<Icon> icons;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string sequence;
+    Icon icon{};
+    if (!(fields >> sequence >> icon.x >> icon.y >> icon.w >> icon.h >> icon.bearingX >> icon.bearingY >> icon.advance)) continue;
+    std::istringstream codes(sequence);
+    for (std::string hex; std::getline(codes, hex, ',');) icon.sequence.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+    if (icon.sequence.empty() || icon.w <= 0 || icon.h <= 0 || icon.x + icon.w > w || icon.y + icon.h > h) continue;
+    icons.push_back(std::move(icon));
+  }
+  iconPicture_ = picture;
+  iconRows_ = h;
+  // The picture at the top of the colour atlas, room for other colour glyphs below it.
+  colorHeight_ = iconRows_ + 256;
+  for (Icon& icon : icons) {
+    icon.y = colorHeight_ - icon.y - icon.h;  // textures run bottom-up
+    iconBySequence_[icon.sequence] = static_cast<int>(icons_.size());
+    iconStarts_.insert(icon.sequence.front());
+    longestIcon_ = std::max(longestIcon_, icon.sequence.size());
+    icons_.push_back(std::move(icon));
+  }
+  auto face = std::make_unique<Face>();
+  face->path = indexPath;
+  face->icons = true;
+  faces_.push_back(std::move(face));
+  return true;
+}
+
+Font::Face* Font::Opened(size_t index) {
+  Face& f = *faces_[index];
+  if (f.icons) return nullptr;
+  if (f.fallback && !f.tried && library_ != nullptr) {
+    if (f.Open(static_cast<FT_Library>(library_))) Log::Info("font: opened " + f.path + " for text outside the shipped fonts");
+  }
+  return f.face != nullptr ? &f : nullptr;
+}
+
+bool Font::IsIconFace(int face) const {
+  return face >= 0 && face < faceCount() && faces_[static_cast<size_t>(face)]->icons;
+}
+
+bool Font::IsFallbackFace(int face) const {
+  return face >= 0 && face < faceCount() && faces_[static_cast<size_t>(face)]->fallback;
+}
+
+int Font::FaceFor(uint32_t cp) {
+  // Control characters draw nothing; no face should open for them.
+  if (cp < 0x20) return faces_.empty() ? -1 : 0;
   for (size_t i = 0; i < faces_.size(); ++i) {
-    if (FT_Get_Char_Index(faces_[i]->face, cp) != 0) return static_cast<int>(i);
+    if (faces_[i]->icons) {
+      if (iconStarts_.count(cp)) return static_cast<int>(i);
+      continue;
+    }
+    if (Face* f = Opened(i); f != nullptr && FT_Get_Char_Index(f->face, cp) != 0) return static_cast<int>(i);
   }
   return -1;
 }
 
 float Font::Ascender(int px) const {
-  if (faces_.empty()) return static_cast<float>(px) * 0.8f;
+  if (faces_.empty() || faces_[0]->face == nullptr) return static_cast<float>(px) * 0.8f;
   FT_Face f = faces_[0]->face;
   return static_cast<float>(f->ascender) * static_cast<float>(px) / static_cast<float>(f->units_per_EM);
 }
 
 float Font::Descender(int px) const {
-  if (faces_.empty()) return -static_cast<float>(px) * 0.2f;
+  if (faces_.empty() || faces_[0]->face == nullptr) return -static_cast<float>(px) * 0.2f;
   FT_Face f = faces_[0]->face;
   return static_cast<float>(f->descender) * static_cast<float>(px) / static_cast<float>(f->units_per_EM);
 }
 
 float Font::LineHeight(int px) const {
-  if (faces_.empty()) return static_cast<float>(px) * 1.2f;
+  if (faces_.empty() || faces_[0]->face == nullptr) return static_cast<float>(px) * 1.2f;
   FT_Face f = faces_[0]->face;
   return static_cast<float>(f->height) * static_cast<float>(px) / static_cast<float>(f->units_per_EM);
 }
@@ -202,6 +317,39 @@ bool Clings(uint32_t cp) {
 bool Neutral(uint32_t cp) { return cp == ' ' || cp == '\n' || cp == '\t' || cp == 0x00A0; }
 
 }  // namespace
+
+void Font::ShapeIcons(const std::vector<uint32_t>& cps, size_t start, size_t end, int face, int pixelSize, float& pen,
+                        std::vector<ShapedGlyph>& out) const {
+  const float scale = static_cast<float>(pixelSize) / static_cast<float>(iconStrike_);
+  size_t k = start;
+  while (k < end) {
+    // The longest sequence the picture has; joiners and selectors it lacks draw nothing.
+    int found = -1;
+    size_t length = std::min(longestIcon_, end - k);
+    for (; length > 0; --length) {
+      auto it = iconBySequence_.find(std::vector<uint32_t>(cps.begin() + static_cast<ptrdiff_t>(k),
+                                                          cps.begin() + static_cast<ptrdiff_t>(k + length)));
+      if (it != iconBySequence_.end()) {
+        found = it->second;
+        break;
+      }
+    }
+    if (found < 0) {
+      ++k;
+      continue;
+    }
+    const Icon& icon = icons_[static_cast<size_t>(found)];
+    ShapedGlyph g;
+    g.face = face;
+    g.glyph = static_cast<uint32_t>(found);
+    g.cluster = static_cast<uint32_t>(k);
+    g.offset = {pen, 0.0f};
+    g.advance = static_cast<float>(icon.advance) * scale;
+    pen += g.advance;
+    out.push_back(g);
+    k += length;
+  }
+}
 
 void Font::Shape(std::string_view utf8, int pixelSize, std::vector<uint32_t>& cps, std::vector<ShapedGlyph>& out) {
   cps = DecodeUtf8(utf8);
@@ -226,21 +374,27 @@ void Font::Shape(std::string_view utf8, int pixelSize, std::vector<uint32_t>& cp
   while (start < cps.size()) {
     size_t end = start;
     while (end < cps.size() && faceOf[end] == faceOf[start]) ++end;
-    Face& face = *faces_[static_cast<size_t>(faceOf[start])];
-    const float scale = face.Use(pixelSize);
+    const int faceIndex = faceOf[start];
+    Face* face = Opened(static_cast<size_t>(faceIndex));
+    if (face == nullptr) {
+      if (IsIconFace(faceIndex)) ShapeIcons(cps, start, end, faceIndex, pixelSize, pen, out);
+      start = end;
+      continue;
+    }
+    const float scale = face->Use(pixelSize);
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_codepoints(buffer, cps.data(), static_cast<int>(cps.size()), static_cast<unsigned>(start),
                              static_cast<int>(end - start));
     hb_buffer_guess_segment_properties(buffer);
     // The widgets lay text out left to right; right-to-left scripts are not among our languages.
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-    hb_shape(face.hb, buffer, nullptr, 0);
+    hb_shape(face->hb, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     for (unsigned g = 0; g < count; ++g) {
       ShapedGlyph sg;
-      sg.face = faceOf[start];
+      sg.face = faceIndex;
       sg.glyph = info[g].codepoint;
       sg.cluster = info[g].cluster;
       sg.offset = glm::vec2(static_cast<float>(pos[g].x_offset), static_cast<float>(pos[g].y_offset)) * (scale / 64.0f);
@@ -255,66 +409,96 @@ void Font::Shape(std::string_view utf8, int pixelSize, std::vector<uint32_t>& cp
 }
 
 // ---------------------------------------------------------------------------------------------
-// Atlas
+// Atlases
 // ---------------------------------------------------------------------------------------------
-void Font::ResetAtlas() {
-  glyphs_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
-  if (!atlas_) {
-    atlas_ = std::make_shared<render::Texture>(atlasSize_, atlasSize_,
-                                               std::vector<uint8_t>(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0));
-  } else {
-    const std::vector<uint8_t> clear(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0);
-    atlas_->Update(0, 0, atlasSize_, atlasSize_, clear.data());
-  }
-  // A white texel in the corner lets untextured quads (underlines, cursors) share the atlas.
-  const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  atlas_->Update(0, 0, 4, 4, white);
-  shelfX_ = 6;
-  shelfHeight_ = 6;
-  ++generation_;
-}
-
-bool Font::Place(int w, int h, int& x, int& y) {
+bool Font::Shelf::Place(int w, int h, int width, int height, int& px, int& py) {
   constexpr int pad = 2;  // keeps bilinear sampling from bleeding neighbours in
-  if (w + pad > atlasSize_ || h + pad > atlasSize_) return false;
-  if (shelfX_ + w + pad > atlasSize_) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
+  if (w + pad > width || h + pad > height - floor) return false;
+  if (x + w + pad > width) {
+    y += this->height;
+    x = 0;
+    this->height = 0;
   }
-  if (shelfY_ + h + pad > atlasSize_) return false;
-  x = shelfX_;
-  y = shelfY_;
-  shelfX_ += w + pad;
-  shelfHeight_ = std::max(shelfHeight_, h + pad);
+  if (y + h + pad > height) return false;
+  px = x;
+  py = y;
+  x += w + pad;
+  this->height = std::max(this->height, h + pad);
   return true;
 }
 
-const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, 512);
-  const Key key{faceIndex, glyph, pixelSize};
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return it->second;
-  AtlasGlyph result;
-  if (faceIndex < 0 || faceIndex >= faceCount()) return glyphs_[key] = result;
-  Face& face = *faces_[static_cast<size_t>(faceIndex)];
+void Font::ResetAtlas() {
+  for (auto it = glyphs_.begin(); it != glyphs_.end();) it = it->second.color ? std::next(it) : glyphs_.erase(it);
+  atlas_->Clear();
+  // A white texel in the corner lets untextured quads (underlines, cursors) share the atlas.
+  const std::vector<uint8_t> white(16, 255);
+  atlas_->Update(0, 0, 4, 4, white.data());
+  shelf_ = {};
+  shelf_.x = 6;
+  shelf_.height = 6;
+  ++generation_;
+}
+
+std::vector<uint8_t> Font::ColorAtlasPixels() const {
+  std::vector<uint8_t> pixels(static_cast<size_t>(colorWidth_) * static_cast<size_t>(colorHeight_) * 4, 0);
+  if (iconPicture_.empty()) return pixels;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(iconPicture_.c_str(), &w, &h, &n, 4);
+  if (data == nullptr || w != colorWidth_ || h != iconRows_) {
+    if (data != nullptr) stbi_image_free(data);
+    Log::Warn("font: cannot decode the icon picture " + iconPicture_);
+    return pixels;
+  }
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::copy(data + static_cast<size_t>(y) * row, data + static_cast<size_t>(y + 1) * row,
+              pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(colorHeight_ - 1 - y) * row));
+  }
+  stbi_image_free(data);
+  return pixels;
+}
+
+void Font::EnsureColorAtlas() {
+  if (colorAtlas_) {
+    if (colorAtlas_->contentsLost()) ResetColorAtlas();
+    return;
+  }
+  if (colorHeight_ == 0) colorHeight_ = 256;
+  // The icon picture is read when the atlas first goes to the GPU: never in a headless run.
+  colorAtlas_ = render::Texture::Streamed(colorWidth_, colorHeight_, render::TextureFormat::Rgba8,
+                                          [this] { return ColorAtlasPixels(); });
+  colorAtlas_->UseMipmaps();
+  colorShelf_ = {};
+  colorShelf_.floor = iconRows_;
+}
+
+void Font::ResetColorAtlas() {
+  for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+    it = it->second.color && !IsIconFace(it->first.face) ? glyphs_.erase(it) : std::next(it);
+  }
+  colorAtlas_->Clear();
+  colorShelf_ = {};
+  colorShelf_.floor = iconRows_;
+  ++generation_;
+}
+
+bool Font::Rasterize(Face& face, uint32_t glyph, int pixelSize, RgbaImage& out, float& bearingX, float& bearingY,
+                     bool& color) {
   const float scale = face.Use(pixelSize);
   const FT_Int32 flags = face.fixedSizes ? (FT_LOAD_COLOR | FT_LOAD_DEFAULT) : FT_LOAD_DEFAULT;
   if (FT_Load_Glyph(face.face, glyph, flags) != 0 || FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-    return glyphs_[key] = result;
+    return false;
   }
   const FT_GlyphSlot slot = face.face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
   const int srcW = static_cast<int>(bm.width), srcH = static_cast<int>(bm.rows);
-  if (srcW == 0 || srcH == 0) return glyphs_[key] = result;
+  if (srcW == 0 || srcH == 0) return false;
   // Colour strikes are large; shrink them to the requested size with a box filter.
   const int dstW = std::max(1, static_cast<int>(std::lround(static_cast<float>(srcW) * scale)));
   const int dstH = std::max(1, static_cast<int>(std::lround(static_cast<float>(srcH) * scale)));
-  std::vector<uint8_t> rgba(static_cast<size_t>(dstW) * static_cast<size_t>(dstH) * 4);
+  out.width = dstW;
+  out.height = dstH;
+  out.pixels.assign(static_cast<size_t>(dstW) * static_cast<size_t>(dstH) * 4, 0);
   for (int y = 0; y < dstH; ++y) {
     for (int x = 0; x < dstW; ++x) {
       const int x0 = x * srcW / dstW, x1 = std::max(x0 + 1, (x + 1) * srcW / dstW);
@@ -340,8 +524,8 @@ const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
         }
       }
       const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-      // The atlas stores straight alpha; glyph rows run top-down, the texture bottom-up.
-      uint8_t* d = &rgba[(static_cast<size_t>(dstH - 1 - y) * static_cast<size_t>(dstW) + static_cast<size_t>(x)) * 4];
+      // Straight alpha; glyph rows run top-down.
+      uint8_t* d = &out.pixels[(static_cast<size_t>(y) * static_cast<size_t>(dstW) + static_cast<size_t>(x)) * 4];
       const float alpha = acc[3] / n;
       for (int c = 0; c < 3; ++c) {
         const float v = alpha > 0.0f ? acc[c] / n * 255.0f / alpha : 0.0f;
@@ -350,22 +534,147 @@ const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
       d[3] = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f));
     }
   }
-  int ax = 0, ay = 0;
-  if (!Place(dstW, dstH, ax, ay)) {
-    Log::Info("font: glyph atlas full, starting it again");
-    ResetAtlas();
-    if (!Place(dstW, dstH, ax, ay)) return glyphs_[key] = result;
+  bearingX = static_cast<float>(slot->bitmap_left) * scale;
+  bearingY = static_cast<float>(slot->bitmap_top) * scale - static_cast<float>(dstH);
+  color = bm.pixel_mode == FT_PIXEL_MODE_BGRA;
+  return true;
+}
+
+const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
+  // A new context lost the atlas contents: start again rather than draw stale places.
+  if (atlas_->contentsLost()) ResetAtlas();
+  if (colorAtlas_ && colorAtlas_->contentsLost()) ResetColorAtlas();
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const Key key{faceIndex, glyph, pixelSize};
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  AtlasGlyph result;
+  if (faceIndex < 0 || faceIndex >= faceCount()) return glyphs_[key] = result;
+  if (IsIconFace(faceIndex)) {
+    if (glyph >= icons_.size()) return glyphs_[key] = result;
+    EnsureColorAtlas();
+    const Icon& icon = icons_[glyph];
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(iconStrike_);
+    const float iw = 1.0f / static_cast<float>(colorWidth_), ih = 1.0f / static_cast<float>(colorHeight_);
+    result.uv = {static_cast<float>(icon.x) * iw, static_cast<float>(icon.y) * ih, static_cast<float>(icon.x + icon.w) * iw,
+                 static_cast<float>(icon.y + icon.h) * ih};
+    result.size = glm::vec2(static_cast<float>(icon.w), static_cast<float>(icon.h)) * scale;
+    result.bearing = glm::vec2(static_cast<float>(icon.bearingX), static_cast<float>(icon.bearingY)) * scale;
+    result.color = true;
+    result.valid = true;
+    return glyphs_[key] = result;
   }
-  atlas_->Update(ax, ay, dstW, dstH, rgba.data());
-  const float inv = 1.0f / static_cast<float>(atlasSize_);
-  result.uv = {static_cast<float>(ax) * inv, static_cast<float>(ay) * inv, static_cast<float>(ax + dstW) * inv,
-               static_cast<float>(ay + dstH) * inv};
-  result.size = {static_cast<float>(dstW), static_cast<float>(dstH)};
-  result.bearing = {static_cast<float>(slot->bitmap_left) * scale,
-                    static_cast<float>(slot->bitmap_top) * scale - static_cast<float>(dstH)};
-  result.color = bm.pixel_mode == FT_PIXEL_MODE_BGRA;
+  Face* face = Opened(static_cast<size_t>(faceIndex));
+  RgbaImage image;
+  float bearingX = 0, bearingY = 0;
+  bool color = false;
+  if (face == nullptr || !Rasterize(*face, glyph, pixelSize, image, bearingX, bearingY, color)) return glyphs_[key] = result;
+  const int w = image.width, h = image.height;
+  int ax = 0, ay = 0;
+  if (color) {
+    EnsureColorAtlas();
+    if (!colorShelf_.Place(w, h, colorWidth_, colorHeight_, ax, ay)) {
+      Log::Info("font: colour atlas full, starting it again");
+      ResetColorAtlas();
+      if (!colorShelf_.Place(w, h, colorWidth_, colorHeight_, ax, ay)) return glyphs_[key] = result;
+    }
+    std::vector<uint8_t> flipped(image.pixels.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(&image.pixels[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(h - 1 - y) * row]);
+    }
+    colorAtlas_->Update(ax, ay, w, h, flipped.data());
+  } else {
+    if (!shelf_.Place(w, h, atlasSize_, atlasSize_, ax, ay)) {
+      Log::Info("font: glyph atlas full, starting it again");
+      ResetAtlas();
+      if (!shelf_.Place(w, h, atlasSize_, atlasSize_, ax, ay)) return glyphs_[key] = result;
+    }
+    // Coverage only, rows bottom-up.
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        coverage[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+      }
+    }
+    atlas_->Update(ax, ay, w, h, coverage.data());
+  }
+  const float iw = 1.0f / static_cast<float>(color ? colorWidth_ : atlasSize_);
+  const float ih = 1.0f / static_cast<float>(color ? colorHeight_ : atlasSize_);
+  result.uv = {static_cast<float>(ax) * iw, static_cast<float>(ay) * ih, static_cast<float>(ax + w) * iw,
+               static_cast<float>(ay + h) * ih};
+  result.size = {static_cast<float>(w), static_cast<float>(h)};
+  result.bearing = {bearingX, bearingY};
+  result.color = color;
   result.valid = true;
   return glyphs_[key] = result;
+}
+
+RgbaImage Font::Render(std::string_view utf8, int pixelSize) {
+  std::vector<uint32_t> cps;
+  std::vector<ShapedGlyph> shaped;
+  Shape(utf8, pixelSize, cps, shaped);
+  struct Piece {
+    RgbaImage image;  // top-down
+    float x, y;       // bottom-left, y up
+  };
+  std::vector<Piece> pieces;
+  std::vector<uint8_t> picture;
+  const float iconScale = static_cast<float>(pixelSize) / static_cast<float>(iconStrike_);
+  for (const ShapedGlyph& g : shaped) {
+    Piece p;
+    float bx = 0, by = 0;
+    if (IsIconFace(g.face)) {
+      // Cut from the icon picture, scaled to the size asked for.
+      if (picture.empty()) picture = ColorAtlasPixels();
+      const Icon& icon = icons_[g.glyph];
+      const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.w) * iconScale)));
+      const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.h) * iconScale)));
+      p.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const int sx = icon.x + x * icon.w / w, sy = icon.y + icon.h - 1 - y * icon.h / h;  // atlas rows run bottom-up
+          std::copy_n(&picture[(static_cast<size_t>(sy) * static_cast<size_t>(colorWidth_) + static_cast<size_t>(sx)) * 4], 4,
+                      &p.image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+        }
+      }
+      bx = static_cast<float>(icon.bearingX) * iconScale;
+      by = static_cast<float>(icon.bearingY) * iconScale;
+    } else {
+      Face* face = Opened(static_cast<size_t>(g.face));
+      bool color = false;
+      if (face == nullptr || !Rasterize(*face, g.glyph, pixelSize, p.image, bx, by, color)) continue;
+    }
+    p.x = g.offset.x + bx;
+    p.y = g.offset.y + by;
+    pieces.push_back(std::move(p));
+  }
+  RgbaImage out;
+  if (pieces.empty()) return out;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const Piece& p : pieces) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x + static_cast<float>(p.image.width));
+    maxY = std::max(maxY, p.y + static_cast<float>(p.image.height));
+  }
+  out.width = static_cast<int>(maxX - minX + 1.0f);
+  out.height = static_cast<int>(maxY - minY + 1.0f);
+  out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
+  for (const Piece& p : pieces) {
+    const int dx = static_cast<int>(p.x - minX), dy = static_cast<int>(p.y - minY);
+    for (int y = 0; y < p.image.height; ++y) {
+      for (int x = 0; x < p.image.width; ++x) {
+        const int tx = dx + x, ty = dy + (p.image.height - 1 - y);  // into bottom-up rows
+        if (tx < 0 || ty < 0 || tx >= out.width || ty >= out.height) continue;
+        const uint8_t* src = &p.image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(p.image.width) + static_cast<size_t>(x)) * 4];
+        uint8_t* dst = &out.pixels[(static_cast<size_t>(ty) * static_cast<size_t>(out.width) + static_cast<size_t>(tx)) * 4];
+        if (src[3] >= dst[3]) std::copy(src, src + 4, dst);
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace platform::ui

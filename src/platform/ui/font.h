@@ -1,12 +1,17 @@
 #pragma once
-// Fonts: a fallback chain of faces (Latin/Cyrillic, then CJK, Hangul, then colour emoji),
-// shaped with HarfBuzz and rasterised by FreeType into one shared glyph atlas on demand.
+// Fonts: a fallback chain of faces (Latin/Cyrillic, then CJK, Hangul, then colour icons, then
+// symbols), shaped with HarfBuzz and rasterised by FreeType on demand. Coverage masks go into a
+// one-byte-per-pixel glyph atlas; colour icons come from a picture drawn at build time, and any
+// other colour glyph joins them in the colour atlas. The chain the build makes holds only the
+// characters the game's texts use; faces for anything else open the first time they are needed.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,7 +25,7 @@ struct AtlasGlyph {
   glm::vec4 uv{0.0f};       // u0 v0 u1 v1
   glm::vec2 size{0.0f};     // quad size in pixels at the requested size
   glm::vec2 bearing{0.0f};  // from the pen position to the quad's bottom-left, y up
-  bool color = false;       // colour emoji keep their own colours
+  bool color = false;       // colour glyphs keep their own colours and live in colorAtlas()
   bool valid = false;
 };
 
@@ -33,6 +38,12 @@ struct ShapedGlyph {
   float advance = 0.0f;
 };
 
+// Straight-alpha RGBA pixels, rows bottom-up like textures.
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
 class Font {
  public:
   Font();
@@ -40,12 +51,19 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The engine's default chain, looked up at the Debian font paths (or QUINTARO_FONT_DIR).
+  // The engine's chain: the build's cut fonts and icons (QUINTARO_FONT_DIR, the asset folder's
+  // fonts/, or the build's own), then the whole Debian faces as the fallback for anything else.
   static std::shared_ptr<Font> Default();
 
-  // Appends a face to the fallback chain; false (logged) when the file is missing or unreadable.
+  // Appends a face to the chain; false (logged) when the file is missing or unreadable.
   bool AddFace(const std::string& path);
+  // Appends a face opened only when a character no earlier face has asks for it.
+  void AddFallbackFace(const std::string& path);
+  // Appends the build's icon picture, from its index file (icons.txt beside icons.png).
+  bool AddIcons(const std::string& indexPath);
   int faceCount() const { return static_cast<int>(faces_.size()); }
+  // How many fallback faces have been opened so far (each is a whole system font in memory).
+  int fallbacksOpened() const;
 
   // Shapes UTF-8 text at `pixelSize`. Code points are returned too (the layout wraps on them).
   // Malformed UTF-8 becomes U+FFFD rather than failing.
@@ -53,7 +71,11 @@ class Font {
              std::vector<ShapedGlyph>& glyphs);
 
   // Which face of the chain draws this code point; -1 when none has it.
-  int FaceFor(uint32_t codepoint) const;
+  int FaceFor(uint32_t codepoint);
+  // True when that face is the icon picture.
+  bool IsIconFace(int face) const;
+  // True when that face is a whole system font opened for text outside the shipped ones.
+  bool IsFallbackFace(int face) const;
 
   float Ascender(int pixelSize) const;
   float Descender(int pixelSize) const;  // negative: below the baseline
@@ -62,11 +84,21 @@ class Font {
   // Rasterises on first use; invalid glyphs (no outline, e.g. spaces) have valid == false.
   const AtlasGlyph& Glyph(int face, uint32_t glyph, int pixelSize);
   const render::TexturePtr& atlas() const { return atlas_; }
-  // Bumped whenever the atlas was cleared to make room: cached UVs are stale then.
+  // Colour glyphs; nullptr until the first one is asked for.
+  const render::TexturePtr& colorAtlas() const { return colorAtlas_; }
+  // Bumped whenever an atlas was cleared to make room: cached UVs are stale then.
   uint32_t atlasGeneration() const { return generation_; }
+
+  // Draws shaped text into a picture of its own (colour glyphs in colour, others white).
+  RgbaImage Render(std::string_view utf8, int pixelSize);
 
  private:
   struct Face;
+  struct Icon {
+    std::vector<uint32_t> sequence;
+    int x, y, w, h;  // in the colour atlas, y up
+    int bearingX, bearingY, advance;
+  };
   struct Key {
     int face;
     uint32_t glyph;
@@ -79,15 +111,38 @@ class Font {
              static_cast<size_t>(k.size);
     }
   };
-  bool Place(int w, int h, int& x, int& y);
+  struct Shelf {
+    int x = 0, y = 0, height = 0, floor = 0;
+    bool Place(int w, int h, int width, int height, int& px, int& py);
+  };
+  Face* Opened(size_t index);
+  // The glyph's pixels at this size, straight alpha RGBA top-down; false when it has none.
+  bool Rasterize(Face& face, uint32_t glyph, int pixelSize, RgbaImage& out, float& bearingX, float& bearingY,
+                 bool& color);
   void ResetAtlas();
+  void EnsureColorAtlas();
+  void ResetColorAtlas();
+  std::vector<uint8_t> ColorAtlasPixels() const;
+  void ShapeIcons(const std::vector<uint32_t>& cps, size_t start, size_t end, int face, int pixelSize, float& pen,
+                  std::vector<ShapedGlyph>& out) const;
 
   void* library_ = nullptr;  // FT_Library
   std::vector<std::unique_ptr<Face>> faces_;
   std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
   render::TexturePtr atlas_;
   int atlasSize_ = 2048;
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  Shelf shelf_;
+  // The icon picture and any other colour glyph.
+  std::vector<Icon> icons_;
+  std::map<std::vector<uint32_t>, int> iconBySequence_;
+  std::unordered_set<uint32_t> iconStarts_;
+  size_t longestIcon_ = 0;
+  int iconStrike_ = 128;
+  std::string iconPicture_;
+  int iconRows_ = 0;  // picture height, at the top of the colour atlas
+  render::TexturePtr colorAtlas_;
+  int colorWidth_ = 1024, colorHeight_ = 0;
+  Shelf colorShelf_;
   uint32_t generation_ = 0;
 };
 

@@ -18,7 +18,7 @@
 //                  Back/Escape closes the topmost one
 //   SafeArea       a group kept inside the window's safe area, with a margin
 //   WorldAnchor    keeps a widget over a point of the 3D world
-//   Icon()         a picture from the colour emoji font; IconFromTexture() wraps any texture
+//   Icon()         an emoji picture from the build's icon atlas; IconFromTexture() wraps any texture
 //                  (a model rendered to a texture, say)
 //
 // Builders (designated initialisers, everything optional but the parent):
@@ -228,7 +228,7 @@ class WorldAnchor : public Component {
 // ---------------------------------------------------------------------------------------------
 // Icons
 // ---------------------------------------------------------------------------------------------
-// A picture of one emoji (or any short text) from the colour emoji font; cached per launch.
+// A picture of one emoji (or any short text), from the build's icon atlas; cached per launch.
 SpritePtr Icon(std::string_view emoji);
 SpritePtr IconFromTexture(render::TexturePtr texture, std::string name);
 

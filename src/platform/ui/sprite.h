@@ -23,7 +23,8 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // From a PNG file; nullptr (logged) when it cannot be read.
 SpritePtr LoadSprite(const std::string& path);
-// One emoji (or any text) rendered through the default font chain into its own texture.
+// One emoji by its text (code points): an icon of the build's picture shares the colour atlas
+// (mind `uv`); anything else is rendered through the default font chain into its own texture.
 SpritePtr SpriteFromEmoji(std::string_view utf8, int pixelSize = 128);
 
 }  // namespace platform

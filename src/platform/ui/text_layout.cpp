@@ -147,33 +147,39 @@ void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, co
   if (font.atlasGeneration() != generation) {
     for (const PlacedGlyph& g : layout.glyphs) font.Glyph(g.face, g.glyph, layout.pixelSize);
   }
-  list.BeginEffect(font.atlas().get(), render::BlendMode::Transparent, false);
-  auto pass = [&](glm::vec2 shift, glm::vec4 color, bool tintColourGlyphs) {
-    for (const PlacedGlyph& g : layout.glyphs) {
-      const AtlasGlyph& a = font.Glyph(g.face, g.glyph, layout.pixelSize);
-      if (!a.valid) continue;
-      glm::vec4 c = color;
-      if (a.color && !tintColourGlyphs) c = {1.0f, 1.0f, 1.0f, color.a};
-      c.a *= alpha;
-      const glm::vec2 p0 = g.pen + a.bearing + shift, p1 = p0 + a.size;
-      const glm::vec3 a0 = origin + right * p0.x + up * p0.y;
-      const glm::vec3 a1 = origin + right * p1.x + up * p0.y;
-      const glm::vec3 a2 = origin + right * p1.x + up * p1.y;
-      const glm::vec3 a3 = origin + right * p0.x + up * p1.y;
-      list.AddQuad({a0, {a.uv.x, a.uv.y}, c}, {a1, {a.uv.z, a.uv.y}, c}, {a2, {a.uv.z, a.uv.w}, c},
-                   {a3, {a.uv.x, a.uv.w}, c});
-    }
-  };
-  if (style.effect == TextStyle::Effect::Shadow) {
-    pass(style.effectDistance, style.effectColor, true);
-  } else if (style.effect == TextStyle::Effect::Outline) {
-    const glm::vec2 d = glm::abs(style.effectDistance);
-    const glm::vec2 offsets[] = {{-d.x, 0}, {d.x, 0}, {0, -d.y}, {0, d.y}, {-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
-    for (const glm::vec2& o : offsets) pass(o, style.effectColor, true);
-  }
-  pass({0, 0}, style.color, false);
   const glm::vec2 mid = layout.extent * 0.5f;
-  list.EndEffect(origin + right * mid.x + up * mid.y);
+  // Masks and colour glyphs live in two atlases: one batch each, colour on top.
+  bool anyColour = false;
+  for (const PlacedGlyph& g : layout.glyphs) anyColour = anyColour || font.Glyph(g.face, g.glyph, layout.pixelSize).color;
+  for (const bool colourBatch : {false, true}) {
+    if (colourBatch && !anyColour) break;
+    list.BeginEffect(colourBatch ? font.colorAtlas().get() : font.atlas().get(), render::BlendMode::Transparent, false);
+    auto pass = [&](glm::vec2 shift, glm::vec4 color, bool tintColourGlyphs) {
+      for (const PlacedGlyph& g : layout.glyphs) {
+        const AtlasGlyph& a = font.Glyph(g.face, g.glyph, layout.pixelSize);
+        if (!a.valid || a.color != colourBatch) continue;
+        glm::vec4 c = color;
+        if (a.color && !tintColourGlyphs) c = {1.0f, 1.0f, 1.0f, color.a};
+        c.a *= alpha;
+        const glm::vec2 p0 = g.pen + a.bearing + shift, p1 = p0 + a.size;
+        const glm::vec3 a0 = origin + right * p0.x + up * p0.y;
+        const glm::vec3 a1 = origin + right * p1.x + up * p0.y;
+        const glm::vec3 a2 = origin + right * p1.x + up * p1.y;
+        const glm::vec3 a3 = origin + right * p0.x + up * p1.y;
+        list.AddQuad({a0, {a.uv.x, a.uv.y}, c}, {a1, {a.uv.z, a.uv.y}, c}, {a2, {a.uv.z, a.uv.w}, c},
+                     {a3, {a.uv.x, a.uv.w}, c});
+      }
+    };
+    if (style.effect == TextStyle::Effect::Shadow) {
+      pass(style.effectDistance, style.effectColor, true);
+    } else if (style.effect == TextStyle::Effect::Outline) {
+      const glm::vec2 d = glm::abs(style.effectDistance);
+      const glm::vec2 offsets[] = {{-d.x, 0}, {d.x, 0}, {0, -d.y}, {0, d.y}, {-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
+      for (const glm::vec2& o : offsets) pass(o, style.effectColor, true);
+    }
+    pass({0, 0}, style.color, false);
+    list.EndEffect(origin + right * mid.x + up * mid.y);
+  }
 }
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "platform/app/test_app.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "recorder.h"
 
@@ -218,4 +219,28 @@ TEST(Lifecycle, PersistentObjectSurvivesReloadWhileItsNewCopyRemovesItself) {
   }
   EXPECT_EQ(LaunchTimer::instance, nullptr);  // the engine's end destroys persistent objects too
   EXPECT_EQ(PerLevel::alive, 0);
+}
+
+namespace {
+// Asks for an immediate load from inside its frame call, once.
+struct EagerLoader : Component {
+  static inline int frames = 0;
+  void OnFrame() override {
+    if (++frames == 1) Engine::Current().LoadSceneNow(0);
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, AnImmediateLoadInsideAFrameWaitsForTheFrameEndAndSaysWhatToCall) {
+  EagerLoader::frames = 0;
+  int builds = 0;
+  LogCapture log;
+  TestApp app([&] {
+    ++builds;
+    CreateObject("loader").AddComponent<EagerLoader>();
+  });
+  app.Step();
+  EXPECT_TRUE(log.Contains("call LoadScene")) << "the error names the call to use instead";
+  EXPECT_EQ(builds, 2) << "the load still happens, at the end of the frame";
+  EXPECT_EQ(EagerLoader::frames, 1) << "the walk that asked was not cut short by its own scene going";
 }

@@ -8,38 +8,78 @@
 namespace platform::ui {
 namespace {
 
-TEST(Font, FallbackChainCoversEveryLanguageAndEmoji) {
+// One sentence per language the game speaks, in every script among them.
+TEST(Font, ShippedFacesDrawASentenceInEveryLanguageAndTheIcons) {
   Font& font = *Font::Default();
-  ASSERT_GE(font.faceCount(), 4) << "fonts-comfortaa, fonts-droid-fallback, fonts-nanum and fonts-noto-color-emoji are needed";
-  constexpr int kLatin = 0, kCjk = 1, kHangul = 2, kEmoji = 3;
-  struct Case {
-    const char* text;
-    int face;
+  const char* sentences[] = {
+      "Tap to throw the ball!",                     // English
+      "Tippe, um den Ball zu werfen – großartig!",  // German
+      "¡Toca para lanzar la pelota, señor!",        // Spanish
+      "Touchez pour lancer la balle, très bien !",  // French
+      "Tocca per lanciare la palla, così!",         // Italian
+      "タップしてボールを投げよう！",               // Japanese
+      "탭해서 공을 던지세요!",                      // Korean
+      "Toque para lançar a bola, ótimo!",           // Portuguese
+      "Нажмите, чтобы бросить мяч!",                // Russian
+      "点击投球，进入下一关！",                     // Chinese, simplified
+      "點擊投球，進入下一關！",                     // Chinese, traditional
+      "Tik om de bal te gooien, geweldig!",         // Dutch
   };
-  const Case cases[] = {{"Play", kLatin}, {"Привет", kLatin}, {"日本語", kCjk}, {"ひらがな", kCjk}, {"한국어", kHangul}, {"中文", kCjk}, {"😀", kEmoji}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    for (uint32_t cp : DecodeUtf8(c.text)) EXPECT_EQ(font.FaceFor(cp), c.face);
+  for (const char* text : sentences) {
+    SCOPED_TRACE(text);
+    for (uint32_t cp : DecodeUtf8(text)) {
+      const int face = font.FaceFor(cp);
+      EXPECT_GE(face, 0) << std::hex << cp;
+      EXPECT_FALSE(font.IsFallbackFace(face)) << "U+" << std::hex << cp << " is not in the shipped fonts";
+    }
     std::vector<uint32_t> cps;
     std::vector<ShapedGlyph> glyphs;
-    font.Shape(c.text, 32, cps, glyphs);
+    font.Shape(text, 32, cps, glyphs);
     ASSERT_FALSE(glyphs.empty());
     for (const ShapedGlyph& g : glyphs) {
       EXPECT_NE(g.glyph, 0u) << "missing glyph";
-      EXPECT_GT(g.advance, 0.0f);
       const AtlasGlyph& a = font.Glyph(g.face, g.glyph, 32);
-      EXPECT_TRUE(a.valid);
-      EXPECT_EQ(a.color, c.face == kEmoji);
-      EXPECT_LE(a.size.y, 48.0f);  // the emoji strike is scaled down to the text size
+      if (cps[g.cluster] != ' ') {
+        EXPECT_TRUE(a.valid && !a.color && a.size.x > 3.0f) << std::hex << cps[g.cluster];
+      }
     }
   }
-  // One string mixing all of them shapes each part with its own face.
+  // Icons come from the build's picture, in colour, scaled to the text around them.
+  for (const char* icon : {"\U0001FA99", "\U0001F947", "\u2705"}) {
+    SCOPED_TRACE(icon);
+    std::vector<uint32_t> cps;
+    std::vector<ShapedGlyph> glyphs;
+    font.Shape(icon, 32, cps, glyphs);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_TRUE(font.IsIconFace(glyphs[0].face));
+    const AtlasGlyph& a = font.Glyph(glyphs[0].face, glyphs[0].glyph, 32);
+    EXPECT_TRUE(a.valid && a.color);
+    EXPECT_NEAR(a.size.y, 32.0f, 1.0f);
+    EXPECT_GT(glyphs[0].advance, 28.0f);
+  }
+  // One string mixing them shapes each part with its own face, a trailing selector included.
   std::vector<uint32_t> cps;
   std::vector<ShapedGlyph> glyphs;
-  font.Shape("Hi Мир 日本 한 😀!", 32, cps, glyphs);
+  font.Shape("Hi Мир 日本 한 \u2705\uFE0F!", 32, cps, glyphs);
   std::set<int> faces;
   for (const ShapedGlyph& g : glyphs) faces.insert(g.face);
-  EXPECT_EQ(faces, (std::set<int>{kLatin, kCjk, kHangul, kEmoji}));
+  EXPECT_EQ(faces.size(), 4u);
+  EXPECT_EQ(cps[glyphs.back().cluster], static_cast<uint32_t>('!'));
+  EXPECT_EQ(font.fallbacksOpened(), 0) << "the game's own texts opened a whole system font";
+}
+
+TEST(Font, TextOutsideTheShippedFontsFallsBackToTheSystemFaces) {
+  Font& font = *Font::Default();
+  // A rare character no cut face keeps still draws, from the whole face it was cut from.
+  const uint32_t rare = 0x9F98;  // a CJK character outside the common sets
+  const int face = font.FaceFor(rare);
+  ASSERT_GE(face, 0);
+  EXPECT_TRUE(font.IsFallbackFace(face));
+  std::vector<uint32_t> cps;
+  std::vector<ShapedGlyph> glyphs;
+  font.Shape(EncodeUtf8({rare}), 32, cps, glyphs);
+  ASSERT_EQ(glyphs.size(), 1u);
+  EXPECT_TRUE(font.Glyph(glyphs[0].face, glyphs[0].glyph, 32).valid);
 }
 
 TEST(Font, MalformedUtf8BecomesReplacementCharacters) {

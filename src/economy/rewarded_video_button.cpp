@@ -1,0 +1,32 @@
+#include "economy/rewarded_video_button.h"
+
+#include "economy/shop.h"
+#include "game/game_manager.h"
+#include "level/level_manager.h"
+#include "platform/core/random.h"
+#include "platform/sdk/ad_network.h"
+
+namespace game {
+
+void RewardedVideoButton::RequestVideo(const std::string& placement, bool click) {
+  if (click) GameManager::PlayClick();
+  auto& ads = platform::AdNetwork::Get();
+  // Nothing to show: the press did nothing but its click.
+  if (!ads.IsRewardedVideoAvailable()) return;
+  if (auto* gm = GameManager::gameManager) gm->rewardAdName = placement;
+  ads.ShowRewardedVideo(placement);
+}
+
+void RewardedVideoButton::OnRewardDoubleCoinsButtonPressed() { RequestVideo("doublecoins_levelcomplete"); }
+
+void RewardedVideoButton::OnRewardSkinClaimedButtonPressed() { RequestVideo("skinclaim_levelcomplete"); }
+
+std::string RewardedVideoButton::GiftPlacement(float r) {
+  const int balls = Shop::shop ? Shop::shop->ballsUnlockedAmount : 0;
+  const int level = LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 1;
+  return (r > 0.4f && balls < 12) || level < 6 ? "gift_chest_ball" : "gift_chest_coins";
+}
+
+void RewardedVideoButton::OnRewardGiftButtonPressed() { RequestVideo(GiftPlacement(platform::Random::value())); }
+
+}  // namespace game

@@ -1,0 +1,326 @@
+// UI_Manager: the end of a level. After the goal the sequence picks the lose, key-chest, gift or
+// win screen; the win screen counts the medals up and pays their coins, fills the character bar
+// and offers a reward; the continue-style buttons arm after a delay on one shared countdown.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "economy/shop.h"
+#include "game/cheats.h"
+#include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
+#include "level/color_manager.h"
+#include "level/level_manager.h"
+#include "level/the_level.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/tween/tween.h"
+#include "player/player.h"
+#include "services/localized_text.h"
+#include "services/localized_text_compliment.h"
+#include "ui/coin_reward.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_space.h"
+
+namespace game {
+
+namespace {
+
+using platform::Vec3;
+using platform::Vec4;
+
+constexpr int kAllCharacters = 24;
+
+struct MedalRow {
+  int coins;
+  Player::Sound Player::*sound;
+  const char* compliment;
+};
+// Bronze, silver, gold: the order of the level's medal goals.
+constexpr MedalRow kMedalTable[] = {
+    {15, &Player::sfx_UI_MedalBronze, "goal_nice"},
+    {25, &Player::sfx_UI_MedalSilver, "goal_great"},
+    {60, &Player::sfx_UI_MedalGold, "goal_perfect"},
+};
+
+void Play(Player::Sound Player::*sound) {
+  if (auto* p = Player::player)
+    if (auto* s = (p->*sound).get()) GameManager::PlaySound(s, s->pitch);
+}
+
+enum class Haptic { Light, Medium, Heavy };
+void Impulse(Haptic h) {
+  auto* haptics = iOSHapticController::instance;
+  if (!haptics) return;
+  if (h == Haptic::Light) haptics->TriggerImpactLight();
+  if (h == Haptic::Medium) haptics->TriggerImpactMedium();
+  if (h == Haptic::Heavy) haptics->TriggerImpactHeavy();
+}
+
+void Punch(platform::Object& o, float amount, float duration, bool smooth = false) {
+  auto t = platform::Tweens::PunchScale(o.transform(), Vec3(amount), duration, 10, 1);
+  if (smooth) t.SetEase(platform::Ease::InOutSine);
+}
+void Punch(const platform::Ref<platform::Object>& ref, float amount, float duration, bool smooth = false) {
+  if (auto* o = ref.get()) Punch(*o, amount, duration, smooth);
+}
+template <class W>
+void Punch(const platform::Ref<W>& ref, float amount, float duration, bool smooth = false) {
+  if (auto* w = ref.get()) Punch(w->object(), amount, duration, smooth);
+}
+
+template <class W>
+void Enable(const platform::Ref<W>& ref, bool on) {
+  if (auto* w = ref.get()) w->SetEnabled(on);
+}
+
+const TheLevel* CurrentLevel() {
+  auto* levels = LevelManager::levelManager;
+  return levels ? levels->m_CurrentLevel.get() : nullptr;
+}
+
+int ShotAmount() { return Player::player ? Player::player->shotAmount : 0; }
+
+int CharactersUnlocked() { return Shop::shop ? Shop::shop->charactersUnlockedAmount : 2; }
+
+// The label is the first child's text; it fades in when its button arms.
+Text* Label(Button& butt) { return butt.label(); }
+
+}  // namespace
+
+// =====================================================================================
+// The sequence
+// =====================================================================================
+
+platform::Routine UI_Manager::SetEndScreen(float delay) {
+  if (endSequenceStarted_) co_return;
+  endSequenceStarted_ = true;
+  if (CharactersUnlocked() >= kAllCharacters) SetActive(skinUI_EndScreen, false);
+  co_await platform::Wait(delay);
+  SetActive(gameScreen, false);
+
+  const TheLevel* level = CurrentLevel();
+  if (level && ShotAmount() > level->medalGoalAmounts[0]) {
+    // The goal reached with more throws than bronze allows is a lost level.
+    SetActive(endScreenLose, true);
+    co_await platform::Wait(0.5);
+    StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax));
+    co_return;
+  }
+  auto* levels = LevelManager::levelManager;
+  if (levels && levels->keyAmount == 3) {
+    SetActive(keyChestScreen, true);
+    levels->keyAmount = 0;
+    co_return;
+  }
+  if (ColorManager::colorManager && ColorManager::colorManager->areaColorNumber == 3) {
+    if (auto* p = Player::player)
+      if (auto* s = p->sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
+    SetActive(giftScreen, true);
+    if (auto* box = giftBoxAnimator.get()) Punch(box->object(), 10, 0.4f);
+    StartRoutine(SetNextLevelButton(nextLevelButtonGift, 2.8f));
+    co_return;
+  }
+  SetActive(endScreenWin, true);
+  co_await platform::Wait(0.2);
+  ShowLevelCompleted();
+  co_await platform::Wait(0.3);
+  StartRoutine(CalculateMedals());
+}
+
+void UI_Manager::SetWinScreenAfterGiftCancel() { StartRoutine(SetWinAfterGift()); }
+
+platform::Routine UI_Manager::SetWinAfterGift() {
+  // The way back from the chest or gift can be tapped twice; the medals are paid once.
+  if (winAfterGiftStarted_) co_return;
+  winAfterGiftStarted_ = true;
+  SetActive(endScreenWin, true);
+  co_await platform::Wait(0.2);
+  ShowLevelCompleted();
+  co_await platform::Wait(0.3);
+  StartRoutine(CalculateMedals());
+}
+
+void UI_Manager::ShowLevelCompleted() {
+  Enable(levelCompleted, true);
+  Punch(levelCompleted, 0.3f, 0.7f, true);
+}
+
+platform::Routine UI_Manager::CalculateMedals() {
+  SetCharacterNumber();
+  co_await platform::Wait(0.4);
+  const TheLevel* level = CurrentLevel();
+  for (std::size_t i = 0; i < endScreenMedalsAmount.size(); ++i) {
+    const bool earned = (level = CurrentLevel()) && i < level->medalGoalAmounts.size() &&
+                        level->medalGoalAmounts[i] >= ShotAmount();
+    if (!earned) {
+      CoinPayout();
+      break;
+    }
+    Impulse(Haptic::Light);
+    SetActiveAt(endScreenMedals, i, true);
+    if (i < endScreenMedals.size()) Punch(endScreenMedals[i], 0.4f, 0.3f);
+    if (i < std::size(kMedalTable)) {
+      const MedalRow& row = kMedalTable[i];
+      coinReward += row.coins;
+      Play(row.sound);
+      if (auto* t = endScreenPerfectText.get()) {
+        t->SetEnabled(true);
+        if (auto* compliment = t->GetComponent<LocalizedTextCompliment>()) compliment->SetTextWithKey(row.compliment);
+      }
+      Punch(endScreenPerfectText, 0.4f, 0.3f, true);
+      if (i == 2) CoinPayout();
+    }
+    co_await platform::Wait(0.5);
+  }
+  StartRoutine(AddPercentage());
+}
+
+// Exactly once per medal count: after gold, or at the first medal missed.
+void UI_Manager::CoinPayout() {
+  if (auto* coins = CoinReward::coinReward) {
+    coins->AddEndScreenCoins(coinReward);
+    if (auto* win = endScreenWin.get()) coins->DisperseCoins(UiPoint(*win), 3);
+  }
+  Impulse(Haptic::Medium);
+  if (auto* t = coinRewardText.get()) {
+    t->text = "+" + std::to_string(coinReward);
+    t->object().SetActive(true);
+  }
+  Punch(coinRewardText, 0.2f, 0.3f, true);
+  Play(&Player::sfx_UI_Reward);
+}
+
+platform::Routine UI_Manager::AddPercentage() {
+  const auto* shop = Shop::shop;
+  const float curve = shop && shop->characterPercentageIncreaseCurve
+                          ? shop->characterPercentageIncreaseCurve(static_cast<float>(CharactersUnlocked() / 2))
+                          : 0.0f;
+  int amountToAdd = static_cast<int>(std::trunc(curve));
+  while (amountToAdd > 0 && skinUI_EndScreen && skinUI_EndScreen->activeInHierarchy()) {
+    amountToAdd -= 1;
+    skinPercentateUnlockFill += 1;
+    SetCharacterFills(static_cast<float>(skinPercentateUnlockFill) / 100.0f);
+    skinPercentateUnlockFill = std::min(skinPercentateUnlockFill, 100);
+    if (auto* t = percentageText.get()) t->text = std::to_string(skinPercentateUnlockFill) + "%";
+    co_await platform::NextFrame();
+  }
+  ActivateReward();
+}
+
+void UI_Manager::ActivateReward() {
+  float delay = tapToRestartTimerMax;
+  if (skinPercentateUnlockFill < 100) {
+    rewardButton = doubleCoinsRewardButton;
+    if (auto* shop = Shop::shop)
+      if (auto* t = shop->rewardScreenText.get())
+        if (auto* localized = t->GetComponent<LocalizedText>()) {
+          localized->number = coinReward * 4;
+          localized->SetText();
+        }
+    if (auto* t = doubleCoinRewardText.get()) t->text = "+" + std::to_string(coinReward * 4);
+    SetActive(rewardButton, true);
+  } else {
+    Play(&Player::sfx_collectRing);
+    Impulse(Haptic::Heavy);
+    for (std::size_t i = 0; i < 3; ++i) SetActiveAt(endScreenMedals, i, false);
+    SetActive(medalBG, false);
+    Enable(percentageText, false);
+    if (auto* t = areaCompleteText.get()) {
+      auto* localized = t->GetComponent<LocalizedText>();
+      if (!localized) {
+        localized = &t->object().AddComponent<LocalizedText>();
+        localized->key = "goal_newcharacter";
+      }
+      localized->SetTextWithKey("goal_newcharacter");
+    }
+    if (auto* panel = characterUnlockWinPanel.get()) {
+      if (rewardBurst) platform::Instantiate(*rewardBurst, UiPoint(*panel), platform::kIdentityRotation, &object());
+      if (panel->childCount() > 4) panel->child(4)->SetActive(false);
+      platform::Tweens::Move(panel->transform(), Vec3(0, 0.07f * kCanvasUnitsPerWorldUnit, 0), 0.2f).SetRelative();
+      platform::Tweens::Scale(panel->transform(), 2.6f, 0.4f).SetEase(platform::Ease::OutBounce);
+    }
+    Enable(objectiveText, false);
+    rewardButton = claimSkinRewardButton;
+    SetActive(rewardButton, true);
+    delay = 2.8f;
+  }
+  StartRoutine(SetNextLevelButton(nextLevelButton, delay));
+  Punch(rewardButton, 0.2f, 0.3f, true);
+}
+
+// =====================================================================================
+// Delayed buttons
+// =====================================================================================
+
+// Every countdown shares one timer: a second one started meanwhile resets it for both, and both
+// then count it down, so both arm together.
+platform::Routine UI_Manager::SetNextLevelButton(platform::Ref<Button> butt, float timer) {
+  tapToRestartTimer = timer;
+  while (tapToRestartTimer > 0) {
+    tapToRestartTimer -= platform::Time::deltaTime;
+    co_await platform::NextFrame();
+  }
+  if (auto* b = butt.get()) {
+    b->interactable = true;
+    ColorContinueButton(*b);
+  }
+}
+
+void UI_Manager::ColorContinueButton(Button& butt) {
+  Text* label = Label(butt);
+  if (!label) return;
+  platform::Ref<Text> fading = label;
+  platform::Tweens::Color(
+      *label, [fading] { return fading ? fading->color : Vec4(1.0f); },
+      [fading](Vec4 c) {
+        if (fading) fading->color = c;
+      },
+      Vec4(1.0f), 0.5f)
+      .SetEase(platform::Ease::OutSine);
+}
+
+void UI_Manager::SetLoseScreen() { StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax)); }
+
+void UI_Manager::RestartEndScreen() {
+  StopAllRoutines();
+  endSequenceStarted_ = false;
+  Enable(endScreenPerfectText, false);
+  Enable(objectiveText, true);
+  Enable(levelCompleted, false);
+  SetActive(endScreenLose, false);
+  if (Cheats::cheats == nullptr || Cheats::cheats->uiVisible) SetActive(gameScreen, true);
+  if (auto* b = endMenuResetButton.get()) {
+    if (Text* label = Label(*b)) {
+      platform::Tweens::Kill(*label);
+      label->color = Vec4(1, 1, 1, 0);
+    }
+    b->interactable = false;
+  }
+  tapToRestartTimer = tapToRestartTimerMax;
+}
+
+// =====================================================================================
+// The character bar
+// =====================================================================================
+
+void UI_Manager::SetCharacterNumber() {
+  const int unlocked = CharactersUnlocked();
+  const int index = unlocked < kAllCharacters ? unlocked / 2 : 11;
+  auto sprite = [index](const std::vector<SpritePtr>& list) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
+  };
+  for (auto& empty : newCharacterEmpties)
+    if (auto* image = empty.get()) image->sprite = sprite(charactersLocked);
+  // Fills 0 and 2 are the bar's own pictures; the others show the character.
+  for (std::size_t i = 0; i < newCharacterFills.size(); ++i)
+    if (auto* image = newCharacterFills[i].get(); image && i != 0 && i != 2) image->sprite = sprite(charactersUnlocked);
+}
+
+void UI_Manager::SetCharacterFills(float amount) {
+  for (auto& fill : newCharacterFills)
+    if (auto* image = fill.get()) image->fillAmount = amount;
+}
+
+}  // namespace game

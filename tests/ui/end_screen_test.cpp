@@ -1,0 +1,285 @@
+// The end of a level in the game scene: the screen the sequence picks, the medals and their
+// coins, the character bar and its reward, the delayed buttons, the gift and the way on to the
+// next level.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "economy/shop.h"
+#include "game/game_manager.h"
+#include "game_scene.h"
+#include "level/color_manager.h"
+#include "level/level_manager.h"
+#include "level/the_level.h"
+#include "platform/ui/rect_transform.h"
+#include "player/player.h"
+#include "ui/coin_reward.h"
+#include "ui/gift.h"
+#include "ui/iphone_x_fix.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using game::UI_Manager;
+using testsupport::GameScene;
+
+struct EndOfLevel {
+  GameScene scene;
+  UI_Manager& ui = *UI_Manager::uiManager;
+  game::Player& player = *game::Player::player;
+  game::LevelManager& levels = *game::LevelManager::levelManager;
+
+  EndOfLevel() { scene.app().StepSeconds(2); }  // past the splash, which takes every touch
+
+  // The goal reached with `shots` throws on a level whose medals allow `goals`.
+  void Finish(int shots, std::array<int, 3> goals = {5, 4, 3}) {
+    levels.m_CurrentLevel->medalGoalAmounts = goals;
+    player.shotAmount = shots;
+    player.levelCompleted = true;
+    player.StartRoutine(ui.SetEndScreen(2));
+  }
+  void Seconds(double s) { scene.app().StepSeconds(s); }
+  bool Armed(const platform::Ref<game::Button>& b) { return b && b->interactable && b->label() && b->label()->color.a > 0.99f; }
+  // A finger on the middle of the button.
+  void Tap(const platform::Ref<game::Button>& b) {
+    ASSERT_TRUE(b && b->isActiveAndEnabled()) << "the button is on screen";
+    scene.app().Tap(b->GetComponent<platform::RectTransform>()->ScreenRect().center());
+  }
+};
+
+TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
+  struct Case {
+    int shots;
+    int medals;  // -1: the lose screen
+    int coins;
+    const char* compliment;
+  };
+  for (const Case c : {Case{3, 3, 100, "Perfect!"}, Case{2, 3, 100, "Perfect!"}, Case{4, 2, 40, "Great!"},
+                       Case{5, 1, 15, "Nice!"}, Case{6, -1, 0, ""}}) {
+    SCOPED_TRACE("throws " + std::to_string(c.shots));
+    EndOfLevel end;
+    const int before = end.levels.coinAmount;
+    end.Finish(c.shots);
+    end.Seconds(1.9);
+    EXPECT_TRUE(end.ui.gameScreen->activeSelf()) << "the celebration plays out first";
+    end.Seconds(6);
+    EXPECT_FALSE(end.ui.gameScreen->activeSelf());
+    EXPECT_EQ(end.ui.endScreenLose->activeSelf(), c.medals < 0);
+    EXPECT_EQ(end.ui.endScreenWin->activeSelf(), c.medals > 0);
+    EXPECT_EQ(end.levels.coinAmount, before + c.coins) << "the counter ends on the exact total";
+    EXPECT_EQ(end.ui.coinAmountText->text, std::to_string(before + c.coins));
+    if (c.medals < 0) {
+      EXPECT_TRUE(end.Armed(end.ui.endMenuResetButton));
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(end.ui.endScreenMedals[i]->activeSelf(), i < c.medals) << "medal " << i;
+    EXPECT_EQ(end.ui.coinReward, c.coins);
+    EXPECT_EQ(end.ui.coinRewardText->text, "+" + std::to_string(c.coins));
+    EXPECT_EQ(end.ui.endScreenPerfectText->text, c.compliment);
+    EXPECT_TRUE(end.ui.levelCompleted->enabled());
+    EXPECT_TRUE(end.ui.doubleCoinsRewardButton->activeSelf()) << "the coin bonus is offered";
+    EXPECT_EQ(end.ui.doubleCoinRewardText->text, "+" + std::to_string(4 * c.coins));
+    EXPECT_TRUE(end.Armed(end.ui.nextLevelButton));
+  }
+}
+
+TEST(EndScreen, TheLoseScreenArmsItsRetryAfterTheDelayAndTheRetryStartsOver) {
+  EndOfLevel end;
+  end.ui.tapToRestartTimerMax = 1.5f;
+  end.Finish(9);
+  end.Seconds(2.0 + 0.5 + 1.3);
+  EXPECT_TRUE(end.ui.endScreenLose->activeSelf());
+  EXPECT_FALSE(end.Armed(end.ui.endMenuResetButton));
+  end.Seconds(0.8);
+  ASSERT_TRUE(end.Armed(end.ui.endMenuResetButton));
+  game::GameManager::gameManager->gameHasStarted = true;
+  end.Tap(end.ui.endMenuResetButton);
+  EXPECT_FALSE(end.ui.endScreenLose->activeSelf());
+  EXPECT_TRUE(end.ui.gameScreen->activeSelf());
+  EXPECT_FALSE(end.ui.endMenuResetButton->interactable);
+  EXPECT_EQ(end.player.shotAmount, 0) << "the level is played again";
+}
+
+TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {
+  EndOfLevel end;
+  end.ui.skinPercentateUnlockFill = 70;  // the first pair gains 50 a level
+  end.Finish(3);
+  end.Seconds(2.0 + 0.5 + 0.4 + 1.5 + 1.2);
+  EXPECT_EQ(end.ui.skinPercentateUnlockFill, 100) << "points past 100 are used up";
+  EXPECT_EQ(end.ui.percentageText->text, "100%");
+  EXPECT_GE(end.ui.newCharacterFills[0]->fillAmount, 1.0f);
+  EXPECT_TRUE(end.ui.claimSkinRewardButton->activeSelf());
+  EXPECT_FALSE(end.ui.doubleCoinsRewardButton->activeSelf());
+  EXPECT_FALSE(end.ui.endScreenMedals[2]->activeSelf()) << "the medals make way for the character";
+  EXPECT_EQ(end.ui.areaCompleteText->text, "New character!");
+  end.Seconds(1.6);
+  EXPECT_FALSE(end.Armed(end.ui.nextLevelButton)) << "a new character holds the button 2.8 s";
+  end.Seconds(1.8);
+  EXPECT_TRUE(end.Armed(end.ui.nextLevelButton));
+}
+
+TEST(EndScreen, WithEveryCharacterUnlockedTheBarStaysHiddenAndCoinsAreOffered) {
+  EndOfLevel all;
+  game::Shop::shop->charactersUnlockedAmount = 24;
+  all.ui.skinPercentateUnlockFill = 70;
+  all.Finish(3);
+  all.Seconds(6);
+  EXPECT_FALSE(all.ui.skinUI_EndScreen->activeSelf());
+  EXPECT_EQ(all.ui.skinPercentateUnlockFill, 70);
+  EXPECT_TRUE(all.ui.doubleCoinsRewardButton->activeSelf());
+}
+
+TEST(EndScreen, NextTappedTwiceAdvancesOneLevelAndSavesTheWin) {
+  EndOfLevel end;
+  end.Finish(3);
+  end.Seconds(7);
+  const int coins = end.levels.coinAmount;
+  ASSERT_TRUE(end.Armed(end.ui.nextLevelButton));
+  auto next = end.ui.nextLevelButton;
+  end.scene.app().TouchDown(next->GetComponent<platform::RectTransform>()->ScreenRect().center());
+  end.scene.app().TouchUp(next->GetComponent<platform::RectTransform>()->ScreenRect().center());
+  // A second press of the same button before the scene goes.
+  game::GameManager::gameManager->NextLevelButton();
+  end.scene.Step(3);
+  EXPECT_EQ(game::LevelManager::levelManager->currentLevel, 2);
+  const auto saved = end.scene.ReadSave();
+  EXPECT_EQ(saved.savedCurrentLevel, 2);
+  EXPECT_EQ(saved.savedCoinAmount, coins);
+  EXPECT_TRUE(saved.isCompleted);
+}
+
+TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
+  EndOfLevel end;
+  game::ColorManager::colorManager->areaColorNumber = 3;
+  auto* shop = game::Shop::shop;
+  const int ballsBefore = shop->ballsUnlockedAmount;
+  end.Finish(3);
+  end.Seconds(2.1);
+  ASSERT_TRUE(end.ui.giftScreen->activeSelf());
+  EXPECT_FALSE(end.ui.endScreenWin->activeSelf());
+  EXPECT_FALSE(end.Armed(end.ui.nextLevelButtonGift));
+  end.Seconds(3.4);
+  EXPECT_TRUE(end.Armed(end.ui.nextLevelButtonGift));
+
+  end.Tap(end.ui.giftButton);  // the test network plays its video at once
+  end.Seconds(2);
+  ASSERT_TRUE(end.ui.rewardGiftScreenBall->activeSelf()) << "below level 6 a gift is a ball";
+  auto* gift = end.ui.rewardGiftScreenBall->GetComponent<game::Gift>();
+  ASSERT_GE(gift->ballWon(), 1);
+  EXPECT_EQ(shop->ballsUnlockedAmount, ballsBefore + 1);
+  EXPECT_EQ(shop->currentBallSelectedNumber, gift->ballWon());
+  EXPECT_TRUE(shop->unlockedBalls.values[static_cast<std::size_t>(gift->ballWon())]);
+  EXPECT_EQ(gift->cancelText->text, "continue");
+
+  const int coins = end.levels.coinAmount;
+  auto back = end.ui.rewardGiftScreenBall->Find("BallGiftContinue")->GetComponent<game::Button>();
+  const platform::Vec2 at = back->GetComponent<platform::RectTransform>()->ScreenRect().center();
+  end.Tap(back);
+  end.scene.app().Tap(at);  // a second tap as the screen goes does nothing more
+  end.ui.SetWinScreenAfterGiftCancel();
+  end.Seconds(4);
+  EXPECT_FALSE(end.ui.rewardGiftScreenBall->activeSelf());
+  EXPECT_TRUE(end.ui.endScreenWin->activeSelf());
+  EXPECT_EQ(end.levels.coinAmount, coins + 100) << "the medals are paid once";
+}
+
+TEST(EndScreen, ACoinGiftPaysItsAmountOnceAfterOneFrame) {
+  EndOfLevel end;
+  end.levels.currentLevel = 8;
+  auto* shop = game::Shop::shop;
+  for (int i = 0; i < 12; ++i) shop->UnlockBallItem(i);
+  shop->ballsUnlockedAmount = 12;
+  game::ColorManager::colorManager->areaColorNumber = 3;
+  end.Finish(5);
+  end.Seconds(2.2);
+  end.Tap(end.ui.giftButton);
+  end.Seconds(2);
+  ASSERT_TRUE(end.ui.rewardGiftScreenCoins->activeSelf()) << "with every ball owned a gift is coins";
+  auto* gift = end.ui.rewardGiftScreenCoins->GetComponent<game::Gift>();
+  EXPECT_TRUE(gift->coinReward == 400 || gift->coinReward == 500 || gift->coinReward == 600 || gift->coinReward == 700);
+  EXPECT_EQ(gift->coinAmountText->text, std::to_string(gift->coinReward));
+
+  game::CoinReward::coinReward->canDoubleCoin = true;  // a big gift is never doubled
+  const int before = end.levels.coinAmount;
+  gift->RewardedVideoGiftCoinsContinue();
+  gift->RewardedVideoGiftCoinsContinue();
+  end.scene.Step(1);
+  EXPECT_EQ(end.levels.coinAmount, before + gift->coinReward);
+  EXPECT_FALSE(end.ui.giftButton->object().activeSelf());
+}
+
+TEST(CoinReward, TheCounterClimbsCoinByCoinAndSmallRewardsDoubleWithThePowerUp) {
+  GameScene scene;
+  auto& coins = *game::CoinReward::coinReward;
+  auto& total = game::LevelManager::levelManager->coinAmount;
+  auto& shown = UI_Manager::uiManager->coinAmountText->text;
+  total = 0;
+  coins.AddEndScreenCoins(100);
+  scene.Step(99);
+  EXPECT_EQ(total, 99) << "one coin a frame";
+  scene.Step(1);
+  EXPECT_EQ(total, 100);
+  EXPECT_EQ(shown, "100");
+  coins.AddEndScreenCoins(101);
+  scene.Step(1);
+  EXPECT_EQ(total, 201) << "more than 100 at once";
+
+  coins.canDoubleCoin = true;
+  struct Case {
+    int amount, adds;
+  };
+  for (const Case c : {Case{5, 10}, Case{9, 18}, Case{10, 10}, Case{0, 0}}) {
+    const int before = total;
+    coins.AddEndScreenCoins(c.amount);
+    scene.Step(30);
+    EXPECT_EQ(total - before, c.adds) << c.amount;
+  }
+  // Two climbs at once still end on the sum.
+  const int before = total;
+  coins.AddEndScreenCoins(40);
+  coins.AddEndScreenCoins(3);
+  scene.Step(60);
+  EXPECT_EQ(total, before + 46);
+  EXPECT_EQ(shown, std::to_string(total));
+
+  const auto icons = [] {
+    return UI_Manager::uiManager->object().GetComponentsInChildren<game::Image>().size();
+  };
+  coins.DisperseCoins({540, 960, 0}, 3);
+  scene.Step(7);
+  EXPECT_EQ(icons(), 6u) << "three icons, doubled";
+  scene.app().StepSeconds(1);
+  EXPECT_EQ(icons(), 0u) << "they land in the panel and go";
+}
+
+TEST(CoinReward, ARingPopsFourCoinsAndRaisesThePitchAsTheyCome) {
+  GameScene scene;
+  auto& coins = *game::CoinReward::coinReward;
+  auto& total = game::LevelManager::levelManager->coinAmount;
+  auto* sound = game::Player::player->sfx_collectCoin.get();
+  sound->pitch = 1.0f;
+  const int before = total;
+  platform::Object& ring = platform::CreateObject("Ring");
+  game::Player::player->StartRoutine(coins.AddComboCoins(&ring, 4, false));
+  platform::Destroy(ring);  // the pickup goes; its coins still pop
+  scene.app().StepSeconds(1.2);
+  EXPECT_EQ(total, before + 4);
+  EXPECT_NEAR(sound->pitch, 1.1f, 1e-4f);
+  EXPECT_EQ(game::LevelManager::levelManager->coinsAmountCollectedInLevel, 0) << "ring coins are not level pickups";
+}
+
+TEST(LargeScreenFix, OnlyLargeSquarishScreensShrinkTheEndScreens) {
+  struct Case {
+    int w, h;
+    float dpi;
+    bool shrinks;
+  };
+  for (const Case c : {Case{2048, 1536, 264, true}, Case{1125, 2436, 458, false}, Case{1440, 2560, 400, true},
+                       Case{1080, 2340, 400, false}, Case{799, 700, 10, false}, Case{1536, 2048, 0, true},
+                       Case{1080, 2400, 0, false}}) {
+    EXPECT_EQ(game::iPhoneXFix::Shrinks(c.w, c.h, c.dpi), c.shrinks) << c.w << "x" << c.h << " at " << c.dpi;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+// Build step: cuts the fonts the game ships down to the characters its texts use, and draws the
+// colour icons those texts use into one small picture, so the game never opens the large system
+// fonts for its own texts.
+//
+//   quintaro-fontpack --out DIR --scan DIR... --latin F --cjk F --hangul F --emoji F --symbols F
+//
+// Every file under the --scan folders (sources and text files) is read for the characters it
+// holds, written plainly or as \x, \u and \U escapes. A character goes to the first face of the
+// chain that has it, the order the game looks in: Latin/Cyrillic (shipped whole), CJK, Hangul,
+// colour icons, symbols. On top of what the texts use, CJK and Hangul keep a common set (the first
+// levels of the national character sets), so names and texts not yet written mostly still show.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb-subset.h>
+#include <hb.h>
+#include <iconv.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Codepoints = std::vector<uint32_t>;
+
+bool Fail(const std::string& why) {
+  std::fprintf(stderr, "fontpack: %s\n", why.c_str());
+  return false;
+}
+
+// ---- reading texts -------------------------------------------------------------------------
+
+// Appends the code points of UTF-8 bytes, skipping malformed ones.
+void DecodeUtf8(const std::string& bytes, Codepoints& out) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + static_cast<size_t>(len) > bytes.size()) {
+      ++i;
+      continue;
+    }
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
+      ok = ok && (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok) out.push_back(cp);
+    i += ok ? static_cast<size_t>(len) : 1;
+  }
+}
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A file's text with its escapes resolved: \xHH runs are UTF-8 bytes, \uXXXX and \UXXXXXXXX code
+// points (JSON's surrogate pairs joined). Other characters stand as written.
+Codepoints ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string s = ss.str();
+  Codepoints out;
+  std::string bytes;
+  uint32_t highSurrogate = 0;
+  size_t i = 0;
+  auto hexAt = [&](size_t at, int digits, uint32_t& v) {
+    v = 0;
+    for (int k = 0; k < digits; ++k) {
+      const int h = at + static_cast<size_t>(k) < s.size() ? Hex(s[at + static_cast<size_t>(k)]) : -1;
+      if (h < 0) return false;
+      v = v * 16 + static_cast<uint32_t>(h);
+    }
+    return true;
+  };
+  while (i < s.size()) {
+    uint32_t v = 0;
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      const char kind = s[i + 1];
+      if (kind == 'x' && hexAt(i + 2, 2, v)) {
+        bytes += static_cast<char>(v);
+        i += 4;
+        continue;
+      }
+      if ((kind == 'u' && hexAt(i + 2, 4, v)) || (kind == 'U' && hexAt(i + 2, 8, v))) {
+        DecodeUtf8(bytes, out);
+        bytes.clear();
+        if (v >= 0xD800 && v <= 0xDBFF) {
+          highSurrogate = v;
+        } else if (v >= 0xDC00 && v <= 0xDFFF && highSurrogate != 0) {
+          out.push_back(0x10000 + ((highSurrogate - 0xD800) << 10) + (v - 0xDC00));
+          highSurrogate = 0;
+        } else {
+          out.push_back(v);
+        }
+        i += kind == 'u' ? 6 : 10;
+        continue;
+      }
+    }
+    bytes += s[i++];
+  }
+  DecodeUtf8(bytes, out);
+  return out;
+}
+
+// ---- the common sets -------------------------------------------------------------------------
+
+// Every character of a double-byte national set between two lead bytes, decoded by iconv.
+void AddCharset(const char* charset, int leadFrom, int leadTo, int trailFrom, int trailTo, std::set<uint32_t>& out) {
+  iconv_t cd = iconv_open("UTF-32LE", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    std::fprintf(stderr, "fontpack: no %s converter; its common set is left out\n", charset);
+    return;
+  }
+  for (int lead = leadFrom; lead <= leadTo; ++lead) {
+    for (int trail = trailFrom; trail <= trailTo; ++trail) {
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      uint32_t cp = 0;
+      char* inPtr = in;
+      char* outPtr = reinterpret_cast<char*>(&cp);
+      size_t inLeft = 2, outLeft = 4;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 0) out.insert(cp);
+    }
+  }
+  iconv_close(cd);
+}
+
+std::set<uint32_t> CommonCjk() {
+  std::set<uint32_t> s;
+  AddCharset("GB2312", 0xA1, 0xA9, 0xA1, 0xFE, s);   // punctuation, kana, full-width forms
+  AddCharset("GB2312", 0xB0, 0xD7, 0xA1, 0xFE, s);   // the 3755 most used simplified characters
+  AddCharset("BIG5", 0xA4, 0xC6, 0x40, 0xFE, s);     // the 5401 most used traditional characters
+  AddCharset("EUC-JP", 0xA1, 0xA8, 0xA1, 0xFE, s);   // Japanese punctuation and kana
+  AddCharset("EUC-JP", 0xB0, 0xCF, 0xA1, 0xFE, s);   // the 2965 most used kanji
+  for (uint32_t cp = 0x3000; cp <= 0x30FF; ++cp) s.insert(cp);  // CJK punctuation, both kanas
+  for (uint32_t cp = 0xFF01; cp <= 0xFF9F; ++cp) s.insert(cp);  // full- and half-width forms
+  return s;
+}
+
+std::set<uint32_t> CommonHangul() {
+  std::set<uint32_t> s;
+  AddCharset("EUC-KR", 0xB0, 0xC8, 0xA1, 0xFE, s);  // the 2350 syllables in everyday use
+  for (uint32_t cp = 0x3131; cp <= 0x318E; ++cp) s.insert(cp);  // compatibility jamo
+  return s;
+}
+
+// Arrows, maths, shapes and punctuation that texts and names reach for.
+std::set<uint32_t> CommonSymbols() {
+  std::set<uint32_t> s;
+  for (uint32_t cp = 0x2000; cp <= 0x22FF; ++cp) s.insert(cp);
+  for (uint32_t cp = 0x2460; cp <= 0x26FF; ++cp) s.insert(cp);
+  return s;
+}
+
+// ---- faces -------------------------------------------------------------------------------------
+
+struct Source {
+  std::string role, path;
+  std::set<uint32_t> covers;
+};
+
+bool Coverage(Source& src) {
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(src.path.c_str());
+  if (blob == nullptr) return Fail("cannot read " + src.path);
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_set_t* set = hb_set_create();
+  hb_face_collect_unicodes(face, set);
+  for (hb_codepoint_t cp = HB_SET_VALUE_INVALID; hb_set_next(set, &cp);) src.covers.insert(cp);
+  hb_set_destroy(set);
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+  return true;
+}
+
+bool WriteFile(const fs::path& path, const char* data, size_t size) {
+  const fs::path tmp = path.string() + ".tmp";
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+  out.close();
+  if (!out) return Fail("cannot write " + tmp.string());
+  fs::rename(tmp, path);
+  return true;
+}
+
+bool Subset(const Source& src, const std::set<uint32_t>& keep, const fs::path& out) {
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(src.path.c_str());
+  if (blob == nullptr) return Fail("cannot read " + src.path);
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+  for (uint32_t cp : keep) hb_set_add(unicodes, cp);
+  hb_face_t* cut = hb_subset_or_fail(face, input);
+  bool ok = cut != nullptr;
+  if (ok) {
+    hb_blob_t* bytes = hb_face_reference_blob(cut);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(bytes, &length);
+    ok = WriteFile(out, data, length);
+    hb_blob_destroy(bytes);
+    hb_face_destroy(cut);
+  } else {
+    Fail("cannot cut " + src.path);
+  }
+  hb_subset_input_destroy(input);
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+  return ok;
+}
+
+// ---- icons ---------------------------------------------------------------------------------------
+
+// Joiners, variation selectors, skin tones, keycaps and tags belong to the icon before them.
+bool Clings(uint32_t cp) {
+  return cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+         (cp >= 0xE0020 && cp <= 0xE007F) || cp == 0x20E3;
+}
+bool RegionalIndicator(uint32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
+
+struct Cell {
+  Codepoints sequence;
+  int w = 0, h = 0;
+  int bearingX = 0, bearingY = 0;  // from the pen to the cell's bottom-left, y up, strike pixels
+  int advance = 0;
+  std::vector<uint8_t> rgba;  // straight alpha, rows top-down
+  int x = 0, y = 0;
+};
+
+// Draws one icon sequence as the font shapes it (joined sequences become one glyph).
+bool DrawIcon(FT_Face face, hb_font_t* font, Cell& cell) {
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_codepoints(buffer, cell.sequence.data(), static_cast<int>(cell.sequence.size()), 0,
+                           static_cast<int>(cell.sequence.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+  struct Piece {
+    int left, top, w, h;
+    std::vector<uint8_t> bgra;
+  };
+  std::vector<Piece> pieces;
+  int pen = 0, minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+  for (unsigned g = 0; g < count; ++g) {
+    if (info[g].codepoint == 0) continue;
+    if (FT_Load_Glyph(face, info[g].codepoint, FT_LOAD_COLOR) != 0) continue;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0) continue;
+    Piece p{pen + pos[g].x_offset / 64 + face->glyph->bitmap_left, face->glyph->bitmap_top + pos[g].y_offset / 64,
+            static_cast<int>(bm.width), static_cast<int>(bm.rows), {}};
+    for (int row = 0; row < p.h; ++row) {
+      const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+      p.bgra.insert(p.bgra.end(), src, src + p.w * 4);
+    }
+    minX = std::min(minX, p.left);
+    maxX = std::max(maxX, p.left + p.w);
+    minY = std::min(minY, p.top - p.h);
+    maxY = std::max(maxY, p.top);
+    pieces.push_back(std::move(p));
+    pen += pos[g].x_advance / 64;
+  }
+  hb_buffer_destroy(buffer);
+  if (pieces.empty()) return false;
+  cell.w = maxX - minX;
+  cell.h = maxY - minY;
+  cell.bearingX = minX;
+  cell.bearingY = minY;
+  cell.advance = pen;
+  cell.rgba.assign(static_cast<size_t>(cell.w) * static_cast<size_t>(cell.h) * 4, 0);
+  for (const Piece& p : pieces) {
+    for (int row = 0; row < p.h; ++row) {
+      for (int col = 0; col < p.w; ++col) {
+        const uint8_t* s = &p.bgra[(static_cast<size_t>(row) * static_cast<size_t>(p.w) + static_cast<size_t>(col)) * 4];
+        const int x = p.left - minX + col, y = maxY - p.top + row;
+        uint8_t* d = &cell.rgba[(static_cast<size_t>(y) * static_cast<size_t>(cell.w) + static_cast<size_t>(x)) * 4];
+        if (s[3] < d[3]) continue;
+        // The font stores premultiplied BGRA; the picture keeps straight RGBA.
+        for (int c = 0; c < 3; ++c) d[c] = s[3] > 0 ? static_cast<uint8_t>(std::min(255, s[2 - c] * 255 / s[3])) : 0;
+        d[3] = s[3];
+      }
+    }
+  }
+  return true;
+}
+
+bool WriteIcons(const Source& src, const std::vector<Codepoints>& sequences, const fs::path& dir) {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, src.path.c_str(), 0, &face) != 0) return Fail("cannot open " + src.path);
+  if (FT_HAS_FIXED_SIZES(face)) FT_Select_Size(face, 0);
+  // The game scales icons by the strike's full height, so they stand as tall as the capitals.
+  const int strike = FT_HAS_FIXED_SIZES(face) ? std::max<int>(face->available_sizes[0].height, face->size->metrics.y_ppem) : 128;
+  hb_font_t* font = hb_ft_font_create_referenced(face);
+  std::vector<Cell> cells;
+  for (const Codepoints& seq : sequences) {
+    Cell cell;
+    cell.sequence = seq;
+    if (DrawIcon(face, font, cell)) cells.push_back(std::move(cell));
+  }
+  hb_font_destroy(font);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  // Shelves in a power-of-two-wide picture; the gap keeps filtered and shrunk samples apart.
+  constexpr int kGap = 8, kWidth = 1024;
+  int x = kGap, y = kGap, shelf = 0;
+  for (Cell& c : cells) {
+    if (x + c.w + kGap > kWidth) {
+      x = kGap;
+      y += shelf + kGap;
+      shelf = 0;
+    }
+    c.x = x;
+    c.y = y;
+    x += c.w + kGap;
+    shelf = std::max(shelf, c.h);
+  }
+  int height = 1;
+  while (height < y + shelf + kGap) height *= 2;
+  std::vector<uint8_t> picture(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
+  std::ostringstream index;
+  index << "strike " << strike << "\n";
+  for (const Cell& c : cells) {
+    for (int row = 0; row < c.h; ++row) {
+      std::memcpy(&picture[(static_cast<size_t>(c.y + row) * kWidth + static_cast<size_t>(c.x)) * 4],
+                  &c.rgba[static_cast<size_t>(row) * static_cast<size_t>(c.w) * 4], static_cast<size_t>(c.w) * 4);
+    }
+    for (size_t i = 0; i < c.sequence.size(); ++i) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%s%X", i ? "," : "", c.sequence[i]);
+      index << hex;
+    }
+    index << ' ' << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h << ' ' << c.bearingX << ' ' << c.bearingY << ' '
+          << c.advance << "\n";
+  }
+  const fs::path png = dir / "icons.png";
+  if (stbi_write_png((png.string() + ".tmp").c_str(), kWidth, height, 4, picture.data(), kWidth * 4) == 0) {
+    return Fail("cannot write " + png.string());
+  }
+  fs::rename(png.string() + ".tmp", png);
+  const std::string text = index.str();
+  return WriteFile(dir / "icons.txt", text.data(), text.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path out;
+  std::vector<fs::path> scan;
+  std::map<std::string, Source> sources;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (a == "--scan") {
+      while (i + 1 < argc && argv[i + 1][0] != '-') scan.emplace_back(argv[++i]);
+    } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+      sources[a.substr(2)] = {a.substr(2), argv[++i], {}};
+    } else {
+      std::fprintf(stderr, "usage: quintaro-fontpack --out DIR --scan DIR... --latin F --cjk F --hangul F --emoji F --symbols F\n");
+      return 2;
+    }
+  }
+  for (const char* role : {"latin", "cjk", "hangul", "emoji", "symbols"}) {
+    if (!sources.count(role)) {
+      std::fprintf(stderr, "fontpack: --%s FONT is needed\n", role);
+      return 2;
+    }
+    if (!Coverage(sources[role])) return 1;
+  }
+  fs::create_directories(out);
+
+  // What the texts hold, and the icon sequences among it.
+  std::set<uint32_t> used;
+  std::set<Codepoints> icons;
+  const Source& latin = sources["latin"];
+  const Source& cjk = sources["cjk"];
+  const Source& hangul = sources["hangul"];
+  const Source& emoji = sources["emoji"];
+  auto inTextFaces = [&](uint32_t cp) { return latin.covers.count(cp) || cjk.covers.count(cp) || hangul.covers.count(cp); };
+  std::vector<fs::path> files;
+  for (const fs::path& root : scan) {
+    if (!fs::exists(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".json" || ext == ".txt")) files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const Codepoints text = ReadText(file);
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint32_t cp = text[i];
+      used.insert(cp);
+      if (inTextFaces(cp) || !emoji.covers.count(cp) || Clings(cp)) continue;
+      Codepoints seq{cp};
+      size_t j = i + 1;
+      if (RegionalIndicator(cp) && j < text.size() && RegionalIndicator(text[j])) seq.push_back(text[j++]);
+      while (j < text.size() && Clings(text[j])) {
+        seq.push_back(text[j]);
+        if (text[j] == 0x200D && j + 1 < text.size()) seq.push_back(text[++j]);
+        ++j;
+      }
+      // A trailing emoji-style selector changes nothing in a colour font: one icon for both.
+      if (seq.size() == 2 && seq[1] == 0xFE0F) seq.pop_back();
+      icons.insert(seq);
+      i = j - 1;
+    }
+  }
+
+  std::set<uint32_t> keepCjk, keepHangul, keepSymbols;
+  const std::set<uint32_t> commonCjk = CommonCjk(), commonHangul = CommonHangul(), commonSymbols = CommonSymbols();
+  auto pick = [&](const std::set<uint32_t>& from) {
+    for (uint32_t cp : from) {
+      if (latin.covers.count(cp)) continue;
+      if (cjk.covers.count(cp)) keepCjk.insert(cp);
+      else if (hangul.covers.count(cp)) keepHangul.insert(cp);
+      else if (!emoji.covers.count(cp) || !used.count(cp)) {
+        if (sources["symbols"].covers.count(cp)) keepSymbols.insert(cp);
+      }
+    }
+  };
+  // Spaces and ASCII punctuation stay in every cut face: a space or a digit between two CJK
+  // characters is shaped in their run.
+  for (uint32_t cp = 0x20; cp <= 0x7E; ++cp) {
+    if (cjk.covers.count(cp)) keepCjk.insert(cp);
+    if (hangul.covers.count(cp)) keepHangul.insert(cp);
+  }
+  for (uint32_t cp : {0xA0u, 0x3000u}) {
+    if (cjk.covers.count(cp)) keepCjk.insert(cp);
+    if (hangul.covers.count(cp)) keepHangul.insert(cp);
+  }
+  pick(used);
+  pick(commonCjk);
+  pick(commonHangul);
+  pick(commonSymbols);
+
+  // The chain the game reads, in its order. A cut face keeps at most kPerFile characters: past
+  // about five thousand scattered ones the subsetter cannot write the character map.
+  constexpr size_t kPerFile = 4000;
+  std::string chain;
+  std::error_code ec;
+  fs::copy_file(latin.path, out / "latin.ttf", fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    Fail("cannot copy " + latin.path + ": " + ec.message());
+    return 1;
+  }
+  chain += "face latin.ttf\n";
+  auto cut = [&](const Source& src, const std::set<uint32_t>& keep, const std::string& name) {
+    std::vector<uint32_t> all(keep.begin(), keep.end());
+    for (size_t from = 0, part = 0; from < all.size(); from += kPerFile, ++part) {
+      const std::string file = name + (part ? "-" + std::to_string(part + 1) : "") + ".ttf";
+      std::set<uint32_t> piece(all.begin() + static_cast<ptrdiff_t>(from),
+                               all.begin() + static_cast<ptrdiff_t>(std::min(all.size(), from + kPerFile)));
+      for (uint32_t cp : {0x20u, 0xA0u, 0x3000u}) {
+        if (src.covers.count(cp)) piece.insert(cp);
+      }
+      if (!Subset(src, piece, out / file)) return false;
+      chain += "face " + file + "\n";
+    }
+    return true;
+  };
+  if (!cut(cjk, keepCjk, "cjk") || !cut(hangul, keepHangul, "hangul")) return 1;
+  if (!WriteIcons(emoji, {icons.begin(), icons.end()}, out)) return 1;
+  chain += "icons icons.txt\n";
+  if (!cut(sources["symbols"], keepSymbols, "symbols")) return 1;
+  if (!WriteFile(out / "chain.txt", chain.data(), chain.size())) return 1;
+  std::printf("fontpack: %zu files read; kept %zu CJK, %zu Hangul, %zu symbol characters and %zu icons\n", files.size(),
+              keepCjk.size(), keepHangul.size(), keepSymbols.size(), icons.size());
+  return 0;
+}
