@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots screens clips clean
+.PHONY: deps build play test bench levelcheck shots screens powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -34,6 +34,10 @@ shots: build
 # build/<preset>/screens.
 screens: build
 	@scripts/screen-shots.sh $(BUILD_DIR)
+
+# The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
+powerup-shots: build
+	@scripts/power-up-shots.sh $(BUILD_DIR)
 
 # The daily power-up screen's seven clips, played and recorded offscreen, into assets/clips.
 clips: build

@@ -82,7 +82,7 @@ int ReportAutoplay(platform::Engine& engine, const std::string& file) {
     for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));
     if (!platform::WriteFileAtomic(file, all.dump(1) + "\n")) platform::Log::Error("cannot write " + file);
   }
-  return player->done() ? 0 : 1;
+  return player->playedAll() ? 0 : 1;
 }
 
 }  // namespace

@@ -320,7 +320,7 @@ void AutoPlayer::OnSceneUnload() {
   softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
-  levelDone_ = false;
+  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = false;
   deaths_ = failedThrows_ = 0;
 }
 
@@ -355,6 +355,7 @@ void AutoPlayer::Finish(bool won) {
   cost_ = {};
   reports_.push_back(r);
   levelDone_ = true;
+  gaveUp_ = !won;
 }
 
 void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {
@@ -431,6 +432,23 @@ void AutoPlayer::StartThrow() {
   shotsBefore_ = game::Player::player ? game::Player::player->shotAmount : 0;
 }
 
+std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap() const {
+  using platform::ui::TapPoint;
+  // Rewards first: a claim on a reward screen, a gift's result, the chest's way on, a retry.
+  for (const char* name : {"CharacterClaim", "DoubleCoinsClaim", "CoinGiftCollect", "BallGiftContinue", "NoThanksButton",
+                           "EndMenuResetButton"})
+    if (auto at = TapPoint(name)) return std::pair{*at, std::string(name)};
+  // The gift box and a new character are worth a video; the coin bonus is left.
+  if (!giftTried_)
+    if (auto at = TapPoint("GiftButton")) return std::pair{*at, std::string("GiftButton")};
+  if (auto at = TapPoint("NextLevelButtonGift")) return std::pair{*at, std::string("NextLevelButtonGift")};
+  if (!characterTried_)
+    if (auto at = TapPoint("ClaimSkinRewardButton")) return std::pair{*at, std::string("ClaimSkinRewardButton")};
+  if (options_.advance && !playedAll())
+    if (auto at = TapPoint("NextLevelButton")) return std::pair{*at, std::string("NextLevelButton")};
+  return std::nullopt;
+}
+
 void AutoPlayer::PollInput() {
   if (done() && levelDone_) return;
   auto* p = game::Player::player;
@@ -466,14 +484,30 @@ void AutoPlayer::PollInput() {
       return;
     }
 
-  if (levelDone_) {
-    // Past the celebration, as the end screen's next button would.
-    if (frame_ > 90 && options_.advance && !done()) gm->NextLevelButton();
-    return;
-  }
-  if (p->levelCompleted) {
-    Finish(true);
+  if (p->levelCompleted && !levelDone_ && !lostByThrows_) {
+    const auto* built = game::LevelManager::levelManager ? game::LevelManager::levelManager->m_CurrentLevel.get() : nullptr;
+    if (built && p->shotAmount > built->medalGoalAmounts[0]) {
+      // Over the bronze limit the goal shows the lose screen: a failed try, retried there.
+      lostByThrows_ = true;
+      ++deaths_;
+      failedThrows_ += p->shotAmount;
+    } else {
+      Finish(true);
+    }
     frame_ = 0;
+  }
+  if (!p->levelCompleted) lostByThrows_ = false;
+  if (levelDone_ || lostByThrows_) {
+    // The end screens, read for a moment each and tapped through as a person would.
+    if (auto tap = EndScreenTap()) {
+      if (++screenFrames_ > 30) {
+        platform::Input::Feed(0, PointerEvent::Down, tap->first);
+        tapUp_ = tap->first;
+        screenFrames_ = 0;
+        giftTried_ = giftTried_ || tap->second == "GiftButton";
+        characterTried_ = characterTried_ || tap->second == "ClaimSkinRewardButton";
+      }
+    }
     return;
   }
   if ((p->shotAmount >= options_.maxThrows || deaths_ >= options_.maxTries) && !p->hasShot && !p->dead) {

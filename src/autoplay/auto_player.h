@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -87,7 +88,9 @@ class AutoPlayer : public platform::EngineModule {
   void PollInput() override;
   void OnSceneUnload() override;
 
-  bool done() const { return static_cast<int>(reports_.size()) >= options_.levels; }
+  // Every level played, or one given up: from there a person has no way on by touch.
+  bool done() const { return gaveUp_ || playedAll(); }
+  bool playedAll() const { return static_cast<int>(reports_.size()) >= options_.levels; }
   const std::vector<LevelReport>& reports() const { return reports_; }
 
  private:
@@ -96,6 +99,8 @@ class AutoPlayer : public platform::EngineModule {
   void ProbeRests();
   void SoftLock(const std::string& what, platform::Vec3 at);
   void Finish(bool won);
+  // The next tap a person would make on the screens after the goal, and what it is.
+  std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap() const;
 
   AutoPlayerOptions options_;
   std::vector<LevelReport> reports_;
@@ -110,6 +115,11 @@ class AutoPlayer : public platform::EngineModule {
   int dragStep_ = 0;
   int shotsBefore_ = 0;
   bool levelDone_ = false;
+  bool gaveUp_ = false;
+  bool lostByThrows_ = false;  // the goal reached over the bronze limit: the lose screen's retry
+  // Video offers are tapped once: without a video the tap does nothing and the way on is next.
+  bool giftTried_ = false;
+  bool characterTried_ = false;
   int deaths_ = 0;
   int failedThrows_ = 0;
   int screenFrames_ = 0;

@@ -50,8 +50,10 @@ class FitToCanvas : public platform::Component {
   }
 };
 
+// The texts are filled by their keys when the screen first shows (the language is loaded by
+// then, not while the scene is built); the key stands in until that frame ends.
 Text& Localized(Object& parent, ui::TextDesc d, const std::string& key) {
-  d.text = LocalizedText::Lookup(key);
+  d.text = key;
   Text& t = ui::MakeText(parent, d);
   t.object().AddComponent<LocalizedText>().key = key;
   return t;
@@ -122,7 +124,7 @@ void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
   // the screen closes.
   ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "DailyPowerUpScreen",
                                                  .panel = ui::Center(0, 0, kPanelSize.x, kPanelSize.y),
-                                                 .title = LocalizedText::Lookup("daily_title"),
+                                                 .title = "daily_title",
                                                  .accent = palette::kOrange,
                                                  .closeButton = false});
   platform::Ref<Object> screen = &modal.object();
@@ -164,7 +166,7 @@ void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
 
   platform::Ref<ui::ModalLayer> layer = &modal;
   Button& claim = ui::MakeButton(panel, {.name = "DailyClaimButton", .at = ui::Bottom(0, 70, 560, 170),
-                                         .label = LocalizedText::Lookup("daily_claim"), .color = palette::kGreen,
+                                         .label = "daily_claim", .color = palette::kGreen,
                                          .onClick = [layer] {
                                            if (auto* l = layer.get()) l->Close();
                                          }});

@@ -90,11 +90,12 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
                                                           .at = ui::Center(x, -84, 110, 52), .text = "0", .size = 46}));
   }
 
-  // Keys collected towards the chest: three slots under the menu button's place.
-  Object& keys = ui::MakeGroup(safe, {.name = "KeysHUD", .at = ui::TopLeft(0, -150, 240, 80)});
+  // Keys collected towards the chest: three slots beside the retry button, clear of the menu's
+  // buttons down the left side.
+  Object& keys = ui::MakeGroup(safe, {.name = "KeysHUD", .at = ui::TopRight(-140, -160, 200, 70)});
   ui.keysHUD = &keys;
   for (int i = 0; i < 3; ++i) {
-    const ui::Place slot = ui::Left(40.0f + 80.0f * static_cast<float>(i) - 40.0f, 0, 72, 72);
+    const ui::Place slot = ui::Left(68.0f * static_cast<float>(i), 0, 64, 64);
     IconObject(keys, "KeySlot" + std::to_string(i), slot, "\U0001F511", true, 0.25f);
     ui.keys.push_back(IconObject(keys, "Key" + std::to_string(i), slot, "\U0001F511", false));
   }

@@ -26,7 +26,6 @@ namespace game {
 namespace {
 constexpr const char* kLevel1Ads = "Level1_Ads";
 constexpr const char* kLevel3Ads = "Level3_Ads";
-constexpr int kBallCount = 12;
 
 }  // namespace
 
@@ -164,13 +163,14 @@ void GameManager::Load() {
     if (selected >= 0 && static_cast<std::size_t>(selected) < shop->ballItems.size()) {
       shop->currentBallSelectedNumber = selected;
       shop->currentBallSelected = shop->ballItems[static_cast<std::size_t>(selected)];
-      if (auto* outline = shop->ballSelectedOutline.get())
-        if (auto* item = shop->currentBallSelected.get()) outline->transform().SetPosition(item->transform().position());
+      shop->PlaceOutline(shop->currentBallSelected.get());
     } else {
       platform::Log::Warn("save: selected ball " + std::to_string(selected) + " is not a ball item; keeping ball 0");
     }
     const auto& balls = shop->unlockedBalls.values;
     const auto& characters = shop->unlockedCharacters.values;
+    // Rebuilt from the flags, so the count always says how many balls are unlocked.
+    shop->ballsUnlockedAmount = 0;
     for (std::size_t i = 0; i < balls.size(); ++i) {
       if (balls[i]) {
         shop->UnlockBallItem(static_cast<int>(i));
@@ -178,12 +178,12 @@ void GameManager::Load() {
       }
       if (i < characters.size() && characters[i]) shop->UnlockCharacterItem(static_cast<int>(i));
     }
-    if (auto* t = shop->ballsUnlockedAmountText.get()) t->text = std::to_string(shop->ballsUnlockedAmount) + " / 12";
+    shop->ShowBallsUnlockedAmount();
     shop->SetCost();
     if (levels && levels->coinAmount >= shop->ballCost) shop->EnableNotifications();
     shop->charactersUnlockedAmount =
         d.savedCurrentCharacterUnlockedAmount == 0 ? 2 : d.savedCurrentCharacterUnlockedAmount;
-    if (shop->ballsUnlockedAmount == kBallCount) shop->DisableNotifications();
+    if (shop->ballsUnlockedAmount == Shop::kBallCount) shop->DisableNotifications();
   }
 
   if (ui) {

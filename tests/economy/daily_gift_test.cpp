@@ -149,6 +149,13 @@ TEST(DailyGift, LevelThreeGivesTheFireBallAndTheClaimButtonTurnsItOn) {
   ASSERT_TRUE(ScreenShown());
 
   scene.app().StepSeconds(1.6);  // the splash takes every touch while it is up
+  // Every text on the screen is filled from its key once the screen shows.
+  auto& engine = platform::Engine::Current();
+  auto* title = engine.FindObject("DailyPowerUpScreenTitleText");
+  auto* claimLabel = engine.FindObject("DailyClaimButton")->GetComponent<platform::Button>()->label();
+  ASSERT_TRUE(title && claimLabel);
+  EXPECT_EQ(title->GetComponent<platform::Text>()->text, "New power-up!");
+  EXPECT_EQ(claimLabel->text, "Claim");
   // The screen takes the touches behind it: a throwing drag over it throws nothing.
   scene.app().Drag({200, 1700}, {500, 1850}, 20);
   scene.Step(5);
