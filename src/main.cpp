@@ -99,7 +99,13 @@ int main(int argc, char** argv) {
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
-  if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
+  // A refused level file ends the run with its reason rather than playing another level.
+  if (!args.app.levelFile.empty()) {
+    if (const auto error = game::LevelLibrary::SetSingleLevelFile(args.app.levelFile); !error.empty()) {
+      std::fprintf(stderr, "quintaro: --level: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   platform::AppDesc desc = game::GameApp();
   desc.modules = [&args, gameModules = desc.modules](platform::Engine& engine, platform::Host host) {

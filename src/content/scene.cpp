@@ -291,7 +291,13 @@ void BuildGameScene() {
 
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
+  // Last on the canvas, so it stays in view over every screen while a save is failing.
+  Object& saveFailedNotice =
+      Label("SaveFailedNotice", &canvas, {540, 1860, 0}, GameManager::kStorageFullNotice, 40).object();
+  saveFailedNotice.SetActive(false);
+
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
+  gm.saveFailedNotice = &saveFailedNotice;
   gm.scoringSystemRef = &scoring;
   gm.uiManagerRef = &ui;
   gm.levelManagerReference = &levelManager;

@@ -1,7 +1,9 @@
 // GameManager: the save file. The whole record is rewritten at fixed moments and read back
 // once at every scene load.
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "economy/shop.h"
@@ -16,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/graphic.h"
 #include "platform/sdk/analytics.h"
 #include "services/ga_manager.h"
 #include "ui/chest_screen.h"
@@ -26,6 +29,31 @@ namespace game {
 namespace {
 constexpr const char* kLevel1Ads = "Level1_Ads";
 constexpr const char* kLevel3Ads = "Level3_Ads";
+
+// A record whose save failed. It outlives the scene reload, so the next level starts from it
+// instead of the older file, and it is written again at the next chance.
+struct UnsavedRecord {
+  std::filesystem::path path;
+  GameData record;
+  bool storageFull = false;
+};
+std::optional<UnsavedRecord>& Unsaved() {
+  static std::optional<UnsavedRecord> unsaved;
+  return unsaved;
+}
+
+// Saves, or keeps the record in memory when the save fails; true when it landed.
+bool SaveOrKeep(const std::filesystem::path& path, const GameData& record) {
+  auto result = SaveRecord(path, record);
+  if (result) {
+    if (Unsaved()) platform::Log::Info("save: progress written again after a failed save");
+    Unsaved().reset();
+    return true;
+  }
+  const bool full = result.errorNumber == ENOSPC || result.errorNumber == EDQUOT;
+  Unsaved() = UnsavedRecord{path, record, full};
+  return false;
+}
 
 }  // namespace
 
@@ -77,7 +105,21 @@ GameData GameManager::MakeRecord(bool levelCompleted) const {
   return d;
 }
 
-void GameManager::Save(bool levelCompleted) { SaveRecord(GameSavePath(), MakeRecord(levelCompleted)); }
+void GameManager::Save(bool levelCompleted) {
+  SaveOrKeep(GameSavePath(), MakeRecord(levelCompleted));
+  ShowSaveNotice();
+}
+
+bool GameManager::SaveIsPending() { return Unsaved().has_value(); }
+
+void GameManager::ShowSaveNotice() {
+  const auto& unsaved = Unsaved();
+  SetActive(saveFailedNotice, unsaved.has_value());
+  if (!unsaved) return;
+  if (auto* notice = saveFailedNotice.get())
+    if (auto* text = notice->GetComponent<platform::Text>())
+      text->text = unsaved->storageFull ? kStorageFullNotice : kSaveFailedNotice;
+}
 
 void GameManager::DrawAdGroup() {
   const auto* ga = GA_Manager::gA_Manager;
@@ -103,8 +145,20 @@ void GameManager::ApplyAdGroup() {
 }
 
 void GameManager::Load() {
-  // An unreadable file is moved aside by LoadRecord and the game starts as on a first run.
-  auto outcome = LoadRecord<GameData>(GameSavePath());
+  // Progress that could not be saved is newer than the file: play on from it and try the save
+  // again now. An unreadable file is moved aside by LoadRecord and the game starts as on a
+  // first run.
+  const auto path = GameSavePath();
+  if (Unsaved() && Unsaved()->path != path) Unsaved().reset();  // another data folder
+  LoadOutcome<GameData> outcome;
+  if (Unsaved()) {
+    outcome.status = LoadStatus::Loaded;
+    outcome.record = Unsaved()->record;
+    SaveOrKeep(path, outcome.record);
+  } else {
+    outcome = LoadRecord<GameData>(path);
+  }
+  ShowSaveNotice();
   if (outcome.status != LoadStatus::Loaded) {
     DrawAdGroup();
     ApplyAdGroup();
@@ -220,7 +274,8 @@ void GameManager::Load() {
 void GameManager::Delete() {
   // The previous copy goes too, or the next load would bring the progress back.
   const auto path = GameSavePath();
-  if (!RecordExists(path)) return;
+  if (!RecordExists(path) && !Unsaved()) return;
+  Unsaved().reset();
   if (!DeleteRecord(path)) return;
   platform::LoadScene(0);
 }
