@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/model_pictures.h"
 #include "content/player_template.h"
 #include "economy/rewarded_video_button.h"
 #include "economy/rewarded_video_script.h"
@@ -322,6 +323,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
   ui.nextLevelButtonGift->object().GetComponent<Image>()->color = Vec4(0.6f, 0.63f, 0.72f, 1);
 
   Object& ballScreen = Screen("RewardGiftScreenBall", canvas, {900, 1200});
+  ballScreen.AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
   ui.rewardGiftScreenBall = &ballScreen;
   Object& ballCard = CardOf(ballScreen);
   auto& ballGift = ballScreen.AddComponent<Gift>();
