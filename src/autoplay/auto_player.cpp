@@ -464,6 +464,7 @@ void AutoPlayer::PollInput() {
     // The end screens, read for a moment each and tapped through as a person would.
     if (auto tap = EndScreenTap()) {
       if (++screenFrames_ > 30) {
+        platform::Log::Debug("bot: taps " + tap->second);
         platform::Input::Feed(0, PointerEvent::Down, tap->first);
         tapUp_ = tap->first;
         screenFrames_ = 0;
