@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots clean
+.PHONY: deps build play test bench levelcheck shots powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -29,6 +29,14 @@ levelcheck: build
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.
 shots: build
 	@scripts/theme-shots.sh $(BUILD_DIR)
+
+# The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
+powerup-shots: build
+	@scripts/power-up-shots.sh $(BUILD_DIR)
+
+# The daily power-up screen's seven clips, played and recorded offscreen, into assets/clips.
+clips: build
+	$(BUILD_DIR)/tools/clips/quintaro-clips
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 // --screenshot), headless otherwise. Desktop and test flags as in platform/app/options.h, plus
 // --dump-state FILE: at exit, write the live game state as one JSON object;
 // --autoplay-report FILE: with --autoplay, write each level's result as JSON.
+// --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
 
 #include <cstdio>
 #include <fstream>
@@ -27,6 +28,7 @@ struct GameArgs {
   platform::AppOptions app;
   std::string dumpState;
   std::string autoplayReport;
+  bool probeRests = false;
 };
 
 GameArgs Parse(int argc, char** argv) {
@@ -40,6 +42,8 @@ GameArgs Parse(int argc, char** argv) {
         return args;
       }
       (a == "--dump-state" ? args.dumpState : args.autoplayReport) = argv[++i];
+    } else if (a == "--probe-rests") {
+      args.probeRests = true;
     } else {
       rest.push_back(argv[i]);
     }
@@ -85,11 +89,18 @@ int main(int argc, char** argv) {
   if (!args.app.error.empty() || args.app.help) {
     std::fprintf(args.app.help ? stdout : stderr, "%s%susage: quintaro [flags]\n%s"
                  "  --dump-state FILE at exit, write the game state as JSON\n"
-                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n",
+                 "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
+                 "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
-  if (!args.app.levelFile.empty()) game::LevelLibrary::SetSingleLevelFile(args.app.levelFile);
+  // A refused level file ends the run with its reason rather than playing another level.
+  if (!args.app.levelFile.empty()) {
+    if (const auto error = game::LevelLibrary::SetSingleLevelFile(args.app.levelFile); !error.empty()) {
+      std::fprintf(stderr, "quintaro: --level: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   platform::AppDesc desc = game::GameApp();
   desc.modules = [&args, gameModules = desc.modules](platform::Engine& engine, platform::Host host) {
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
     if (args.app.autoplayLevels > 0) {
       bot::AutoPlayerOptions o;
       o.levels = args.app.autoplayLevels;
+      o.probeRests = args.probeRests;
       o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
       engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
     }

@@ -315,6 +315,9 @@ void AutoPlayer::OnSceneUnload() {
   frame_ = heldFrames_ = sceneFrames_ = 0;
   coinsShown_ = -1;
   failures_.clear();
+  probed_.clear();
+  softLocks_ = 0;
+  softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
   levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = false;
@@ -346,6 +349,8 @@ void AutoPlayer::Finish(bool won) {
   r.simulated = cost_.simulated;
   r.simSteps = cost_.steps;
   r.planSeconds = cost_.seconds;
+  r.softLocks = softLocks_;
+  r.softLockAt = softLockAt_;
   decisions_ = 0;
   cost_ = {};
   reports_.push_back(r);
@@ -353,7 +358,39 @@ void AutoPlayer::Finish(bool won) {
   gaveUp_ = !won;
 }
 
+void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {
+  if (softLocks_++ == 0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s at (%.1f, %.1f)", what.c_str(), at.x, at.y);
+    softLockAt_ = line;
+  }
+}
+
+// Throws of every strength and angle from the ball held now, played in the simulation: a level
+// where one of them wedges, falls out or flies on for ever has a soft lock for the player.
+void AutoPlayer::ProbeRests() {
+  auto* p = game::Player::player;
+  if (!p || probed_[holder_]) return;
+  probed_[holder_] = true;
+  ThrowSimulator sim(&goal_, 0);
+  if (!sim.ready()) return;
+  const Vec3 from = p->transform().position();
+  for (float fx = 0.1f; fx <= 1.01f; fx += 0.18f)
+    for (float fy = -0.5f; fy <= 1.01f; fy += 0.3f) {
+      const Vec3 v(fx * p->maxX * p->ballForceForward, fy * p->maxY * p->ballForceUp, 0);
+      const auto r = sim.Simulate(from, v, 1200);
+      if (r.outcome == ThrowOutcome::TimedOut)
+        SoftLock("a simulated throw never ended", r.end);
+      else if (game::ball_rules::IsLevelFault(r.ending))
+        SoftLock(r.ending == game::ball_rules::Ending::Wedged   ? "a simulated throw wedged"
+                 : r.ending == game::ball_rules::Ending::FellOut ? "a simulated throw fell out of the level"
+                                                                 : "a simulated throw flew on for ever",
+                 r.end);
+    }
+}
+
 void AutoPlayer::StartThrow() {
+  if (options_.probeRests) ProbeRests();
   PlanOptions plan;
   plan.goal = &goal_;
   plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
@@ -538,6 +575,7 @@ void AutoPlayer::PollInput() {
       // A ball that never comes to rest (lost off the level, circling in wind): press the
       // in-game reset as a person would. It counts as a failed throw.
       if (frame_ > 900) {
+        if (frame_ == 901) SoftLock("a throw never ended", p->transform().position());
         auto* engine = platform::Engine::CurrentOrNull();
         auto* reset = engine ? engine->FindObject("InGameResetButton") : nullptr;
         if (auto at = reset ? ShownButton(reset->GetComponent<platform::Button>()) : std::nullopt) {
@@ -596,7 +634,7 @@ nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
           {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
           {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
-          {"planSeconds", r.planSeconds}};
+          {"planSeconds", r.planSeconds}, {"softLocks", r.softLocks}, {"softLockAt", r.softLockAt}};
 }
 
 std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
@@ -618,6 +656,8 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.simulated = j.value("simulated", 0);
     r.simSteps = j.value("simSteps", 0LL);
     r.planSeconds = j.value("planSeconds", 0.0);
+    r.softLocks = j.value("softLocks", 0);
+    r.softLockAt = j.value("softLockAt", std::string());
     return r;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

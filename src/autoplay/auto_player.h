@@ -38,6 +38,11 @@ struct LevelReport {
   int simulated = 0;
   long long simSteps = 0;
   double planSeconds = 0;
+  // Throws that only a fallback ended, or nothing did: the ball wedged where the stuck-ball
+  // rule finds no floor, fell out of the level, or flew on until the reset was pressed. Found
+  // in play and by a sweep of simulated throws from every passer. Where the first one was.
+  int softLocks = 0;
+  std::string softLockAt;
 };
 
 struct AutoPlayerOptions {
@@ -47,6 +52,7 @@ struct AutoPlayerOptions {
   int dragFrames = 15;        // a quarter of a second at 60 frames a second
   platform::Vec2 touchOrigin{200, 400};  // pixels from the bottom left, clear of the HUD
   bool advance = true;        // move on to the next level after each one
+  bool probeRests = false;    // sweep simulated throws from every passer for soft locks
 };
 
 // One candidate throw: where it aims, the drag in pixels and the launch velocity it gives.
@@ -90,6 +96,8 @@ class AutoPlayer : public platform::EngineModule {
  private:
   enum class State { Watch, Dragging, Flying };
   void StartThrow();
+  void ProbeRests();
+  void SoftLock(const std::string& what, platform::Vec3 at);
   void Finish(bool won);
   // The next tap a person would make on the screens after the goal, and what it is.
   std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap() const;
@@ -121,6 +129,9 @@ class AutoPlayer : public platform::EngineModule {
   GoalTracker goal_;
   PlanCost cost_;
   int decisions_ = 0;
+  std::map<const void*, bool> probed_;
+  int softLocks_ = 0;
+  std::string softLockAt_;
 };
 
 // The report as a fixed-width table with a summary line.

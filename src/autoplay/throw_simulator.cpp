@@ -425,8 +425,10 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
     }
     if (!live || pipe) continue;
     if (power.flappy && ball.position().y > rules::kFlappyCeiling) return end(ThrowOutcome::Died);
-    if (rules::WatchRest(ball, kStep, watch, deathTimer, timers) != rules::Ending::None)
+    if (const auto ending = rules::WatchRest(ball, kStep, watch, deathTimer, timers); ending != rules::Ending::None) {
+      out.ending = ending;
       return end(power.warp ? ThrowOutcome::Warped : ThrowOutcome::Died);
+    }
   }
   out.end = ball.position();
   return out;

@@ -51,6 +51,7 @@ struct SimulatedThrow {
   ThrowOutcome outcome = ThrowOutcome::TimedOut;
   const game::Bob* catcher = nullptr;  // for Caught
   platform::Vec3 end{0.0f};            // the ball where the throw ended
+  game::ball_rules::Ending ending = game::ball_rules::Ending::None;  // what ended a resting ball
   int steps = 0;
 };
 

@@ -127,6 +127,14 @@ class CharacterRig : public platform::Component {
 
   const Pose& current() const { return current_; }
 
+  // Stands in the active pose at once, without easing into it: for a still picture.
+  void Settle() {
+    const PoseId active = ActivePose();
+    for (int i = 0; i < kPoseCount; ++i) weights_[i] = i == active ? 1.0f : 0.0f;
+    current_ = Evaluate(active, phase, swing_);
+    Apply(current_);
+  }
+
  private:
   void Apply(const Pose& p) {
     if (auto* b = body.get()) {

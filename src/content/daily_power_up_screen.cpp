@@ -1,6 +1,6 @@
 #include "content/daily_power_up_screen.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
 
 #include "economy/daily_video_manager.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/video/video_player_component.h"
 #include "services/localized_text.h"
+#include "platform/ui/kit.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -19,52 +20,41 @@ using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
+namespace ui = platform::ui;
+namespace palette = platform::ui::palette;
 
 // The clip's picture size: the clips are made at this size, so they fill it pixel for pixel.
 constexpr int kClipWidth = 480;
 constexpr int kClipHeight = 360;
+constexpr float kMarkerSize = 104;
+const Vec2 kPanelSize{960, 1420};
+constexpr float kMarkerStep = 116;
 
 // One emoji per power-up, in unlock order: what the unlocked day marker shows.
 const char* const kPowerUpIcons[] = {"\U0001F525", "\u26CF\uFE0F", "\U0001F300", "\U0001F4A7",
                                      "\U0001F9F2", "\U0001FAB6", "\U0001FA99"};
 
-platform::SpritePtr Icon(const std::string& emoji) {
-  static std::map<std::string, platform::SpritePtr> icons;
-  auto& icon = icons[emoji];
-  if (!icon) icon = platform::SpriteFromEmoji(emoji, 96);
-  return icon;
-}
+// Shrinks its group, the panel and all in it, when the window's canvas is too small to hold the
+// panel with a margin round it (a wide desktop window, a tablet), so the claim button is always
+// in reach. The modal's pop-in scales the panel itself, so this scales a group around it.
+class FitToCanvas : public platform::Component {
+ public:
+  Vec2 needed{0.0f};  // canvas units, margin included
 
-// A widget placed by its transform's local position from the parent's centre, so the day
-// select can be moved onto a marker by position.
-Object& Widget(const std::string& name, Object* parent, Vec2 pos, Vec2 size, bool active = true) {
-  Object& o = platform::CreateObject(name, parent);
-  auto& rect = o.AddComponent<platform::RectTransform>();
-  rect.sizeDelta = size;
-  o.transform().SetLocalPosition(Vec3(pos, 0.0f));
-  o.SetActive(active);
-  return o;
-}
+  void OnFrame() override {
+    const auto* canvas = object().GetComponentInParent<platform::Canvas>();
+    if (!canvas || needed.x <= 0 || needed.y <= 0) return;
+    const Vec2 room = canvas->size();
+    const float scale = std::min({1.0f, room.x / needed.x, room.y / needed.y});
+    object().transform().SetLocalScale(Vec3(scale, scale, 1.0f));
+  }
+};
 
-Image& Fill(Object& o, Vec4 colour, bool takesTouches = false) {
-  auto& image = o.AddComponent<Image>();
-  image.color = colour;
-  image.raycastTarget = takesTouches;
-  return image;
-}
-
-Text& Words(const std::string& name, Object* parent, Vec2 pos, float size, std::string words, Vec4 colour) {
-  Object& o = Widget(name, parent, pos, {820, size * 1.5f});
-  Text& t = o.AddComponent<Text>();
-  t.style.size = size;
-  t.style.effect = platform::ui::TextStyle::Effect::Outline;
-  t.color = colour;
-  t.text = std::move(words);
-  return t;
-}
-
-Text& Localized(const std::string& name, Object* parent, Vec2 pos, float size, const std::string& key, Vec4 colour) {
-  Text& t = Words(name, parent, pos, size, LocalizedText::Lookup(key), colour);
+// The texts are filled by their keys when the screen first shows (the language is loaded by
+// then, not while the scene is built); the key stands in until that frame ends.
+Text& Localized(Object& parent, ui::TextDesc d, const std::string& key) {
+  d.text = key;
+  Text& t = ui::MakeText(parent, d);
   t.object().AddComponent<LocalizedText>().key = key;
   return t;
 }
@@ -90,6 +80,30 @@ const platform::Template& PowerUpBurst() {
   return burst;
 }
 
+// The strip's markers are placed by their transforms, so the day select, a sibling of the strip
+// at the same place, lands on a marker when moved to its position.
+void BuildDays(Object& panel, DailyVideoManager& daily) {
+  const ui::Place strip = ui::Center(0, -335, kMarkerStep * 7, kMarkerSize + 20);
+  Object& days = ui::MakeGroup(panel, {.name = "DaysGroup", .at = strip});
+  for (int i = 0; i < 7; ++i) {
+    Object& marker = ui::MakeGroup(days, {.name = "Day" + std::to_string(i + 1), .at = ui::Center(0, 0, kMarkerSize, kMarkerSize)});
+    marker.transform().SetLocalPosition({float(i - 3) * kMarkerStep, 0, 0});
+    const ui::Place face = ui::Stretch();
+    ui::RoundedBox& notYet = ui::MakePanel(marker, {.name = "NotYet", .at = face, .color = palette::kGrey, .radius = 52,
+                                               .lip = 8, .shadow = false, .raycastTarget = false});
+    ui::MakeText(notYet.object(), {.name = "Number", .at = ui::Stretch(0, 8, 0, 0), .text = std::to_string(i + 1), .size = 56});
+    ui::RoundedBox& unlocked = ui::MakePanel(marker, {.name = "Unlocked", .at = face, .color = palette::kGreen, .radius = 52,
+                                                 .gradient = 0.25f, .lip = 8, .shadow = false, .raycastTarget = false,
+                                                 .active = false});
+    ui::MakeIcon(unlocked.object(), {.name = "Icon", .at = ui::Center(0, 4, 72, 72), .sprite = ui::Icon(kPowerUpIcons[i])});
+  }
+  Object& select = ui::MakeGroup(panel, {.name = "CurrentDaySelect", .at = strip});
+  ui::MakeProgressRing(select, {.name = "Ring", .at = ui::Center(0, 0, kMarkerSize + 26, kMarkerSize + 26), .value = 1,
+                                .thickness = 10, .color = palette::kOrange, .trackColor = Vec4(0.0f)});
+  daily.daysGroup = &days;
+  daily.currentDaySelect = &select;
+}
+
 }  // namespace
 
 const std::vector<std::string>& PowerUpClips() {
@@ -102,77 +116,65 @@ const std::vector<std::string>& PowerUpClips() {
 void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
   // Its own canvas above the game's interface (and below the splash), so nothing of the HUD
   // draws over it while it is up.
-  Object& canvasObject = platform::CreateObject("DailyPowerUpCanvas", nullptr);
-  canvasObject.AddComponent<platform::RectTransform>();
-  canvasObject.AddComponent<platform::Canvas>().sortingOrder = 50;
+  Object& canvas = platform::CreateObject("DailyPowerUpCanvas", nullptr);
+  canvas.AddComponent<platform::RectTransform>();
+  canvas.AddComponent<platform::Canvas>().sortingOrder = 50;
 
-  Object& screen = platform::CreateObject("DailyPowerUpScreen", &canvasObject);
-  screen.AddComponent<platform::RectTransform>().StretchToParent();
-  screen.SetActive(false);
-  // The dim backdrop takes every touch, so no throw starts behind the screen.
-  Object& dim = platform::CreateObject("Dim", &screen);
-  dim.AddComponent<platform::RectTransform>().StretchToParent();
-  Fill(dim, {0.05f, 0.05f, 0.12f, 0.72f}, true);
+  // Claiming is the one way out, and Back claims too: the power-ups come on, the clip stops and
+  // the screen closes.
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "DailyPowerUpScreen",
+                                                 .panel = ui::Center(0, 0, kPanelSize.x, kPanelSize.y),
+                                                 .title = "daily_title",
+                                                 .accent = palette::kOrange,
+                                                 .closeButton = false});
+  platform::Ref<Object> screen = &modal.object();
+  modal.onClose.AddListener([screen] {
+    if (auto* manager = DailyVideoManager::dailyVideoManager) {
+      manager->PowerUpCloseReward();
+      manager->StopVideo();
+    }
+    platform::SetActive(screen, false);
+  });
+  if (auto* title = platform::Engine::Current().FindObject("DailyPowerUpScreenTitleText"))
+    title->AddComponent<LocalizedText>().key = "daily_title";
+  Object& panel = modal.panel();
+  Object& fit = ui::MakeGroup(modal.object(), {.name = "DailyPowerUpFit"});
+  panel.transform().SetParent(&fit.transform(), false);
+  // The title ribbon stands 60 above the panel; the banner ad takes a strip at the bottom.
+  fit.AddComponent<FitToCanvas>().needed = kPanelSize + Vec2(80, 2 * 60 + 2 * 130);
 
-  Object& panel = Widget("Panel", &screen, {0, 0}, {940, 1380});
-  Fill(panel, {0.99f, 0.97f, 0.92f, 1.0f});
-  Localized("Title", &panel, {0, 600}, 88, "daily_title", {1.0f, 0.78f, 0.2f, 1.0f});
-
-  // The clip plays into a texture the frame shows; headless runs have no GL and show the frame.
-  Object& frame = Widget("VideoFrame", &panel, {0, 230}, {840, 630});
-  Fill(frame, {0.15f, 0.15f, 0.22f, 1.0f});
-  Object& clip = Widget("Video", &frame, {0, 0}, {800, 600});
+  // The clip plays into a texture the frame shows; without GL (headless) the frame stays dark.
+  ui::RoundedBox& frame = ui::MakePanel(panel, {.name = "VideoFrame", .at = ui::Center(0, 235, 860, 650),
+                                           .color = palette::kInk, .radius = 36, .lip = 0, .shadow = false,
+                                           .raycastTarget = false});
+  Object& clip = ui::MakeGroup(frame.object(), {.name = "Video", .at = ui::Stretch(20, 20, 20, 20)});
   auto& video = clip.AddComponent<platform::VideoPlayerComponent>();
   video.SetLooping(true);
   if (platform::gl::Loaded()) {
     video.targetTexture = std::make_shared<platform::render::RenderTexture>(kClipWidth, kClipHeight);
-    auto sprite = std::make_shared<platform::Sprite>();
-    sprite->texture = video.targetTexture->texture();
-    sprite->pixelSize = {kClipWidth, kClipHeight};
-    // Render textures are stored bottom row first.
-    sprite->uv = {0, 1, 1, 0};
-    auto& picture = Fill(clip, Vec4(1.0f));
-    picture.sprite = sprite;
+    video.ClearTarget();
+    auto& picture = clip.AddComponent<Image>();
+    picture.sprite = ui::IconFromTexture(video.targetTexture->texture(), "DailyClip");
+    picture.raycastTarget = false;
   }
 
-  Text& name = Localized("PowerUpText", &panel, {0, -160}, 84, DailyVideoManager::PowerUpKey(0), {0.25f, 0.2f, 0.45f, 1.0f});
+  Text& name = Localized(panel, {.name = "PowerUpText", .at = ui::Center(0, -175, 820, 120), .size = 88,
+                                 .color = palette::kOrange, .effectColor = Vec4(Vec3(ui::Darker(palette::kOrange, 0.6f)), 0.9f),
+                                 .effectWidth = 5},
+                         DailyVideoManager::PowerUpKey(0));
+  BuildDays(panel, daily);
 
-  // The strip of days: the select sits under the markers, placed on the day just unlocked.
-  Object& select = Widget("CurrentDaySelect", &panel, {0, -340}, {128, 128});
-  Fill(select, {1.0f, 0.78f, 0.2f, 1.0f});
-  Object& days = Widget("DaysGroup", &panel, {0, -340}, {840, 120});
-  for (int i = 0; i < 7; ++i) {
-    Object& marker = Widget("Day" + std::to_string(i + 1), &days, {float(i - 3) * 118.0f, 0}, {104, 104});
-    Object& notYet = Widget("NotYet", &marker, {0, 0}, {104, 104});
-    Fill(notYet, {0.82f, 0.8f, 0.78f, 1.0f});
-    Words("Number", &notYet, {0, 0}, 56, std::to_string(i + 1), {1, 1, 1, 1});
-    Object& unlocked = Widget("Unlocked", &marker, {0, 0}, {104, 104}, false);
-    Fill(unlocked, {0.45f, 0.8f, 0.45f, 1.0f});
-    Object& icon = Widget("Icon", &unlocked, {0, 0}, {80, 80});
-    auto& iconImage = Fill(icon, Vec4(1.0f));
-    iconImage.sprite = Icon(kPowerUpIcons[i]);
-    iconImage.preserveAspect = true;
-  }
-
-  // Claiming turns the power-ups on, stops the clip and closes the screen.
-  Object& claim = Widget("DailyClaimButton", &panel, {0, -560}, {520, 160});
-  Fill(claim, {0.3f, 0.75f, 0.35f, 1.0f}, true);
-  auto& button = claim.AddComponent<Button>();
-  Localized("Label", &claim, {0, 0}, 72, "daily_claim", {1, 1, 1, 1});
-  platform::Ref<Object> screenRef = &screen;
-  button.onClick.AddListener([screenRef] {
-    auto* manager = DailyVideoManager::dailyVideoManager;
-    if (!manager) return;
-    manager->PowerUpCloseReward();
-    manager->StopVideo();
-    platform::SetActive(screenRef, false);
-  });
+  platform::Ref<ui::ModalLayer> layer = &modal;
+  Button& claim = ui::MakeButton(panel, {.name = "DailyClaimButton", .at = ui::Bottom(0, 70, 560, 170),
+                                         .label = "daily_claim", .color = palette::kGreen,
+                                         .onClick = [layer] {
+                                           if (auto* l = layer.get()) l->Close();
+                                         }});
+  if (Text* label = claim.label()) label->object().AddComponent<LocalizedText>().key = "daily_claim";
 
   daily.videos = PowerUpClips();
   daily.videoPlayer = &video;
-  daily.dailyPowerUpScreen = &screen;
-  daily.currentDaySelect = &select;
-  daily.daysGroup = &days;
+  daily.dailyPowerUpScreen = &modal.object();
   daily.powerUpText = &name;
   daily.powerUpBurst = &PowerUpBurst();
 }

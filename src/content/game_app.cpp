@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/scene.h"
+#include "content/scene_values.h"
 #include "platform/physics/physics_module.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/services_module.h"
@@ -21,6 +22,7 @@ platform::AppDesc GameApp() {
             if (host == platform::Host::Window) platform::AppRating::CountLaunch();
           },
       .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGameScene); },
+      .firstFrameColor = scene_values::kSplashColor,
   };
 }
 

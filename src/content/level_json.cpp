@@ -1,5 +1,8 @@
 #include "content/level_json.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "content/player_template.h"
@@ -20,7 +23,9 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 #include "player/bob.h"
+#include "player/contact_tags.h"
 
 namespace game {
 
@@ -90,10 +95,23 @@ struct Parser {
     const json& v = j[key];
     if (!v.is_array() || v.size() != 3) return Fail(where, std::string(key) + " must be [x, y, z]");
     for (std::size_t i = 0; i < 3; ++i) {
-      if (!v[i].is_number()) return Fail(where, std::string(key) + " must hold numbers");
+      if (!v[i].is_number() || !Finite(v[i])) return Fail(where, std::string(key) + " must hold numbers up to 1e6");
       out[static_cast<int>(i)] = v[i].get<float>();
     }
     return true;
+  }
+
+  // Numbers are checked at full width before they are narrowed: a 64-bit integer must not wrap
+  // into range, and a float too large for one must not become infinity.
+  static bool Finite(const json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= 1e6;
+  }
+  static bool FitsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    return n >= INT32_MIN && n <= INT32_MAX;
   }
 
   template <class T>
@@ -104,8 +122,10 @@ struct Parser {
       if (!v.is_boolean()) return Fail(where, std::string(key) + " must be true or false");
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!v.is_string()) return Fail(where, std::string(key) + " must be a string");
+    } else if constexpr (std::is_integral_v<T>) {
+      if (!FitsInt(v)) return Fail(where, std::string(key) + " must be a whole number of 32 bits");
     } else {
-      if (!v.is_number()) return Fail(where, std::string(key) + " must be a number");
+      if (!v.is_number() || !Finite(v)) return Fail(where, std::string(key) + " must be a number up to 1e6");
     }
     out = v.get<T>();
     return true;
@@ -123,7 +143,7 @@ struct Parser {
       const json& m = j["medalGoalAmounts"];
       if (!m.is_array() || m.size() != 3) return Fail(where, "medalGoalAmounts must hold three numbers");
       for (std::size_t i = 0; i < 3; ++i) {
-        if (!m[i].is_number_integer() || m[i].get<int>() < 1 || m[i].get<int>() > 999)
+        if (!FitsInt(m[i]) || m[i].get<int>() < 1 || m[i].get<int>() > 999)
           return Fail(where, "medal goals must be whole numbers from 1 to 999");
         c.medals[i] = m[i].get<int>();
       }
@@ -293,6 +313,7 @@ void Apply(const NodeSpec& n, platform::Object& o) {
   }
   for (const NodeSpec& child : n.children) Apply(child, platform::CreateObject(child.name, &o));
   if (passer) AddPasserBody(o);
+  if (o.tag == tags::kPipe) AddPipeLook(o);
   // Activity last, so children are built under an active parent and keep their own flags.
   o.SetActive(n.active);
 }
@@ -304,11 +325,13 @@ LevelTemplateResult ParseLevelTemplate(const std::string& text, const LevelFileL
     result.error = "file is over " + std::to_string(limits.maxBytes) + " bytes";
     return result;
   }
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    result.error = "not valid JSON";
-    return result;
-  }
+  // Each object level takes at most a few JSON levels (its children list, its components and
+  // their lists), and each object at most a few dozen values.
+  const platform::JsonLimits jsonLimits{.maxBytes = limits.maxBytes, .maxDepth = 4 * limits.maxDepth + 8,
+                                        .maxValues = 64 * static_cast<std::size_t>(limits.maxNodes)};
+  auto parsed = platform::JsonReader::Parse(text, "level", jsonLimits, &result.error);
+  if (!parsed) return result;
+  const json& j = *parsed;
   auto root = std::make_shared<NodeSpec>();
   Parser parser{limits};
   if (!parser.Node(j, *root, 0, "")) {
@@ -323,8 +346,9 @@ LevelTemplateResult ParseLevelTemplate(const std::string& text, const LevelFileL
 }
 
 LevelTemplateResult LoadLevelTemplate(const std::string& path, const LevelFileLimits& limits) {
-  auto bytes = platform::ReadFile(path, limits.maxBytes);
-  if (!bytes) return {nullptr, path + ": cannot be read or is over " + std::to_string(limits.maxBytes) + " bytes"};
+  std::string why;
+  auto bytes = platform::ReadFile(path, limits.maxBytes, &why);
+  if (!bytes) return {nullptr, path + ": cannot be read: " + why};
   auto result = ParseLevelTemplate(*bytes, limits);
   if (!result.tmpl) result.error = path + ": " + result.error;
   return result;

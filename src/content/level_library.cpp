@@ -3,16 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_json.h"
+#include "content/level_structure.h"
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 #include "platform/storage/paths.h"
 
 namespace game {
 
 namespace {
-std::string& SingleLevelFile() {
-  static std::string path;
-  return path;
+std::shared_ptr<const platform::Template>& SingleLevel() {
+  static std::shared_ptr<const platform::Template> level;
+  return level;
 }
 
 bool SafeName(const std::string& name) {
@@ -27,55 +29,49 @@ LevelLibrary LevelLibrary::Load(const std::string& folder) {
     platform::Log::Error("levels: " + why);
     lib.errors.push_back(std::move(why));
   };
-  auto manifestText = platform::ReadFile(folder + "/levels.json", 1 << 16);
-  if (!manifestText) {
-    refuse(folder + "/levels.json cannot be read");
+  std::string why;
+  auto parsed = platform::JsonReader::ParseFile(folder + "/levels.json", {.maxBytes = 1 << 16, .maxDepth = 4}, &why);
+  if (!parsed || !parsed->is_object()) {
+    refuse(folder + "/levels.json " + (parsed ? std::string("is not a JSON object") : why));
     return lib;
   }
-  auto manifest = nlohmann::json::parse(*manifestText, nullptr, false);
-  if (!manifest.is_object()) {
-    refuse(folder + "/levels.json is not a JSON object");
-    return lib;
-  }
-  auto one = [&](const nlohmann::json& entry) -> std::shared_ptr<const platform::Template> {
+  const nlohmann::json& manifest = *parsed;
+  auto one = [&](const nlohmann::json& entry, LevelKind kind) -> std::shared_ptr<const platform::Template> {
     if (!entry.is_string() || !SafeName(entry.get<std::string>())) {
       refuse("manifest entry " + entry.dump() + " is not a plain file name");
       return nullptr;
     }
-    auto result = LoadLevelTemplate(folder + "/" + entry.get<std::string>());
+    auto result = LoadCheckedLevel(folder + "/" + entry.get<std::string>(), kind);
     if (!result.tmpl) refuse(result.error);
     return result.tmpl;
   };
-  auto list = [&](const char* key, std::vector<std::shared_ptr<const platform::Template>>& out) {
+  auto list = [&](const char* key, LevelKind kind, std::vector<std::shared_ptr<const platform::Template>>& out) {
     if (!manifest.contains(key)) return;
     if (!manifest[key].is_array()) return refuse(std::string(key) + " must be a list");
     for (const auto& entry : manifest[key])
-      if (auto t = one(entry)) out.push_back(std::move(t));
+      if (auto t = one(entry, kind)) out.push_back(std::move(t));
   };
-  list("stageLevels", lib.stageLevels);
-  list("dailyRewardLevels", lib.dailyRewardLevels);
-  list("proceduralChunks", lib.proceduralChunks);
-  if (manifest.contains("proceduralLevelStart")) lib.proceduralLevelStart = one(manifest["proceduralLevelStart"]);
+  list("stageLevels", LevelKind::Stage, lib.stageLevels);
+  list("dailyRewardLevels", LevelKind::Daily, lib.dailyRewardLevels);
+  list("proceduralChunks", LevelKind::Chunk, lib.proceduralChunks);
+  if (manifest.contains("proceduralLevelStart"))
+    lib.proceduralLevelStart = one(manifest["proceduralLevelStart"], LevelKind::ProceduralStart);
   return lib;
 }
 
 const LevelLibrary& LevelLibrary::Shipped() {
   static LevelLibrary lib = [] {
     LevelLibrary l = Load(platform::Paths::AssetPath() + "/levels");
-    if (!SingleLevelFile().empty()) {
-      auto one = LoadLevelTemplate(SingleLevelFile());
-      if (one.tmpl) {
-        l.stageLevels = {one.tmpl};
-      } else {
-        platform::Log::Error("levels: " + one.error);
-        l.errors.push_back(one.error);
-      }
-    }
+    if (SingleLevel()) l.stageLevels = {SingleLevel()};
     return l;
   }();
   return lib;
 }
 
-void LevelLibrary::SetSingleLevelFile(std::string path) { SingleLevelFile() = std::move(path); }
+std::string LevelLibrary::SetSingleLevelFile(const std::string& path) {
+  auto one = LoadCheckedLevel(path, LevelKind::Stage);
+  SingleLevel() = one.tmpl;
+  return one.error;
+}
 
 }  // namespace game

@@ -24,7 +24,8 @@ struct LevelLibrary {
   // The shipped set (asset folder), loaded on first use; with a level file set, that one file
   // is the only stage level.
   static const LevelLibrary& Shipped();
-  static void SetSingleLevelFile(std::string path);
+  // Reads and checks the one level file to play; the reason it was refused, or empty.
+  static std::string SetSingleLevelFile(const std::string& path);
 };
 
 }  // namespace game

@@ -157,10 +157,7 @@ struct Looks {
     // The coin that flies to a magnet ball: the coin's look, nothing to touch.
     coinGetTemplate = std::make_shared<platform::Template>();
     coinGetTemplate->name = "CoinGet";
-    coinGetTemplate->build = [](Object& o) {
-      Shape(Part("Look", &o), "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin"));
-      o.child(0)->transform().SetLocalEulerAngles({90, 0, 0});
-    };
+    coinGetTemplate->build = [](Object& o) { Shape(o, "cylinder", {0.6f, 0.1f, 0.6f}, SharedMaterial("coin")); };
     // Pieces of a smashed obstacle: the obstacle's red with dark rubble among it.
     obstacleDebrisTemplate = std::make_shared<platform::Template>();
     obstacleDebrisTemplate->name = "ObstacleDeathParticle";
@@ -173,14 +170,17 @@ struct Looks {
       o.AddComponent<platform::BoxCollider>();
       o.layer = pv::kDebrisLayer;
     };
-    // The black hole: a dark pit with a glowing rim, flat on the ground; it opens out in x and z.
+    // The black hole: a dark pit in the ground under the ball with a glowing ring stood up
+    // round it, so the side-view camera sees it open; it widens in x and z.
     warpHoleTemplate = std::make_shared<platform::Template>();
     warpHoleTemplate->name = "WarpHole";
     MaterialPtr pit = hole, rim = holeRim;
     warpHoleTemplate->build = [pit, rim](Object& o) {
       o.transform().SetLocalScale({0.4f, 1, 0.4f});
-      Shape(Part("Pit", &o), "sphere", {1.0f, 0.18f, 1.0f}, pit);
-      Shape(Part("Rim", &o, {0, 0.04f, 0}), "torus", {1.1f, 0.14f, 1.1f}, rim);
+      Shape(Part("Pit", &o), "sphere", {1.0f, 0.55f, 1.0f}, pit);
+      Object& ring = Part("Rim", &o, {0, 0.05f, -0.3f});
+      ring.transform().SetLocalEulerAngles({90, 0, 0});
+      Shape(ring, "torus", {1.15f, 0.16f, 1.15f}, rim);
     };
     // A ring on the water where the water ball bounced.
     rippleTexture = RingTexture();
@@ -190,7 +190,7 @@ struct Looks {
     rippleTemplate->build = [ring](Object& o) {
       auto& sprite = o.AddComponent<platform::WorldSprite>();
       sprite.texture = ring;
-      sprite.size = {1.6f, 0.7f};
+      sprite.size = {2.6f, 1.0f};
       sprite.color = {1, 1, 1, 1};
     };
     emojiTemplate = std::make_shared<platform::Template>();
@@ -261,7 +261,8 @@ void BuildPlayer(Object& o) {
   // touches coins a good way further off than the ball does.
   Object& magnet = Part("MagnetGroup", &o);
   magnet.SetActive(false);
-  Object& horseshoe = Part("Horseshoe", &magnet, {0, 0.75f, 0});
+  Object& horseshoe = Part("Horseshoe", &magnet, {0, 0.85f, 0});
+  horseshoe.transform().SetLocalScale(Vec3(1.35f));
   Shape(Part("Bow", &horseshoe, {0, 0.18f, 0}), "box", {0.62f, 0.14f, 0.16f}, looks.magnet);
   Shape(Part("LegL", &horseshoe, {-0.24f, 0, 0}), "box", {0.14f, 0.36f, 0.16f}, looks.magnet);
   Shape(Part("LegR", &horseshoe, {0.24f, 0, 0}), "box", {0.14f, 0.36f, 0.16f}, looks.magnet);
@@ -363,6 +364,35 @@ const platform::Template& CoinTemplate() { return *Shared().coinTemplate; }
 const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; }
 
 const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
+
+void AddPipeLook(Object& mouth) {
+  if (mouth.childCount() == 0 || mouth.child(0)->childCount() == 0) return;
+  std::vector<Vec3> points{mouth.transform().position()};
+  Object& path = *mouth.child(0);
+  for (int i = 0; i < path.childCount(); ++i) points.push_back(path.child(i)->transform().position());
+  constexpr float kRadius = 0.55f;
+  auto piece = [&](const std::string& name, const std::string& kind, Vec3 size, const std::string& material, Vec3 at,
+                   platform::Quat rotation) {
+    Object& o = Part(name, &mouth);
+    o.transform().SetPositionAndRotation(at, rotation);
+    Shape(o, kind, size, SharedMaterial(material));
+  };
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec3 d = points[i + 1] - points[i];
+    const float length = glm::length(d);
+    if (length < 1e-3f) continue;
+    const platform::Quat along = platform::Quat(Vec3(0, 1, 0), d / length);
+    piece("Tube", "cylinder", {2 * kRadius, length, 2 * kRadius}, "pipe", points[i] + d * 0.5f, along);
+    piece("Joint", "sphere", Vec3(2 * kRadius), "pipe", points[i + 1], platform::kIdentityRotation);
+  }
+  // Rims: the mouth opens towards the ball that comes, the end blows it out to the right.
+  const Vec3 in = glm::normalize(points[1] - points[0]);
+  piece("MouthRim", "torus", {2.6f * kRadius, 0.5f * kRadius, 2.6f * kRadius}, "pipeRim", points[0],
+        platform::Quat(Vec3(0, 1, 0), in));
+  Object& nozzle = Part("Nozzle", &mouth);
+  nozzle.transform().SetPositionAndRotation(points.back() + Vec3(0.35f, 0, 0), platform::EulerDegrees({0, 0, 90}));
+  Shape(nozzle, "cylinder", {2.3f * kRadius, 0.7f, 2.3f * kRadius}, SharedMaterial("pipeRim"));
+}
 
 void AddPasserAnchors(Object& passer) {
   Part("CharacterAnchor", &passer, pv::kCharacterAnchor);

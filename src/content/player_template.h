@@ -20,6 +20,10 @@ const platform::Template& RingBurstTemplate();
 // The coin's look alone, flying to a magnet ball.
 const platform::Template& CoinGetTemplate();
 
+// The look of a pipe whose mouth is `mouth` (tagged Pipe, its child 0 holding the path points):
+// a green tube from the mouth through every point, a rim at each end.
+void AddPipeLook(platform::Object& mouth);
+
 // A passer's own parts, made before the level file's children so they come first: child 0 where
 // the character stands, child 1 the hold point.
 void AddPasserAnchors(platform::Object& passer);

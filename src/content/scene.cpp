@@ -6,10 +6,12 @@
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/level_library.h"
+#include "content/model_pictures.h"
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
 #include "content/shared_looks.h"
+#include "content/shop_screen.h"
 #include "content/splash_fade.h"
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
@@ -125,10 +127,7 @@ struct SharedLooks {
   platform::render::MaterialPtr platform = SharedMaterial("platform");
   SpritePtr soundOn = MakeSprite("sound_on"), soundOff = MakeSprite("sound_off");
   SpritePtr hapticOn = MakeSprite("haptic_on"), hapticOff = MakeSprite("haptic_off");
-  SpritePtr tabOn = MakeSprite("tab_on"), tabOff = MakeSprite("tab_off");
-  std::vector<SpritePtr> charactersUnlocked = Sprites("character_", 12);
   std::vector<SpritePtr> charactersLocked = Sprites("character_locked_", 12);
-  std::vector<SpritePtr> balls = Sprites("ball_", 12);
 };
 
 SharedLooks& Looks() {
@@ -230,55 +229,13 @@ UI_Manager& BuildInterface(Object& canvas) {
   Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
-  ui.charactersUnlocked = Looks().charactersUnlocked;
+  ui.charactersUnlocked = ModelPictures::Get().characters();
   ui.charactersLocked = Looks().charactersLocked;
-  ui.balls = Looks().balls;
+  ui.balls = ModelPictures::Get().balls();
   ui.tapToRestartTimerMax = 1;
   return ui;
 }
 
-Shop& BuildShop(Object& canvas) {
-  Object& screen = Ui("ShopScreen", &canvas, {540, 960, 0}, false);
-  Object& balls = Ui("ShopScreenBalls", &screen);
-  Object& characters = Ui("ShopScreenCharacters", &screen, {0, 0, 0}, false);
-  auto& shop = Ui("Shop", &canvas).AddComponent<Shop>();
-  shop.shopScreen = &screen;
-  shop.shopScreenBalls = &balls;
-  shop.shopScreenCharacters = &characters;
-  shop.tabOn = Looks().tabOn;
-  shop.tabOff = Looks().tabOff;
-  shop.ballsTab = &Ui("BallsTab", &screen, {-250, 700, 0}).AddComponent<Image>();
-  shop.charactersTab = &Ui("CharactersTab", &screen, {250, 700, 0}).AddComponent<Image>();
-  for (int i = 0; i < 12; ++i) {
-    const Vec3 cell{-300.0f + 200.0f * float(i % 4), 400.0f - 220.0f * float(i / 4), 0};
-    Object& item = Ui("BallItem" + std::to_string(i), &balls, cell);
-    item.AddComponent<Ball_Item>();
-    auto& button = item.AddComponent<Button>();
-    button.interactable = false;
-    button.onClick.AddListener([i] {
-      if (Shop::shop) Shop::shop->SelectBall(i);
-    });
-    Ui("Unlocked", &item, {}, false);
-    Ui("Locked", &item);
-    shop.ballItems.push_back(&item);
-
-    Object& character = Ui("CharacterItem" + std::to_string(i), &characters, cell);
-    Ui("Unlocked", &character, {}, false);
-    Ui("Locked", &character);
-    shop.characterItems.push_back(&character);
-  }
-  shop.ballSelectedOutline = &Ui("BallSelectedOutline", &balls);
-  shop.unlockBallButton = &AddButton("UnlockBallButton", &screen, {0, -500, 0}, {});
-  shop.buyCoinsButton = &AddButton("BuyCoinsButton", &screen, {300, 800, 0}, {});
-  shop.ballUnlockCostText = &Label("BallUnlockCostText", &screen, {0, -500, 0}, "0", 56);
-  shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
-  shop.charactersUnlockedAmountText = &Label("CharactersUnlockedAmountText", &screen, {0, 600, 0}, "1 / 12", 48);
-  shop.shopNotifications = {&Ui("ShopNotification", &canvas, {980, 300, 0}, false)};
-  shop.ballUnlockCostCurve = sv::BallCost;
-  shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
-  shop.ballsUnlockedAmount = 0;
-  return shop;
-}
 }  // namespace
 
 
@@ -299,14 +256,17 @@ void BuildGameScene() {
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
-  Group("SplashBackground", &splash).AddComponent<Image>().color = sv::kSplashColor;
+  auto& splashBackground = Group("SplashBackground", &splash).AddComponent<Image>();
+  splashBackground.color = sv::kSplashColor;
+  splashBackground.raycastTarget = false;  // a picture only: touches reach the game beneath
   Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
 
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
   canvas.AddComponent<platform::Canvas>();
   UI_Manager& ui = BuildInterface(canvas);
-  Shop& shop = BuildShop(canvas);
+  Shop& shop = BuildShop();
+  AddShopButton(*ui.mainMenu, shop);
 
   Object& managers = Node("Managers", nullptr);
   Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
@@ -401,7 +361,13 @@ void BuildGameScene() {
 
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
+  // Last on the canvas, so it stays in view over every screen while a save is failing.
+  Object& saveFailedNotice =
+      Label("SaveFailedNotice", &canvas, {540, 1860, 0}, GameManager::kStorageFullNotice, 40).object();
+  saveFailedNotice.SetActive(false);
+
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
+  gm.saveFailedNotice = &saveFailedNotice;
   gm.scoringSystemRef = &scoring;
   gm.uiManagerRef = &ui;
   gm.levelManagerReference = &levelManager;

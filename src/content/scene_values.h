@@ -1,6 +1,8 @@
 #pragma once
 // Tuning numbers and looks of the game scene. Logic reads fields; these set them.
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "level/color_manager.h"
@@ -32,8 +34,17 @@ inline const platform::Vec4 kSplashColor{0.36f, 0.27f, 0.62f, 1.0f};
 // Player start.
 inline const platform::Vec3 kPlayerStart{0.0f, 1.5f, 0.0f};
 
-// Shop: the next ball costs more with every ball owned.
-inline float BallCost(float unlocked) { return 250.0f + 150.0f * unlocked; }
+// Shop. A level won pays about a hundred coins (medals and pick-ups), so the first balls come
+// every two to four levels; each one owned raises the next price a little more, so the twelfth
+// costs about twenty levels of savings (gift boxes and chests hand out balls in between).
+// Prices are rounded to fifty.
+inline float BallCost(float unlocked) {
+  const float k = std::max(0.0f, unlocked - 1.0f);  // balls bought so far; ball 0 comes free
+  return 50.0f * std::round((200.0f + 100.0f * k + 12.0f * k * k) / 50.0f);
+}
+// The draw: a hop every 0.09 s over the locked balls, about a second and a quarter in all.
+inline constexpr int kShopDrawHops = 14;
+inline constexpr float kShopDrawHopDelay = 0.09f;
 inline float CharacterPercentageIncrease(float unlocked) { return unlocked <= 2 ? 50.0f : 100.0f / (unlocked / 2.0f + 1.0f); }
 
 struct Theme {

@@ -24,6 +24,8 @@ std::map<std::string, MaterialPtr>& Materials() {
     add("water", {0.3f, 0.6f, 0.95f, 1});
     add("danger", {0.9f, 0.2f, 0.25f, 1});
     add("prop", {0.7f, 0.5f, 0.35f, 1});
+    add("pipe", {0.22f, 0.72f, 0.36f, 1});
+    add("pipeRim", {0.13f, 0.5f, 0.24f, 1});
     return m;
   }();
   return materials;

@@ -63,6 +63,10 @@ nlohmann::json DumpState() {
     j["levelCompleted"] = p->levelCompleted;
     j["hasShot"] = p->hasShot;
     j["bobsHit"] = p->bobsHit.size();
+    j["isWarping"] = p->isWarping;
+    j["inPipe"] = p->inPipe;
+    j["waterBounces"] = p->waterBounces;
+    j["obstaclesDestroyed"] = p->obstaclesDestroyed.size();
     // The passer holding (or last holding) the ball, as its place in the level's passers.
     j["currentBob"] = nullptr;
     if (auto* levels = LevelManager::levelManager; levels && levels->level) {

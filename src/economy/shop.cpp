@@ -1,13 +1,18 @@
 #include "economy/shop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "economy/growing_list.h"
 #include "game/game_manager.h"
-#include "game/not_built.h"
+#include "game/ios_haptic_controller.h"
 #include "level/ball_item.h"
+#include "level/level_manager.h"
+#include "platform/core/random.h"
+#include "platform/tween/tween.h"
 #include "player/player.h"
+#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -21,7 +26,25 @@ void ShowUnlockedLook(platform::Object& item) {
   if (item.childCount() > 0) item.child(0)->SetActive(true);
   if (item.childCount() > 1) item.child(1)->SetActive(false);
 }
+
+void PlayPlayerSound(platform::Ref<platform::SoundSource> Player::*source, float pitch) {
+  if (auto* p = Player::player)
+    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, pitch);
+}
+
+void PlayPlayerSound(platform::Ref<platform::SoundSource> Player::*source) {
+  if (auto* p = Player::player)
+    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, s->pitch);
+}
+
+void HeavyImpact() {
+  if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();
+}
 }  // namespace
+
+// =====================================================================================
+// Creation, unlock looks and the selection
+// =====================================================================================
 
 void Shop::OnCreate() {
   shop = this;
@@ -62,28 +85,162 @@ void Shop::SelectBuyBall(int i) { Select(i, false); }
 void Shop::Select(int i, bool withSound) {
   currentBallSelected = ItemAt(ballItems, i);
   currentBallSelectedNumber = i;
-  if (auto* outline = ballSelectedOutline.get())
-    if (auto* item = currentBallSelected.get()) outline->transform().SetPosition(item->transform().position());
-  if (Player::player) {
+  PlaceOutline(currentBallSelected.get());
+  if (auto* p = Player::player) {
     if (withSound) GameManager::PlayClick();
-    NotBuiltYet("Shop.SelectBall ball model swap");
+    p->ShowSelectedBall();  // the ball in the hands changes at once
   }
 }
 
+// The frame rides on the item itself, drawn over its picture, so it follows the grid's layout
+// on every window shape.
+void Shop::PlaceOutline(platform::Object* item) {
+  auto* outline = ballSelectedOutline.get();
+  if (!outline || !item) return;
+  outline->transform().SetParent(&item->transform(), false);
+  outline->transform().SetLocalPosition(platform::Vec3(0.0f));
+}
+
+void Shop::ShowBallsUnlockedAmount() {
+  if (auto* t = ballsUnlockedAmountText.get()) t->text = std::to_string(ballsUnlockedAmount) + " / 12";
+}
+
+// =====================================================================================
+// The screen
+// =====================================================================================
+
+void Shop::OpenShop() {
+  if (!canSelectInShop) return;
+  GameManager::PlayClick();
+  if (ballsUnlockedAmount == kBallCount)
+    if (auto* b = unlockBallButton.get()) b->object().SetActive(false);
+  SetCost();
+  if (auto* t = charactersUnlockedAmountText.get()) t->text = std::to_string(charactersUnlockedAmount / 2) + " / 12";
+  platform::SetActive(shopScreen, true);
+  if (charactersUnlockedAmount >= 2)
+    for (int i = 0; i < charactersUnlockedAmount / 2; ++i) UnlockCharacterItem(i);
+}
+
+void Shop::CloseShop() {
+  if (!canSelectInShop) return;
+  GameManager::PlayClick();
+  platform::SetActive(shopScreen, false);
+}
+
+void Shop::OpenBallsScreen() { ShowTab(true); }
+void Shop::OpenCharacterScreen() { ShowTab(false); }
+
+void Shop::ShowTab(bool balls) {
+  if (!canSelectInShop) return;
+  GameManager::PlayClick();
+  platform::SetActive(shopScreenBalls, balls);
+  platform::SetActive(shopScreenCharacters, !balls);
+  if (auto* tab = ballsTab.get()) tab->sprite = balls ? tabOn : tabOff;
+  if (auto* tab = charactersTab.get()) tab->sprite = balls ? tabOff : tabOn;
+}
+
+// =====================================================================================
+// Price and badges
+// =====================================================================================
+
+// Never below zero: a price is what a purchase takes from the balance.
+int Shop::CostAt(int unlocked) const {
+  const float cost = ballUnlockCostCurve ? ballUnlockCostCurve(static_cast<float>(unlocked)) : 0.0f;
+  return std::max(0, static_cast<int>(std::trunc(cost)));
+}
+
 void Shop::SetCost() {
-  const float cost = ballUnlockCostCurve ? ballUnlockCostCurve(static_cast<float>(ballsUnlockedAmount)) : 0.0f;
-  ballCost = static_cast<int>(std::trunc(cost));
+  ballCost = CostAt(ballsUnlockedAmount);
   if (auto* t = ballUnlockCostText.get()) t->text = std::to_string(ballCost);
 }
 
 void Shop::EnableNotifications() {
-  for (auto& n : shopNotifications)
-    if (auto* o = n.get()) o->SetActive(true);
+  for (auto& n : shopNotifications) platform::SetActive(n, true);
 }
 
 void Shop::DisableNotifications() {
-  for (auto& n : shopNotifications)
-    if (auto* o = n.get()) o->SetActive(false);
+  for (auto& n : shopNotifications) platform::SetActive(n, false);
+}
+
+// =====================================================================================
+// The purchase draw
+// =====================================================================================
+
+void Shop::BuyBall() {
+  GameManager::PlayClick();
+  if (!canSelectInShop) return;  // a tap during the draw: the draw already running decides
+  const auto* levels = LevelManager::levelManager;
+  const bool anyLocked = std::find(unlockedBalls.values.begin(), unlockedBalls.values.end(), false) != unlockedBalls.values.end();
+  if (levels && levels->coinAmount >= ballCost && ballsUnlockedAmount <= kBallCount - 1 && anyLocked) {
+    StartRoutine(RandomizeBallSelect());
+    return;
+  }
+  RefusePurchase();
+}
+
+// A short sideways shake of the purchase button and a dull knock: not enough coins.
+void Shop::RefusePurchase() {
+  PlayPlayerSound(&Player::sfx_block);
+  auto* button = unlockBallButton.get();
+  if (!button) return;
+  platform::Transform& t = button->transform();
+  platform::Tweens::Kill(t);
+  const platform::Vec3 rest = t.localPosition();
+  platform::Ref<Button> held = button;
+  platform::Tweens::Float(
+      *button, [] { return 0.0f; },
+      [held, rest](float k) {
+        if (!held) return;
+        const float swing = std::sin(k * 3.14159265f * 6.0f) * (1.0f - k) * 24.0f;
+        held->transform().SetLocalPosition(rest + platform::Vec3(swing, 0, 0));
+      },
+      1.0f, 0.4f)
+      .SetUpdateRealtime();
+}
+
+platform::Routine Shop::RandomizeBallSelect() {
+  canSelectInShop = false;
+  std::vector<platform::Ref<platform::Object>> pool;
+  for (std::size_t i = 0; i < ballItems.size(); ++i)
+    if (!ListGet(unlockedBalls, i)) pool.push_back(ballItems[i]);
+  auto* levels = LevelManager::levelManager;
+  if (pool.empty() || !levels) {  // nothing left to draw: refused before any coin is taken
+    canSelectInShop = true;
+    co_return;
+  }
+
+  levels->coinAmount -= ballCost;
+  // Coins picked up in the level being played are saved only once it is won; what is spent
+  // beyond the saved coins comes out of those, so the saved balance never goes below zero.
+  const int banked = levels->coinAmount + ballCost - levels->coinsAmountCollectedInLevel;
+  if (ballCost > banked) levels->coinsAmountCollectedInLevel -= ballCost - std::max(0, banked);
+  if (auto* ui = UI_Manager::uiManager)
+    if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(levels->coinAmount);
+
+  ballsUnlockedAmount += 1;
+  SetCost();  // the next price shows at once, before the draw ends
+
+  platform::Ref<platform::Object> winner;
+  for (int hop = 0; hop < std::max(1, randomIterations); ++hop) {
+    PlayPlayerSound(&Player::sfx_ballCatch, platform::Random::Range(0.9f, 1.1f));
+    HeavyImpact();
+    winner = pool[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(pool.size())))];
+    PlaceOutline(winner.get());
+    co_await platform::Wait(iterationDelayTime);
+  }
+
+  HeavyImpact();
+  PlayPlayerSound(&Player::sfx_UI_Reward);
+  const auto* marker = winner ? winner->GetComponent<Ball_Item>() : nullptr;
+  const int won = marker ? marker->itemNumber : -1;
+  UnlockBallItem(won);
+  SelectBuyBall(won);
+  ShowBallsUnlockedAmount();
+  if (auto* gm = GameManager::gameManager) gm->Save(false);
+  if (LevelManager::levelManager && LevelManager::levelManager->coinAmount < ballCost) DisableNotifications();
+
+  co_await platform::Wait(0.5f);
+  canSelectInShop = true;
 }
 
 }  // namespace game

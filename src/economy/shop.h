@@ -1,6 +1,7 @@
 #pragma once
-// The store of cosmetic unlocks, as far as start-up and the save file reach it now: the unlock
-// lists, the selected ball, the ball price and the affordability badges.
+// The store of cosmetic unlocks: which balls and characters are unlocked, the ball the player
+// throws, the price of the next ball, and the shop screen with its balls and characters tabs.
+// Balls are bought by a short draw over the still-locked ones; characters are only shown.
 
 #include <functional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -18,6 +20,7 @@ using Curve = std::function<float(float)>;
 class Shop : public platform::Component {
  public:
   static inline Shop* shop = nullptr;
+  static constexpr int kBallCount = 12;
 
   platform::Ref<Button> unlockBallButton;
   platform::Ref<Button> buyCoinsButton;
@@ -54,12 +57,25 @@ class Shop : public platform::Component {
   void UnlockCharacterItem(int itemNumber);
   void SelectBall(int itemNumber);
   void SelectBuyBall(int itemNumber);
+  void OpenShop();
+  void CloseShop();
+  void OpenBallsScreen();
+  void OpenCharacterScreen();
   void SetCost();
   void EnableNotifications();
   void DisableNotifications();
+  void BuyBall();
+  platform::Routine RandomizeBallSelect();
+
+  // Puts the highlight frame on a ball item (the selection, or a candidate of the draw).
+  void PlaceOutline(platform::Object* item);
+  void ShowBallsUnlockedAmount();
 
  private:
   void Select(int itemNumber, bool withSound);
+  void RefusePurchase();
+  void ShowTab(bool balls);
+  int CostAt(int unlocked) const;
 };
 
 }  // namespace game

@@ -57,6 +57,8 @@ class GameManager : public platform::Component {
   platform::Ref<platform::Object> powerUpButton;
   bool doubleCoinsGiven = false;
   bool skinGiven = false;
+  // A plain text shown while the last save failed (and until one succeeds).
+  platform::Ref<platform::Object> saveFailedNotice;
 
   float GameTime() const { return gameTime; }
   int RunsPlayed() const { return runsPlayed; }
@@ -90,6 +92,10 @@ class GameManager : public platform::Component {
   void Delete();
   // The record Save would write now; also what a state dump reports.
   GameData MakeRecord(bool levelCompleted) const;
+  // True while progress lives only in memory because the last save failed.
+  static bool SaveIsPending();
+  static constexpr const char* kStorageFullNotice = "Progress could not be saved: storage is full";
+  static constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 
   // The one way to play a sound: nothing plays, and the pitch stays, while sound is off.
   static void PlaySound(platform::SoundSource* source, float pitch);
@@ -104,6 +110,7 @@ class GameManager : public platform::Component {
   bool levelAdvanceStarted_ = false;  // the scene reloads once, however many next buttons are pressed
   void DrawAdGroup();
   void ApplyAdGroup();
+  void ShowSaveNotice();
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // GameManager: the save file. The whole record is rewritten at fixed moments and read back
 // once at every scene load.
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "economy/shop.h"
@@ -16,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/graphic.h"
 #include "platform/sdk/analytics.h"
 #include "services/ga_manager.h"
 #include "ui/chest_screen.h"
@@ -26,7 +29,31 @@ namespace game {
 namespace {
 constexpr const char* kLevel1Ads = "Level1_Ads";
 constexpr const char* kLevel3Ads = "Level3_Ads";
-constexpr int kBallCount = 12;
+
+// A record whose save failed. It outlives the scene reload, so the next level starts from it
+// instead of the older file, and it is written again at the next chance.
+struct UnsavedRecord {
+  std::filesystem::path path;
+  GameData record;
+  bool storageFull = false;
+};
+std::optional<UnsavedRecord>& Unsaved() {
+  static std::optional<UnsavedRecord> unsaved;
+  return unsaved;
+}
+
+// Saves, or keeps the record in memory when the save fails; true when it landed.
+bool SaveOrKeep(const std::filesystem::path& path, const GameData& record) {
+  auto result = SaveRecord(path, record);
+  if (result) {
+    if (Unsaved()) platform::Log::Info("save: progress written again after a failed save");
+    Unsaved().reset();
+    return true;
+  }
+  const bool full = result.errorNumber == ENOSPC || result.errorNumber == EDQUOT;
+  Unsaved() = UnsavedRecord{path, record, full};
+  return false;
+}
 
 }  // namespace
 
@@ -78,7 +105,21 @@ GameData GameManager::MakeRecord(bool levelCompleted) const {
   return d;
 }
 
-void GameManager::Save(bool levelCompleted) { SaveRecord(GameSavePath(), MakeRecord(levelCompleted)); }
+void GameManager::Save(bool levelCompleted) {
+  SaveOrKeep(GameSavePath(), MakeRecord(levelCompleted));
+  ShowSaveNotice();
+}
+
+bool GameManager::SaveIsPending() { return Unsaved().has_value(); }
+
+void GameManager::ShowSaveNotice() {
+  const auto& unsaved = Unsaved();
+  SetActive(saveFailedNotice, unsaved.has_value());
+  if (!unsaved) return;
+  if (auto* notice = saveFailedNotice.get())
+    if (auto* text = notice->GetComponent<platform::Text>())
+      text->text = unsaved->storageFull ? kStorageFullNotice : kSaveFailedNotice;
+}
 
 void GameManager::DrawAdGroup() {
   const auto* ga = GA_Manager::gA_Manager;
@@ -104,8 +145,20 @@ void GameManager::ApplyAdGroup() {
 }
 
 void GameManager::Load() {
-  // An unreadable file is moved aside by LoadRecord and the game starts as on a first run.
-  auto outcome = LoadRecord<GameData>(GameSavePath());
+  // Progress that could not be saved is newer than the file: play on from it and try the save
+  // again now. An unreadable file is moved aside by LoadRecord and the game starts as on a
+  // first run.
+  const auto path = GameSavePath();
+  if (Unsaved() && Unsaved()->path != path) Unsaved().reset();  // another data folder
+  LoadOutcome<GameData> outcome;
+  if (Unsaved()) {
+    outcome.status = LoadStatus::Loaded;
+    outcome.record = Unsaved()->record;
+    SaveOrKeep(path, outcome.record);
+  } else {
+    outcome = LoadRecord<GameData>(path);
+  }
+  ShowSaveNotice();
   if (outcome.status != LoadStatus::Loaded) {
     DrawAdGroup();
     ApplyAdGroup();
@@ -164,13 +217,14 @@ void GameManager::Load() {
     if (selected >= 0 && static_cast<std::size_t>(selected) < shop->ballItems.size()) {
       shop->currentBallSelectedNumber = selected;
       shop->currentBallSelected = shop->ballItems[static_cast<std::size_t>(selected)];
-      if (auto* outline = shop->ballSelectedOutline.get())
-        if (auto* item = shop->currentBallSelected.get()) outline->transform().SetPosition(item->transform().position());
+      shop->PlaceOutline(shop->currentBallSelected.get());
     } else {
       platform::Log::Warn("save: selected ball " + std::to_string(selected) + " is not a ball item; keeping ball 0");
     }
     const auto& balls = shop->unlockedBalls.values;
     const auto& characters = shop->unlockedCharacters.values;
+    // Rebuilt from the flags, so the count always says how many balls are unlocked.
+    shop->ballsUnlockedAmount = 0;
     for (std::size_t i = 0; i < balls.size(); ++i) {
       if (balls[i]) {
         shop->UnlockBallItem(static_cast<int>(i));
@@ -178,12 +232,12 @@ void GameManager::Load() {
       }
       if (i < characters.size() && characters[i]) shop->UnlockCharacterItem(static_cast<int>(i));
     }
-    if (auto* t = shop->ballsUnlockedAmountText.get()) t->text = std::to_string(shop->ballsUnlockedAmount) + " / 12";
+    shop->ShowBallsUnlockedAmount();
     shop->SetCost();
     if (levels && levels->coinAmount >= shop->ballCost) shop->EnableNotifications();
     shop->charactersUnlockedAmount =
         d.savedCurrentCharacterUnlockedAmount == 0 ? 2 : d.savedCurrentCharacterUnlockedAmount;
-    if (shop->ballsUnlockedAmount == kBallCount) shop->DisableNotifications();
+    if (shop->ballsUnlockedAmount == Shop::kBallCount) shop->DisableNotifications();
   }
 
   if (ui) {
@@ -220,7 +274,8 @@ void GameManager::Load() {
 void GameManager::Delete() {
   // The previous copy goes too, or the next load would bring the progress back.
   const auto path = GameSavePath();
-  if (!RecordExists(path)) return;
+  if (!RecordExists(path) && !Unsaved()) return;
+  Unsaved().reset();
   if (!DeleteRecord(path)) return;
   platform::LoadScene(0);
 }

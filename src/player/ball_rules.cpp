@@ -102,7 +102,8 @@ Ending WatchRest(const BallBody& ball, float dt, const RestWatch& w, float& deat
   const bool still = glm::length(v) < kStillSpeed;
   if (still) {
     timers.still += dt;
-    if (timers.still >= kStillSecondsMax) return Ending::Still;
+    if (timers.still >= kStillSecondsMax)
+      return ball.Raycast(at, Vec3(0, -1, 0), 2.0f, ~0u) ? Ending::Still : Ending::Wedged;
   }
   const bool slow = std::fabs(v.x) < 1.7f || (std::fabs(v.y) < 1.4f && std::fabs(v.x) < 5.0f);
   if (!slow || w.bounces < 3) return Ending::None;

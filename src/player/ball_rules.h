@@ -95,7 +95,10 @@ struct RestTimers {
   float still = 0;
   float flight = 0;
 };
-enum class Ending : uint8_t { None, Rested, Still, FellOut, TooLong };
+// Rested: the stuck-ball rule. Still: at a standstill on something. Wedged: at a standstill with
+// no floor under it. Wedged, FellOut and TooLong are faults of the level the ball is in.
+enum class Ending : uint8_t { None, Rested, Still, Wedged, FellOut, TooLong };
+inline bool IsLevelFault(Ending e) { return e == Ending::Wedged || e == Ending::FellOut || e == Ending::TooLong; }
 Ending WatchRest(const BallBody& ball, float dt, const RestWatch& watch, float& deathTimer, RestTimers& timers);
 
 }  // namespace ball_rules

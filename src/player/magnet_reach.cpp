@@ -12,4 +12,8 @@ void MagnetReach::OnTriggerEnter(platform::Collider& other) {
   p->MagnetPickup(other.object());
 }
 
+void MagnetReach::OnFrame() {
+  if (auto* group = transform().parent()) group->SetRotation(platform::kIdentityRotation);
+}
+
 }  // namespace game

@@ -48,14 +48,16 @@ std::string WriteWallLevel() {
          {"position", {20, 3.5f, 0}},
          {"children",
           {{{"name", "Net"}, {"tag", "Goal"},
-            {"collider", {{"kind", "box"}, {"size", {1.6f, 0.6f, 1.6f}}, {"trigger", true}}}},
+            {"collider", {{"kind", "box"}, {"size", {1.6f, 0.6f, 1.6f}}, {"trigger", true}}},
+            {"children", {Box("Floor", "GoodBox", {0, -0.3f, 0}, {1.6f, 0.1f, 1.6f})}}},
            Box("GoalPost", "Untagged", {0, -2.5f, 0}, {0.4f, 5, 0.4f})}}},
         {{"name", "Props"},
          {"children",
           {Box("Wall", "Platform", {7, (kWallTop - 3) / 2, 0}, {0.6f, kWallTop + 3, 2}),
            Box("Block", "Platform", {3.5f, 0.75f, 0}, {2, 0.5f, 2.6f}),
            Box("Trampoline", "Trampoline", {3.5f, 1.15f, 0}, {1.6f, 0.3f, 1.6f}, true),
-           Box("Ground", "Death", {12, -3, 0}, {60, 1, 8}, true)}}}}}};
+           Box("Ground", "Death", {12, -3, 0}, {60, 1, 8}, true),
+           Box("End", "DeathEnd", {12, -8, 0}, {90, 2, 9}, true)}}}}}};
   const auto path = std::filesystem::temp_directory_path() / "quintaro-wall-fixture.json";
   std::ofstream(path) << level.dump();
   return path.string();

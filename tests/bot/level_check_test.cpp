@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "bot/level_check.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 
 namespace {
@@ -84,6 +90,30 @@ TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   int played = 0;
   for (const auto& row : result.rows) played += row.played && row.what.find(".json") != std::string::npos;
   EXPECT_GE(played, 27) << "20 stage and 7 daily gift levels";
+}
+
+// A level with a gap between a passer's stand and the floor, narrower than the ball: the ball
+// that drops in rests over nothing, where the stuck-ball rule finds no floor. The check finds it.
+TEST(LevelCheck, FindsWhereABallWedges) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quintaro-wedge-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  json level = json::parse(platform::ReadFile(platform::Paths::AssetPath() + "/levels/test_course.json").value());
+  // The first passer's stand spans x -1.1 to 1.1 at y 0.5 - 0.8: a floor 0.4 beyond it, as high.
+  level["children"][2]["children"].push_back(
+      {{"name", "Floor"}, {"tag", "Platform"}, {"position", {5.5, -0.3, 0}},
+       {"collider", {{"kind", "box"}, {"size", {8, 0.5, 2.2}}, {"trigger", false}}}});
+  std::ofstream(folder / "wedge.json") << level.dump();
+  std::ofstream(folder / "levels.json") << R"({"stageLevels": ["wedge.json"]})";
+  bot::LevelCheckOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = folder.string();
+  o.seeds = 0;
+  o.jobs = 4;
+  const auto result = bot::RunLevelCheck(o);
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(result.ok);
+  ASSERT_FALSE(result.rows.empty());
+  EXPECT_NE(result.rows[0].problem.find("wedged"), std::string::npos) << result.Table();
 }
 
 }  // namespace

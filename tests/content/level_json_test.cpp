@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "content/level_json.h"
@@ -134,6 +136,10 @@ TEST(LevelFiles, BadFilesAreRefusedWithAReason) {
       {deep, "nested deeper"},
       {wide, "more than 4096 objects"},
       {std::string(2 << 20, ' '), "over"},
+      {R"({"layer": 4294967296})", "whole number of 32 bits"},
+      {R"({"components": [{"type": "TheLevel", "medalGoalAmounts": [4294967299, 2, 1]}]})", "whole numbers"},
+      {R"({"body": {"mass": 1e300}})", "mass must be a number up to 1e6"},
+      {R"({"position": [0, 1e39, 0]})", "position must hold numbers up to 1e6"},
   };
   for (const Case& c : cases) {
     auto result = game::ParseLevelTemplate(c.text);
@@ -142,17 +148,40 @@ TEST(LevelFiles, BadFilesAreRefusedWithAReason) {
   }
 }
 
+// A stage level a player can finish: a first passer with the ball, another passer, the goal,
+// an end zone under it all.
+const char* kSoundStage = R"({"name": "OK",
+    "components": [{"type": "TheLevel", "medalGoalAmounts": [4, 3, 2]}],
+    "children": [
+      {"name": "Passers", "children": [
+        {"name": "Bob0", "tag": "Bob", "components": [{"type": "Bob", "firstBob": true, "hasBall": true}]},
+        {"name": "Bob1", "tag": "Bob", "position": [3, 0, 0], "components": [{"type": "Bob"}]}]},
+      {"name": "Goal", "position": [6, 0, 0], "children": [
+        {"name": "Net", "tag": "Goal", "collider": {"kind": "box", "size": [1, 1, 1], "trigger": true},
+         "children": [{"name": "Floor", "tag": "GoodBox", "collider": {"kind": "box", "size": [1, 0.1, 1]}}]}]},
+      {"name": "Props", "children": [
+        {"name": "End", "tag": "DeathEnd", "collider": {"kind": "box", "size": [90, 2, 9], "trigger": true}}]}]})";
+
+// Well-formed files that cannot be played (nothing in them, no passers, no goal) are refused
+// with the bad ones; the good ones stay.
 TEST(LevelFiles, AManifestWithBadEntriesKeepsTheGoodOnes) {
   platform::TestApp app([] {});
   const std::string dir = app.dataDir();
   ASSERT_TRUE(platform::WriteFileAtomic(dir + "/levels.json",
-                                        std::string(R"({"stageLevels": ["ok.json", "../escape.json", "bad.json", 3]})")));
-  ASSERT_TRUE(platform::WriteFileAtomic(dir + "/ok.json", std::string(R"({"name": "OK"})")));
+                                        std::string(R"({"stageLevels": ["ok.json", "../escape.json", "bad.json", 3,
+                                                       "empty.json", "nopassers.json"]})")));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir + "/ok.json", std::string(kSoundStage)));
   ASSERT_TRUE(platform::WriteFileAtomic(dir + "/bad.json", std::string(R"({"layer": -1})")));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir + "/empty.json", std::string("{}")));
+  auto noPassers = nlohmann::json::parse(kSoundStage);
+  noPassers["children"][0]["children"] = nlohmann::json::array();
+  ASSERT_TRUE(platform::WriteFileAtomic(dir + "/nopassers.json", noPassers.dump()));
   const auto lib = game::LevelLibrary::Load(dir);
   ASSERT_EQ(lib.stageLevels.size(), 1u);
   EXPECT_EQ(lib.stageLevels[0]->name, "OK");
-  EXPECT_EQ(lib.errors.size(), 3u);
+  ASSERT_EQ(lib.errors.size(), 5u);
+  EXPECT_NE(lib.errors[3].find("needs child 0 (the passers)"), std::string::npos) << lib.errors[3];
+  EXPECT_NE(lib.errors[4].find("needs at least one passer"), std::string::npos) << lib.errors[4];
 }
 
 }  // namespace

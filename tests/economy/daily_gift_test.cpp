@@ -108,7 +108,13 @@ TEST(DailyGift, TheSeventhGiftIsTheCoinBallAndMarksEveryDayThenFiringsGiveNothin
   EXPECT_EQ(daily->powerUpText->object().GetComponent<game::LocalizedText>()->key, "daily_coinball");
   EXPECT_EQ(daily->videoPlayer->player().source(), "clips/coin.mp4");
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(DayMarked(i)) << "day " << i + 1;
-  EXPECT_EQ(daily->currentDaySelect->transform().position(), daily->daysGroup->child(6)->transform().position());
+  // The select sits on the seventh day, where the player sees it.
+  scene.Step(30);  // the panel has popped in
+  const auto centre = [](platform::Object* o) { return o->GetComponent<platform::RectTransform>()->ScreenRect().center(); };
+  const platform::Vec2 select = centre(daily->currentDaySelect.get()), day7 = centre(daily->daysGroup->child(6));
+  EXPECT_NEAR(select.x, day7.x, 1.0f);
+  EXPECT_NEAR(select.y, day7.y, 1.0f);
+  EXPECT_GT(day7.x, centre(daily->daysGroup->child(5)).x + 50);
 
   const std::string afterSeventh = TimerFile(scene);
   RestartAt(scene, hours(48));
@@ -143,6 +149,13 @@ TEST(DailyGift, LevelThreeGivesTheFireBallAndTheClaimButtonTurnsItOn) {
   ASSERT_TRUE(ScreenShown());
 
   scene.app().StepSeconds(1.6);  // the splash takes every touch while it is up
+  // Every text on the screen is filled from its key once the screen shows.
+  auto& engine = platform::Engine::Current();
+  auto* title = engine.FindObject("DailyPowerUpScreenTitleText");
+  auto* claimLabel = engine.FindObject("DailyClaimButton")->GetComponent<platform::Button>()->label();
+  ASSERT_TRUE(title && claimLabel);
+  EXPECT_EQ(title->GetComponent<platform::Text>()->text, "New power-up!");
+  EXPECT_EQ(claimLabel->text, "Claim");
   // The screen takes the touches behind it: a throwing drag over it throws nothing.
   scene.app().Drag({200, 1700}, {500, 1850}, 20);
   scene.Step(5);

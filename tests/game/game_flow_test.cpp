@@ -12,6 +12,7 @@
 #include "level/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui_query.h"
 #include "player/player.h"
 #include "ui/ui_manager.h"
 
@@ -108,6 +109,18 @@ TEST(GameFlow, DyingKeepsPowerUpsOnlyInTheDailyGiftLevel) {
     EXPECT_FALSE(gm->hasPowerUp);
     EXPECT_TRUE(gm->powerUpButton->activeSelf());
   }
+}
+
+// The splash is only a picture: the first touch after launch reaches the menu beneath and sends
+// the splash away, rather than waiting for it to go.
+TEST(GameFlow, ATapAtLaunchReachesTheMenuThroughTheSplash) {
+  GameScene scene;
+  platform::Ref<platform::Object> splash = GameManager::gameManager->splashScreen;
+  ASSERT_TRUE(splash && splash->activeSelf());
+  ASSERT_TRUE(scene.app().TapControl("SettingsButton"));
+  scene.Step(2);
+  EXPECT_FALSE(splash->activeSelf());
+  EXPECT_TRUE(platform::ui::TapPoint("CheatButton").has_value()) << "the settings screen opened";
 }
 
 TEST(GameFlow, NextLevelSavesAdvancesAndRebuildsTheScene) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
@@ -17,6 +18,8 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/ui/graphic.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -281,6 +284,39 @@ TEST(SaveLoad, ExtremeSavedValuesAreClampedAndALevelIsBuilt) {
   EXPECT_EQ(LevelManager::levelManager->currentLevel, 2);
   EXPECT_GT(LevelManager::levelManager->uiLevel, 0);
   EXPECT_GT(GameManager::gameManager->runsPlayed, 0);
+}
+
+// A full disk: every save fails, yet the progress carries on from level to level in memory
+// (the scene reload does not fall back to the old file), the notice stays on screen, and the
+// first save once space returns writes it all and takes the notice away.
+TEST(SaveLoad, OnAFullDiskProgressCarriesOnAndIsSavedOnceSpaceReturns) {
+  GameScene scene;
+  auto notice = [] {
+    auto* o = GameManager::gameManager->saveFailedNotice.get();
+    auto* text = o ? o->GetComponent<platform::Text>() : nullptr;
+    return o && o->activeInHierarchy() && text ? text->text : std::string();
+  };
+  auto winLevel = [&] {
+    GameManager::gameManager->StartGame();
+    GameManager::gameManager->NextLevel(true);
+    scene.Step(2);
+  };
+  EXPECT_EQ(notice(), "");
+  platform::SetWriteFailureForTests(ENOSPC);
+  winLevel();
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 2);
+  EXPECT_EQ(notice(), "Progress could not be saved: storage is full");
+  winLevel();
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 3);
+  EXPECT_EQ(notice(), "Progress could not be saved: storage is full");
+  EXPECT_FALSE(scene.saveExists());
+
+  platform::SetWriteFailureForTests(0);
+  winLevel();
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 4);
+  EXPECT_EQ(notice(), "");
+  EXPECT_EQ(scene.ReadSave().savedCurrentLevel, 4);
+  EXPECT_FALSE(GameManager::SaveIsPending());
 }
 
 }  // namespace

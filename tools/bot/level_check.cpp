@@ -16,7 +16,6 @@
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/storage/atomic_file.h"
-#include "player/contact_tags.h"
 
 extern char** environ;
 
@@ -25,111 +24,6 @@ namespace bot {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// =====================================================================================
-// Structure
-// =====================================================================================
-
-struct Checker {
-  std::vector<std::string> problems;
-  void Fail(const std::string& path, const std::string& why) { problems.push_back(path + ": " + why); }
-
-  static bool HasComponent(const json& node, const char* type) {
-    if (!node.contains("components") || !node["components"].is_array()) return false;
-    for (const auto& c : node["components"])
-      if (c.is_object() && c.value("type", "") == type) return true;
-    return false;
-  }
-  static const json* Component(const json& node, const char* type) {
-    if (!node.contains("components") || !node["components"].is_array()) return nullptr;
-    for (const auto& c : node["components"])
-      if (c.is_object() && c.value("type", "") == type) return &c;
-    return nullptr;
-  }
-  const json* Child(const json& node, const std::string& path, std::size_t i, const char* what) {
-    if (!node.contains("children") || !node["children"].is_array() || node["children"].size() <= i) {
-      Fail(path, std::string("needs child ") + std::to_string(i) + " (" + what + ")");
-      return nullptr;
-    }
-    return &node["children"][i];
-  }
-  static std::string ChildPath(const std::string& path, std::size_t i) {
-    return path + ".children[" + std::to_string(i) + "]";
-  }
-
-  static bool IsTrigger(const json& node) {
-    return node.contains("collider") && node["collider"].is_object() && node["collider"].value("trigger", false);
-  }
-  static const json* FirstChild(const json& node) {
-    if (!node.contains("children") || !node["children"].is_array() || node["children"].empty()) return nullptr;
-    return &node["children"][0];
-  }
-
-  // Tags the game reads by name, on every node of the tree; `parent` is the node above, if any.
-  void Tags(const json& node, const std::string& path, const json* parent = nullptr) {
-    namespace t = game::tags;
-    const std::string tag = node.is_object() ? node.value("tag", "") : "";
-    if (tag == t::kDeathEnd) ++endZones;
-    if (HasComponent(node, "Bob") && tag != t::kBob) Fail(path, "a passer must be tagged Bob");
-    if ((tag == t::kGoal || tag == t::kDeath || tag == t::kDeathEnd || tag == t::kCoin || tag == t::kWind ||
-         tag == t::kRing || tag == t::kPipe) &&
-        !node.contains("collider"))
-      Fail(path, "tagged " + tag + " but has no collider to be touched by");
-    if (tag == t::kGoal && node.contains("collider") && !IsTrigger(node)) Fail(path, "the goal's net must be a trigger");
-    if (tag == "CoinRing") Fail(path, "a ring's trigger is tagged Ring, on a child of the CoinRing");
-    if (tag == t::kRing && !(parent && HasComponent(*parent, "CoinRing")))
-      Fail(path, "a Ring trigger's parent carries the CoinRing");
-    if (tag == t::kPipe) {
-      const json* points = FirstChild(node);
-      if (!IsTrigger(node)) Fail(path, "a pipe's mouth must be a trigger");
-      if (!points || !FirstChild(*points)) Fail(path, "a pipe's child 0 holds its path points");
-    }
-    if (node.contains("children") && node["children"].is_array())
-      for (std::size_t i = 0; i < node["children"].size(); ++i) Tags(node["children"][i], ChildPath(path, i), &node);
-  }
-  int endZones = 0;
-
-  void Passers(const json& group, const std::string& path, bool needsFirst) {
-    int first = 0, count = 0;
-    if (group.contains("children") && group["children"].is_array())
-      for (std::size_t i = 0; i < group["children"].size(); ++i) {
-        const auto* bob = Component(group["children"][i], "Bob");
-        if (!bob) {
-          Fail(ChildPath(path, i), "the passers group holds only passers");
-          continue;
-        }
-        ++count;
-        if (bob->value("firstBob", false)) {
-          ++first;
-          if (!bob->value("hasBall", false)) Fail(ChildPath(path, i), "the first passer starts with the ball");
-        }
-      }
-    if (count == 0) Fail(path, "needs at least one passer");
-    if (needsFirst && first != 1) Fail(path, "needs exactly one first passer, has " + std::to_string(first));
-  }
-
-  void Goal(const json& goal, const std::string& path) {
-    const json* net = Child(goal, path, 0, "the net");
-    if (net && net->value("tag", "") != game::tags::kGoal) Fail(ChildPath(path, 0), "the net must be tagged Goal");
-    // The goal box keeps a scored ball in the net and shows the flag again.
-    bool box = false;
-    if (net && net->contains("children") && (*net)["children"].is_array())
-      for (const auto& c : (*net)["children"]) box |= c.is_object() && c.value("tag", "") == game::tags::kGoodBox;
-    if (net && !box) Fail(ChildPath(path, 0), "the net needs its goal box (tag GoodBox)");
-  }
-
-  void Medals(const json& root) {
-    const json* level = Component(root, "TheLevel");
-    if (!level) return Fail("$", "needs a TheLevel component");
-    const auto& m = level->contains("medalGoalAmounts") ? (*level)["medalGoalAmounts"] : json();
-    if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
-        !m[2].is_number_integer())
-      return Fail("$.components", "medalGoalAmounts needs three whole numbers");
-    const int bronze = m[0], silver = m[1], gold = m[2];
-    if (!(gold >= 1 && silver >= gold && bronze >= silver))
-      Fail("$.components", "medal goals must read bronze >= silver >= gold >= 1");
-  }
-};
 
 // =====================================================================================
 // Running a game
@@ -156,9 +50,11 @@ int Run(const std::vector<std::string>& argv) {
 struct Game {
   std::string what;
   std::string levelFile;    // played as the only stage level
-  int savedLevel = 0;       // else from a save at this level with these power-ups
+  int savedLevel = 0;       // from a save at this level with these power-ups
   int powerUps = 0;
   uint64_t seed = 1;
+  bool powerUpOn = false;   // the save holds a power-up bought for this level
+  bool probe = false;       // sweep simulated throws for soft locks too
 };
 
 LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
@@ -169,12 +65,13 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
-  if (g.savedLevel > 0) {
+  if (g.savedLevel > 0 || g.powerUpOn) {
     game::GameData d;
     d.savedCurrentLevel = g.savedLevel;
     d.savedActualCurrentLevel = g.savedLevel - 1;
     d.savedUILevel = g.savedLevel;
     d.savedPowerUpsUnlocked = g.powerUps;
+    d.savedHasPowerUp = g.powerUpOn;
     d.savedAbGroupAdsName = "Level1_Ads";
     d.timesSaved = 1;
     d.savedHasRated = true;  // the rating prompt belongs to a first few levels, not to this check
@@ -184,6 +81,7 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
   std::vector<std::string> argv{o.executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
                                 "--data-dir", dir.string(), "--autoplay-report", report};
   if (!g.levelFile.empty()) argv.insert(argv.end(), {"--level", g.levelFile});
+  if (g.probe) argv.push_back("--probe-rests");
   const int code = Run(argv);
   const auto text = platform::ReadFile(report);
   const json all = text ? json::parse(*text, nullptr, false) : json();
@@ -211,35 +109,6 @@ std::vector<LevelCheckRow> PlayAll(const std::vector<Game>& games, const LevelCh
 }
 }  // namespace
 
-std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) {
-  Checker c;
-  if (!level.is_object()) return {"$: a level is one JSON object"};
-  c.Tags(level, "$");
-  // A ball that leaves the level must end somewhere, or it falls for ever.
-  if (c.endZones == 0) c.Fail("$", "needs an end zone (tag DeathEnd) under the level");
-  switch (kind) {
-    case LevelKind::Stage:
-    case LevelKind::Daily:
-      c.Medals(level);
-      if (auto* p = c.Child(level, "$", 0, "the passers")) c.Passers(*p, "$.children[0]", true);
-      if (auto* g = c.Child(level, "$", 1, "the goal")) c.Goal(*g, "$.children[1]");
-      break;
-    case LevelKind::ProceduralStart:
-      c.Child(level, "$", 0, "the exit point");
-      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
-      if (auto* g = c.Child(level, "$", 2, "the goal")) c.Goal(*g, "$.children[2]");
-      break;
-    case LevelKind::Chunk:
-      if (auto* e = c.Child(level, "$", 0, "the exit point")) {
-        const auto& pos = e->contains("position") ? (*e)["position"] : json();
-        if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<float>() <= 0)
-          c.Fail("$.children[0]", "the exit point must lie ahead of the chunk's start");
-      }
-      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
-      break;
-  }
-  return c.problems;
-}
 
 LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
   LevelCheckResult result;
@@ -260,23 +129,25 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
     return out;
   };
   auto check = [&](const std::string& name, LevelKind kind) {
-    const std::string path = o.levelFolder + "/" + name;
-    const auto loaded = game::LoadLevelTemplate(path);
-    std::vector<std::string> problems;
-    if (!loaded.tmpl) problems.push_back(loaded.error);
-    if (const auto text = platform::ReadFile(path)) {
-      for (auto& p : CheckLevelStructure(json::parse(*text, nullptr, false), kind)) problems.push_back(std::move(p));
-    }
-    std::string joined;
-    for (const auto& p : problems) joined += (joined.empty() ? "" : "; ") + p;
-    if (!joined.empty()) result.rows.push_back({name, joined, {}, false});
-    return joined.empty();
+    // The game's own loader: what it refuses, the check reports.
+    const auto loaded = game::LoadCheckedLevel(o.levelFolder + "/" + name, kind);
+    if (!loaded.tmpl) result.rows.push_back({name, loaded.error, {}, false});
+    return loaded.tmpl != nullptr;
   };
-  for (const auto& f : files("stageLevels"))
-    if (check(f, LevelKind::Stage)) games.push_back({f, o.levelFolder + "/" + f, 0, 0, 1});
+  // A stage level is met with no power-up, and, once the gifts have begun, with a bought one at
+  // any tier; a gift level with the tier its gift brings.
+  for (const auto& f : files("stageLevels")) {
+    if (!check(f, LevelKind::Stage)) continue;
+    for (int tier = 0; tier <= 7; ++tier) {
+      Game g{f, o.levelFolder + "/" + f, 0, tier, 1, tier > 0, true};
+      if (tier > 0) g.savedLevel = 1;
+      if (tier > 0) g.what = f + " tier " + std::to_string(tier);
+      games.push_back(g);
+    }
+  }
   const auto daily = files("dailyRewardLevels");
   for (std::size_t i = 0; i < daily.size(); ++i)
-    if (check(daily[i], LevelKind::Daily)) games.push_back({daily[i], {}, 3, static_cast<int>(i), 1});
+    if (check(daily[i], LevelKind::Daily)) games.push_back({daily[i], {}, 3, static_cast<int>(i), 1, false, true});
   bool proceduralSound = true;
   for (const auto& f : files("proceduralLevelStart")) proceduralSound &= check(f, LevelKind::ProceduralStart);
   for (const auto& f : files("proceduralChunks")) proceduralSound &= check(f, LevelKind::Chunk);
@@ -287,6 +158,8 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
     if (row.problem.empty() && !r.won) row.problem = "not won";
     if (row.problem.empty() && r.totalThrows > r.bronzeLimit)
       row.problem = "won in " + std::to_string(r.totalThrows) + " throws, over the bronze limit";
+    if (row.problem.empty() && r.softLocks > 0)
+      row.problem = std::to_string(r.softLocks) + " soft locks, first: " + r.softLockAt;
     designedOk &= row.problem.empty();
     result.rows.push_back(std::move(row));
   }

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/auto_player.h"
+#include "content/level_structure.h"
 
 namespace bot {
 
-enum class LevelKind { Stage, Daily, ProceduralStart, Chunk };
-
-// Structure problems of one level file, each as "JSON path: reason"; empty when sound.
-std::vector<std::string> CheckLevelStructure(const nlohmann::json& level, LevelKind kind);
+// The game's own check of a level file's structure.
+using game::CheckLevelStructure;
+using game::LevelKind;
 
 struct LevelCheckOptions {
   std::string executable;  // the game executable

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "platform/app/options.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -40,6 +42,9 @@ struct AppDesc {
   // Registers the scenes; `firstScene` is built before the first frame.
   std::function<void(Engine&)> scenes;
   int firstScene = 0;
+  // A window presents this colour the moment it opens, before anything loads, so the player
+  // sees the app at once (the first scene's splash usually wears it too). Alpha 0: no such frame.
+  glm::vec4 firstFrameColor{0.0f};
   // Headless runs last --frames frames, or longer when a replay or this asks for more...
   std::function<int64_t(Engine&)> headlessFrames;
   // ...and end early, before a frame, once this holds.

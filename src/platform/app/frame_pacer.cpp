@@ -4,6 +4,15 @@
 
 namespace platform {
 
+namespace {
+FramePacer::Wait& TestWait() {
+  static FramePacer::Wait wait;
+  return wait;
+}
+}  // namespace
+
+void FramePacer::SetWaitForTests(Wait wait) { TestWait() = std::move(wait); }
+
 FramePacer::FramePacer() : last_(Clock::now()), deadline_(last_) {}
 
 float FramePacer::EndFrame(int targetFrameRate) {
@@ -12,7 +21,11 @@ float FramePacer::EndFrame(int targetFrameRate) {
     deadline_ += period;
     const auto now = Clock::now();
     if (deadline_ < now - period) deadline_ = now;  // fell far behind: do not sprint
-    std::this_thread::sleep_until(deadline_);
+    if (TestWait()) {
+      TestWait()(deadline_);
+    } else {
+      std::this_thread::sleep_until(deadline_);
+    }
   }
   const auto now = Clock::now();
   const float dt = std::chrono::duration<float>(now - last_).count();

@@ -8,14 +8,18 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 
 namespace platform {
 
 namespace {
 using nlohmann::json;
-constexpr std::size_t kMaxBytes = 64u << 20;
-constexpr std::size_t kMaxFrames = 10'000'000;  // about two days at 60 frames a second
-constexpr std::size_t kMaxEvents = 5'000'000;
+constexpr std::size_t kMaxFrames = 1'000'000;  // over four hours at 60 frames a second
+constexpr std::size_t kMaxEvents = 500'000;
+// A replay is one flat object: lists of frame times and of events with five members each. The
+// bounds keep a hostile file to a few hundred megabytes of parsed values at most.
+constexpr platform::JsonLimits kLimits{.maxBytes = 64u << 20, .maxDepth = 4,
+                                       .maxValues = kMaxFrames + 6 * kMaxEvents + 64};
 constexpr int kMaxFingers = 10;
 constexpr float kMaxCoordinate = 100000;
 
@@ -55,9 +59,11 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
     if (error) *error = why;
     return std::nullopt;
   };
-  if (text.size() > kMaxBytes) return fail("replay is too large");
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return fail("replay is not a JSON object");
+  std::string why;
+  auto parsed = JsonReader::Parse(text, "replay", kLimits, &why);
+  if (!parsed) return fail("replay " + why);
+  const json& j = *parsed;
+  if (!j.is_object()) return fail("replay is not a JSON object");
   Replay r;
   if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("replay needs a seed");
   r.seed = j["seed"].get<uint64_t>();
@@ -65,10 +71,11 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
     const json& s = j["screen"];
     if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer())
       return fail("screen must be [width, height]");
-    r.screenWidth = s[0].get<int>();
-    r.screenHeight = s[1].get<int>();
-    if (r.screenWidth < 0 || r.screenHeight < 0 || r.screenWidth > 20000 || r.screenHeight > 20000)
-      return fail("screen size out of range");
+    // Checked at full width: a 64-bit number must not wrap into range.
+    const auto w = s[0].get<int64_t>(), h = s[1].get<int64_t>();
+    if (w < 0 || h < 0 || w > 20000 || h > 20000) return fail("screen size out of range");
+    r.screenWidth = static_cast<int>(w);
+    r.screenHeight = static_cast<int>(h);
   }
   if (j.contains("frameTimes")) {
     const json& f = j["frameTimes"];
@@ -90,7 +97,9 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
       return fail("an event needs frame, finger, event, x and y");
     ReplayEvent ev;
     ev.frame = e["frame"].get<int64_t>();
-    ev.finger = e["finger"].get<int>();
+    const auto finger = e["finger"].get<int64_t>();
+    if (finger < 0 || finger >= kMaxFingers) return fail("finger out of range");
+    ev.finger = static_cast<int>(finger);
     auto kind = Parse(e["event"].get<std::string>());
     ev.position = {e["x"].get<float>(), e["y"].get<float>()};
     if (!kind) return fail("unknown event " + e["event"].get<std::string>());
@@ -107,9 +116,10 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
 }
 
 std::optional<Replay> Replay::Load(const std::string& path, std::string* error) {
-  auto bytes = platform::ReadFile(path, kMaxBytes);
+  std::string why;
+  auto bytes = platform::ReadFile(path, kLimits.maxBytes, &why);
   if (!bytes) {
-    if (error) *error = path + ": cannot be read or is too large";
+    if (error) *error = path + ": cannot be read: " + why;
     return std::nullopt;
   }
   auto r = FromJson(*bytes, error);

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/app/frame_pacer.h"
 #include "platform/app/window.h"
 #include "platform/app/window_events.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
+#include "platform/render/gl.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/event_system.h"
 
@@ -54,6 +57,14 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     return result;
   }
 
+  if (desc.firstFrameColor.a > 0.0f && !screenshot) {
+    const glm::vec4 c = desc.firstFrameColor;
+    gl::ClearColor(c.r, c.g, c.b, c.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    window->Swap();
+    Log::Info("window: first frame presented");
+  }
+
   // Declared after the window so it goes first: GPU resources die while the context lives.
   Engine engine;
   InstallModules(engine, desc, screenshot ? Host::Offscreen : Host::Window, window.get(), replays);
@@ -73,10 +84,18 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   if (desc.scenes) desc.scenes(engine);
   engine.LoadSceneNow(desc.firstScene);
 
-  FramePacer pacer;
+  std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
   bool typing = false;
   for (int frame = 0; !engine.quitRequested(); ++frame) {
+    // Wait out the frame before reading input, not after: a touch then drives the very frame
+    // drawn next. The first frame goes at once; screenshots step fixed frames so the picture is
+    // the same on every machine.
+    float dt = 1.0f / 60.0f;
+    if (!screenshot) {
+      if (pacer) dt = pacer->EndFrame(Time::targetFrameRate);
+      else pacer.emplace();
+    }
     const bool open = window->PumpEvents([&](const SDL_Event& e) {
       if (!FeedPointerEvent(e, *window)) ForwardKeys(e);
     });
@@ -89,8 +108,9 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
       typing = wantText;
     }
     if (screenshot && frame == frames - 1) render.RequestScreenshot(options.screenshotFile);
-    // Screenshots step fixed frames so the picture is the same on every machine.
-    engine.Frame(screenshot ? 1.0f / 60.0f : pacer.EndFrame(Time::targetFrameRate));
+    engine.Frame(dt);
+    if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"
+                                                                             : "window: first frame presented");
     if (screenshot && frame + 1 >= frames) {
       result.lastFrame = render.lastStats();
       result.exitCode = render.screenshotWritten() ? 0 : 1;

@@ -1,6 +1,9 @@
 #include "platform/net/http.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +29,22 @@ std::string SchemeOf(std::string_view url) {
   auto colon = url.find("://");
   if (colon == std::string_view::npos) return {};
   return Lower(url.substr(0, colon));
+}
+
+// A file address may name only a regular file (or nothing, which the transfer reports): reading
+// a FIFO or a device would block the transfer, and with it the main thread, for ever.
+bool IsRegularFileAddress(std::string_view url) {
+  std::string_view rest = url.substr(url.find("://") + 3);
+  if (Lower(rest.substr(0, 9)) == "localhost") rest.remove_prefix(9);
+  if (rest.empty() || rest.front() != '/') return false;  // another host's file
+  int length = 0;
+  char* decoded = curl_easy_unescape(nullptr, rest.data(), static_cast<int>(rest.size()), &length);
+  if (!decoded) return false;
+  const std::string path(decoded, static_cast<std::size_t>(length));
+  curl_free(decoded);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 struct Transfer {
@@ -62,6 +81,7 @@ class Client {
     if (!Http::IsFetchableAddress(url)) {
       return Refuse(id, tr, "refused address scheme '" + SchemeOf(url) + "' (only http, https and file are fetched)");
     }
+    if (SchemeOf(url) == "file" && !IsRegularFileAddress(url)) return Refuse(id, tr, "not a regular file");
     CURL* e = curl_easy_init();
     if (!e) return Refuse(id, tr, "cannot create a transfer");
     tr.easy = e;

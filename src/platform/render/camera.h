@@ -23,6 +23,12 @@ class Camera : public Component {
   uint32_t cullingMask = 0xFFFFFFFFu;  // one bit per layer
   int depth = 0;                        // lower draws first
   std::shared_ptr<render::RenderTexture> targetTexture;
+  // Sky: the scene's gradient sky and fog behind what it sees. SolidColor: cleared to
+  // backgroundColor, alpha included, with neither, so a target can hold pictures on clear.
+  enum class Clear { Sky, SolidColor };
+  Clear clearFlags = Clear::Sky;
+  // With a target: drawn on the next rendered frame only, then the camera disables itself.
+  bool renderOnce = false;
 
   // The enabled camera tagged "MainCamera", else the first enabled one without a target.
   static Camera* main();

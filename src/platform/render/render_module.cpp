@@ -76,6 +76,7 @@ void RenderModule::RenderCamera(Camera& camera, glm::ivec2 size, render::RenderT
   env.skyTop = RenderSettings::skyTopColor;
   env.skyHorizon = RenderSettings::skyHorizonColor;
   env.skyBottom = RenderSettings::skyBottomColor;
+  if (camera.clearFlags == Camera::Clear::SolidColor) env.sky = env.fog = false;
   // The shadow map follows what the camera looks at, where the play happens.
   env.shadowRadius = RenderSettings::shadowDistance;
   env.shadowCenter = camera.transform().position() + camera.transform().forward() * (RenderSettings::shadowDistance * 0.6f);
@@ -94,6 +95,7 @@ void RenderModule::Render() {
   for (Camera* c : cameras) {
     if (c->isActiveAndEnabled() && c->targetTexture) {
       RenderCamera(*c, {c->targetTexture->width(), c->targetTexture->height()}, c->targetTexture.get());
+      if (c->renderOnce) c->SetEnabled(false);
     }
   }
   if (Camera* main = Camera::main()) {
@@ -113,6 +115,7 @@ void RenderModule::Render() {
     if (screenshotWritten_) Log::Info("render: wrote " + screenshotPath_);
     screenshotPath_.clear();
   }
+  if (capture_) capture_(size, render::Renderer::ReadPixels(size));
   window_->Swap();
 }
 

@@ -3,8 +3,10 @@
 // window), then each overlay provider (the interface) on top. Without a GL context (headless
 // tests) it still runs the effect simulations so their state is right.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/render_list.h"
@@ -28,6 +30,10 @@ class RenderModule : public EngineModule {
   // Writes the next rendered frame to a PNG.
   void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
   bool screenshotWritten() const { return screenshotWritten_; }
+  // Hands every rendered frame (RGBA, rows top to bottom) to `capture` before it is shown, for
+  // tools that record the game; an empty function stops it.
+  using FrameCapture = std::function<void(glm::ivec2 size, const std::vector<uint8_t>& rgba)>;
+  void SetFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
   const render::FrameStats& lastStats() const { return stats_; }
 
   // Fills a render list with what `camera` sees (used per camera, and by the benchmark).
@@ -45,6 +51,7 @@ class RenderModule : public EngineModule {
   render::RenderList list_, overlay_;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
+  FrameCapture capture_;
   render::FrameStats stats_;
   static inline PoseSource poseSource_ = nullptr;
 };

@@ -62,7 +62,7 @@ std::shared_ptr<Texture> Texture::WrapGpu(uint32_t name, int width, int height) 
 void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels) {
   PLATFORM_ASSERT(x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_, "texture update out of range");
   const size_t bpp = static_cast<size_t>(bytesPerPixel()), rowBytes = static_cast<size_t>(w) * bpp;
-  if (pixels_.empty()) {
+  if (streamed_) {
     pending_.push_back({x, y, w, h, std::vector<uint8_t>(pixels, pixels + rowBytes * static_cast<size_t>(h))});
     dirty_ = true;
     return;
@@ -81,32 +81,48 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels) {
   dirty_ = true;
 }
 
-void Texture::Replace(std::vector<uint8_t> pixels) {
-  PLATFORM_ASSERT(pixels.size() == RowBytes() * static_cast<size_t>(height_), "replacement must keep the size");
-  pixels_ = std::move(pixels);
+std::shared_ptr<Texture> Texture::Streamed(int width, int height, TextureFormat format,
+                                           std::function<std::vector<uint8_t>()> source) {
+  PLATFORM_ASSERT(width > 0 && height > 0, "texture needs a positive size");
+  std::shared_ptr<Texture> t(new Texture());
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = format;
+  t->streamed_ = true;
+  t->source_ = std::move(source);
+  return t;
+}
+
+void Texture::Clear() {
+  PLATFORM_ASSERT(streamed_, "only a streamed texture starts again from its source");
   pending_.clear();
-  allocated_ = false;  // one whole upload
+  allocated_ = false;
   dirty_ = true;
 }
 
-void Texture::ReleaseAfterUpload(std::function<std::vector<uint8_t>()> reload) {
-  release_ = true;
-  reload_ = std::move(reload);
-}
-
-bool Texture::contentsLost() const {
-  return ownsName_ && name_ != 0 && pixels_.empty() && generation_ != gl::Generation();
-}
+bool Texture::contentsLost() const { return streamed_ && name_ != 0 && generation_ != gl::Generation(); }
 
 void Texture::Upload() {
   const GLenum internal = format_ == TextureFormat::Rgba8 ? GL_RGBA8 : GL_R8;
   const GLenum layout = format_ == TextureFormat::Rgba8 ? GL_RGBA : GL_RED;
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (!allocated_) {
+    std::vector<uint8_t> made;
+    if (streamed_ && source_) made = source_();
+    const std::vector<uint8_t>& whole = streamed_ ? made : pixels_;
+    const bool complete = whole.size() == RowBytes() * static_cast<size_t>(height_);
     gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, GL_UNSIGNED_BYTE,
-                   pixels_.empty() ? nullptr : pixels_.data());
+                   complete ? whole.data() : nullptr);
+    if (!complete) {
+      // New storage is undefined: clear it a band at a time rather than hold a blank copy.
+      const int band = std::max(1, static_cast<int>((256u << 10) / RowBytes()));
+      const std::vector<uint8_t> zeros(RowBytes() * static_cast<size_t>(band), 0);
+      for (int y = 0; y < height_; y += band) {
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), layout, GL_UNSIGNED_BYTE, zeros.data());
+      }
+    }
     allocated_ = true;
-  } else if (!pixels_.empty() && dirtyMaxY_ > dirtyMinY_) {
+  } else if (!streamed_ && dirtyMaxY_ > dirtyMinY_) {
     // Only the touched rows: the glyph atlas grows a few glyphs at a time.
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, layout, GL_UNSIGNED_BYTE,
                       &pixels_[static_cast<size_t>(dirtyMinY_) * RowBytes()]);
@@ -115,18 +131,15 @@ void Texture::Upload() {
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, layout, GL_UNSIGNED_BYTE, r.pixels.data());
   }
   pending_.clear();
+  pending_.shrink_to_fit();
   if (mipmaps_) gl::GenerateMipmap(GL_TEXTURE_2D);
-  if (release_) pixels_ = {};
   dirty_ = false;
 }
 
 uint32_t Texture::Bind(int unit) {
   gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   if (ownsName_ && name_ != 0 && generation_ != gl::Generation()) {
-    // Made under a context that is gone: upload again, from the pixels made afresh if need be.
-    if (pixels_.empty()) pixels_ = reload_ ? reload_() : std::vector<uint8_t>(RowBytes() * static_cast<size_t>(height_), 0);
-    pending_.clear();
-    name_ = 0;
+    name_ = 0;  // made under a context that is gone: upload again
     allocated_ = false;
     dirty_ = true;
   }
@@ -149,7 +162,7 @@ uint32_t Texture::Bind(int unit) {
   } else {
     gl::BindTexture(GL_TEXTURE_2D, name_);
   }
-  if (dirty_) Upload();
+  if (dirty_ && (streamed_ || !pixels_.empty())) Upload();
   return name_;
 }
 

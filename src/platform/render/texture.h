@@ -31,18 +31,20 @@ class Texture {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
-  // The CPU copy; empty once uploaded when the copy is not kept.
+  // The CPU copy; empty for a streamed texture.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Changes a region and marks it for upload (the glyph atlas grows this way). Once the CPU copy
-  // is gone only the changed region is held until the next bind.
+  // Changes a region and marks it for upload (the glyph atlas grows this way). A streamed
+  // texture holds only the changed region, until the next bind.
   void Update(int x, int y, int w, int h, const uint8_t* pixels);
-  // Starts again from these pixels (same size and format).
-  void Replace(std::vector<uint8_t> pixels);
 
-  // Drops the CPU copy after the first upload; `reload` gives the pixels again should the context
-  // be replaced (nullptr: start blank). Atlases and large pictures use this.
-  void ReleaseAfterUpload(std::function<std::vector<uint8_t>()> reload = nullptr);
-  // Uploaded without a CPU copy under a context that is gone: the contents must be made again.
+  // A texture with no CPU copy: its pixels come from `source` when first uploaded and again should
+  // the context be replaced (nullptr: it starts transparent), changes go straight to the GPU.
+  // Atlases use this, so headless runs hold none of their pixels and windowed runs no copy.
+  static std::shared_ptr<Texture> Streamed(int width, int height, TextureFormat format,
+                                           std::function<std::vector<uint8_t>()> source = nullptr);
+  // Streamed only: back to the source's pixels, changes since dropped.
+  void Clear();
+  // Streamed and uploaded under a context that is gone: its changes must be made again.
   bool contentsLost() const;
   // Smooth shrinking for pictures drawn well below their size (icons in small text).
   void UseMipmaps() { mipmaps_ = true; }
@@ -66,8 +68,8 @@ class Texture {
   std::vector<PendingRegion> pending_;  // changes since the upload, when the CPU copy is gone
   bool smooth_ = true;
   bool mipmaps_ = false;
-  bool release_ = false;
-  std::function<std::vector<uint8_t>()> reload_;
+  bool streamed_ = false;
+  std::function<std::vector<uint8_t>()> source_;
   bool dirty_ = true;
   bool allocated_ = false;
   int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to re-upload once the GPU copy exists

@@ -18,8 +18,8 @@ namespace {
 std::atomic<BeforeRenameHook> g_beforeRename{nullptr};
 std::atomic<int> g_writeFailure{0};
 
-std::string ErrnoText(const char* what, const std::filesystem::path& p, int error = errno) {
-  return std::string(what) + " " + p.string() + ": " + std::strerror(error);
+WriteResult Failed(const char* what, const std::filesystem::path& p, int error = errno) {
+  return {false, std::string(what) + " " + p.string() + ": " + std::strerror(error), error};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -90,7 +90,7 @@ void SetBeforeRenameHookForTests(BeforeRenameHook hook) { g_beforeRename = hook;
 void SetWriteFailureForTests(int error) { g_writeFailure = error; }
 
 WriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes) {
-  if (int injected = g_writeFailure.load()) return {false, ErrnoText("cannot write", target, injected)};
+  if (int injected = g_writeFailure.load()) return Failed("cannot write", target, injected);
   const auto folder = target.parent_path();
   // A random suffix keeps two writers of the same target from sharing a temporary file;
   // O_EXCL makes sure the name is new, so nothing planted there is written through.
@@ -102,25 +102,25 @@ WriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_vie
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return {false, ErrnoText("cannot create", temp)};
+  if (fd < 0) return Failed("cannot create", temp);
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    auto err = ErrnoText("cannot write", temp);
+    auto err = Failed("cannot write", temp);
     ::close(fd);
     ::unlink(temp.c_str());
-    return {false, err};
+    return err;
   }
   if (::close(fd) != 0) {
-    auto err = ErrnoText("cannot close", temp);
+    auto err = Failed("cannot close", temp);
     ::unlink(temp.c_str());
-    return {false, err};
+    return err;
   }
   if (auto hook = g_beforeRename.load(); hook && !hook(temp, target)) {
     return {false, "write abandoned before rename of " + temp.string()};
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
-    auto err = ErrnoText("cannot replace", target);
+    auto err = Failed("cannot replace", target);
     ::unlink(temp.c_str());
-    return {false, err};
+    return err;
   }
   SyncFolder(folder);
   return {true, {}};
@@ -164,14 +164,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
 }
 
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (int injected = g_writeFailure.load()) return {false, ErrnoText("cannot append to", path, injected)};
+  if (int injected = g_writeFailure.load()) return Failed("cannot append to", path, injected);
   std::string why;
   int fd = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, &why);
-  if (fd < 0) return {false, "cannot append to " + path.string() + ": " + why};
+  if (fd < 0) return {false, "cannot append to " + path.string() + ": " + why, errno};
   const bool written = WriteAll(fd, bytes);
   const int error = errno;
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed) return {false, ErrnoText("cannot append to", path, written ? errno : error)};
+  if (!written || !closed) return Failed("cannot append to", path, written ? errno : error);
   return {true, {}};
 }
 

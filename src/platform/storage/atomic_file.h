@@ -17,6 +17,7 @@ namespace platform {
 struct WriteResult {
   bool ok = false;
   std::string error;  // empty when ok
+  int errorNumber = 0;  // the errno of a failed write (ENOSPC when the disk is full), else 0
   explicit operator bool() const { return ok; }
 };
 

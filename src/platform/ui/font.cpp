@@ -133,11 +133,8 @@ Font::Font() {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) Log::Error("font: FreeType failed to start");
   library_ = lib;
-  atlas_ = std::make_shared<render::Texture>(atlasSize_, atlasSize_,
-                                             std::vector<uint8_t>(static_cast<size_t>(atlasSize_) * atlasSize_, 0), true,
-                                             render::TextureFormat::Alpha8);
   // Glyphs go straight to the GPU; a new context starts the atlas again (see Glyph).
-  atlas_->ReleaseAfterUpload();
+  atlas_ = render::Texture::Streamed(atlasSize_, atlasSize_, render::TextureFormat::Alpha8);
   ResetAtlas();
 }
 
@@ -246,8 +243,7 @@ bool Font::AddIcons(const std::string& indexPath) {
   iconPicture_ = picture;
   iconRows_ = h;
   // The picture at the top of the colour atlas, room for other colour glyphs below it.
-  colorHeight_ = 1;
-  while (colorHeight_ < iconRows_ + 256) colorHeight_ *= 2;
+  colorHeight_ = iconRows_ + 256;
   for (Icon& icon : icons) {
     icon.y = colorHeight_ - icon.y - icon.h;  // textures run bottom-up
     iconBySequence_[icon.sequence] = static_cast<int>(icons_.size());
@@ -433,7 +429,7 @@ bool Font::Shelf::Place(int w, int h, int width, int height, int& px, int& py) {
 
 void Font::ResetAtlas() {
   for (auto it = glyphs_.begin(); it != glyphs_.end();) it = it->second.color ? std::next(it) : glyphs_.erase(it);
-  atlas_->Replace(std::vector<uint8_t>(static_cast<size_t>(atlasSize_) * atlasSize_, 0));
+  atlas_->Clear();
   // A white texel in the corner lets untextured quads (underlines, cursors) share the atlas.
   const std::vector<uint8_t> white(16, 255);
   atlas_->Update(0, 0, 4, 4, white.data());
@@ -468,9 +464,10 @@ void Font::EnsureColorAtlas() {
     return;
   }
   if (colorHeight_ == 0) colorHeight_ = 256;
-  colorAtlas_ = std::make_shared<render::Texture>(colorWidth_, colorHeight_, ColorAtlasPixels());
+  // The icon picture is read when the atlas first goes to the GPU: never in a headless run.
+  colorAtlas_ = render::Texture::Streamed(colorWidth_, colorHeight_, render::TextureFormat::Rgba8,
+                                          [this] { return ColorAtlasPixels(); });
   colorAtlas_->UseMipmaps();
-  colorAtlas_->ReleaseAfterUpload([this] { return ColorAtlasPixels(); });
   colorShelf_ = {};
   colorShelf_.floor = iconRows_;
 }
@@ -479,7 +476,7 @@ void Font::ResetColorAtlas() {
   for (auto it = glyphs_.begin(); it != glyphs_.end();) {
     it = it->second.color && !IsIconFace(it->first.face) ? glyphs_.erase(it) : std::next(it);
   }
-  colorAtlas_->Replace(ColorAtlasPixels());
+  colorAtlas_->Clear();
   colorShelf_ = {};
   colorShelf_.floor = iconRows_;
   ++generation_;

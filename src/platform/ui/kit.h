@@ -16,7 +16,7 @@
 //   ModalLayer     dims what is behind it, takes every touch, pops its panel in; a stack, so
 //                  Back/Escape closes the topmost one
 //   SafeArea       a group kept inside the window's safe area, with a margin
-//   Icon()         a picture from the colour emoji font; IconFromTexture() wraps any texture
+//   Icon()         an emoji picture from the build's icon atlas; IconFromTexture() wraps any texture
 //                  (a model rendered to a texture, say)
 //
 // Builders (designated initialisers, everything optional but the parent):
@@ -196,7 +196,7 @@ class SafeArea : public Component {
 // ---------------------------------------------------------------------------------------------
 // Icons
 // ---------------------------------------------------------------------------------------------
-// A picture of one emoji (or any short text) from the colour emoji font; cached per launch.
+// A picture of one emoji (or any short text), from the build's icon atlas; cached per launch.
 SpritePtr Icon(std::string_view emoji);
 SpritePtr IconFromTexture(render::TexturePtr texture, std::string name);
 

@@ -1,5 +1,7 @@
 #include "platform/net/http.h"
 
+#include "support/fifo.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,6 +100,18 @@ TEST_F(HttpTest, FileAddressesAreRead) {
   ASSERT_TRUE(r.has_value());
   EXPECT_TRUE(r->ok()) << r->error;
   EXPECT_EQ(r->body, "{\"items\": []}");
+}
+
+// A FIFO (or a device) named by a file address is refused before the transfer starts; reading
+// it would block the main thread.
+TEST_F(HttpTest, FileAddressOfAFifoIsRefusedWithoutBlocking) {
+  const auto path = std::filesystem::temp_directory_path() / ("quintaro-http-fifo-" + std::to_string(getpid()));
+  testsupport::Fifo fifo(path);
+  std::optional<HttpResponse> r;
+  EXPECT_TRUE(testsupport::ReturnsDespiteFifo(path, [&] { r = Fetch("file://" + path.string()); }));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->ok());
+  EXPECT_NE(r->error.find("not a regular file"), std::string::npos) << r->error;
 }
 
 TEST_F(HttpTest, ServerThatNeverAnswersTimesOut) {

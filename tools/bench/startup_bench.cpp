@@ -1,0 +1,187 @@
+// Whole-program figures, each against its floor or its goal, from child processes:
+//  - cold start: launch to the first presented frame, the game against a bare SDL2 + GL program
+//    that opens the same window and swaps once (both offscreen, medians of alternate runs);
+//  - shipped size: the stripped game binary, its assets and the fonts it opens, against 5 MB;
+//  - memory: peak resident size over 200 headless autoplayed levels against 60 MB, and its
+//    growth from 20 levels to 200.
+#include <benchmark/benchmark.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ratio.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+  pid_t pid = -1;
+  int errorPipe = -1;
+};
+
+// Starts `args` with SDL offscreen and its stderr on a pipe.
+Child Spawn(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.emplace_back(*e);
+  }
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  Child child;
+  if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  child.errorPipe = fds[0];
+  return child;
+}
+
+// Seconds from launch until the child says its first frame is on screen; -1 when it never does.
+double SecondsToFirstFrame(const std::vector<std::string>& args) {
+  const Clock::time_point start = Clock::now();
+  Child child = Spawn(args);
+  if (child.pid < 0) return -1;
+  std::string seen;
+  double seconds = -1;
+  char buffer[4096];
+  for (ssize_t n; (n = read(child.errorPipe, buffer, sizeof buffer)) > 0;) {
+    seen.append(buffer, static_cast<size_t>(n));
+    if (seen.find("first frame presented") != std::string::npos) {
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      break;
+    }
+  }
+  kill(child.pid, SIGKILL);  // its shutdown is not start-up
+  waitpid(child.pid, nullptr, 0);
+  close(child.errorPipe);
+  return seconds;
+}
+
+// Peak resident bytes of a child run to its end.
+long PeakResidentBytes(const std::vector<std::string>& args) {
+  Child child = Spawn(args);
+  if (child.pid < 0) return -1;
+  char buffer[4096];
+  while (read(child.errorPipe, buffer, sizeof buffer) > 0) {
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child.pid, &status, 0, &usage);
+  close(child.errorPipe);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss * 1024L : -1;
+}
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("quintaro-bench-" + std::to_string(getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+void ColdStart(benchmark::State& state, bool game) {
+  TempDir data;
+  for (auto _ : state) {
+    fs::remove_all(data.path);  // a first launch: no save, no settings
+    const double s = game ? SecondsToFirstFrame({QUINTARO_GAME_BINARY, "--window", "540x960", "--data-dir", data.path.string()})
+                          : SecondsToFirstFrame({QUINTARO_BARE_WINDOW_BINARY});
+    if (s < 0) {
+      state.SkipWithError("no first frame");
+      return;
+    }
+    state.SetIterationTime(s);
+  }
+}
+void BM_ColdStartGame(benchmark::State& state) { ColdStart(state, true); }
+void BM_ColdStartBareWindow(benchmark::State& state) { ColdStart(state, false); }
+BENCHMARK(BM_ColdStartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+QUINTARO_RATIO(cold-start, "BM_ColdStartGame/iterations:1/repeats:9/manual_time",
+               "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
+
+// What strip would leave: the extent of the loadable segments.
+uint64_t StrippedSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Elf64_Ehdr header{};
+  if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return 0;
+  uint64_t end = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + static_cast<uint64_t>(i) * header.e_phentsize));
+    if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) break;
+    if (segment.p_type == PT_LOAD) end = std::max<uint64_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+uint64_t FolderSize(const fs::path& dir) {
+  uint64_t total = 0;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    if (e.is_regular_file()) total += e.file_size();
+  }
+  return total;
+}
+
+void BM_ShippedSize(benchmark::State& state) {
+  uint64_t binary = 0, assets = 0, fonts = 0;
+  for (auto _ : state) {
+    binary = StrippedSize(QUINTARO_GAME_BINARY);
+    assets = FolderSize(QUINTARO_ASSET_DIR);
+    fonts = FolderSize(QUINTARO_FONT_BUILD_DIR);
+  }
+  state.counters["binary_MB"] = static_cast<double>(binary) / 1e6;
+  state.counters["assets_MB"] = static_cast<double>(assets) / 1e6;
+  state.counters["fonts_MB"] = static_cast<double>(fonts) / 1e6;
+  bench::ReportRatio("shipped-size", static_cast<double>(binary + assets + fonts) / 5e6);
+}
+BENCHMARK(BM_ShippedSize)->Iterations(1);
+
+void BM_Memory200Levels(benchmark::State& state) {
+  TempDir data;
+  long peak20 = 0, peak200 = 0;
+  for (auto _ : state) {
+    auto run = [&](int levels) {
+      fs::remove_all(data.path);
+      return PeakResidentBytes({QUINTARO_GAME_BINARY, "--headless", "--autoplay", std::to_string(levels), "--seed", "1",
+                                "--data-dir", data.path.string()});
+    };
+    peak20 = run(20);
+    peak200 = run(200);
+  }
+  if (peak20 <= 0 || peak200 <= 0) {
+    state.SkipWithError("the autoplayed run failed");
+    return;
+  }
+  state.counters["peak20_MB"] = static_cast<double>(peak20) / 1e6;
+  state.counters["peak200_MB"] = static_cast<double>(peak200) / 1e6;
+  bench::ReportRatio("memory-200-levels", static_cast<double>(peak200) / 60e6);
+  bench::ReportRatio("memory-growth-20-to-200-levels", static_cast<double>(peak200) / static_cast<double>(peak20));
+}
+BENCHMARK(BM_Memory200Levels)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
