@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/model_pictures.h"
 #include "content/player_template.h"
 #include "economy/rewarded_video_button.h"
 #include "economy/rewarded_video_script.h"
@@ -341,6 +342,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
   ui.rewardGiftScreenBall = &ScreenOf(ballCard);
+  ui.rewardGiftScreenBall->AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
   auto& ballGift = ui.rewardGiftScreenBall->AddComponent<Gift>();
   ballGift.isBallGift = true;
   kit::MakeProgressRing(ballCard, {.name = "BallHalo", .at = kit::Top(0, -200, 520, 520), .value = 1, .thickness = 26,

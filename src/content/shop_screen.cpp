@@ -1,14 +1,14 @@
 #include "content/shop_screen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <string>
 
 #include "content/model_pictures.h"
 #include "content/scene_values.h"
-#include "level/level_manager.h"
+#include "economy/rewarded_video_button.h"
 #include "level/ball_item.h"
+#include "level/level_manager.h"
+#include "platform/ui/kit.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -18,100 +18,16 @@ using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
+namespace ui = platform::ui;
+namespace palette = platform::ui::palette;
 namespace sv = scene_values;
 
-// ---- looks
-
-// A rounded square, white so an image's colour paints it; `ring` > 0 leaves only a border of
-// that fraction of the size.
-SpritePtr Rounded(float radius, float ring = 0.0f) {
-  static std::map<std::pair<float, float>, SpritePtr> cache;
-  auto& sprite = cache[{radius, ring}];
-  if (sprite) return sprite;
-  constexpr int n = 128;
-  std::vector<uint8_t> px(n * n * 4, 255);
-  const float r = radius * n, half = n * 0.5f;
-  const auto inside = [&](float x, float y, float inset) {  // signed distance, negative inside
-    const float qx = std::abs(x - half) - (half - inset - r), qy = std::abs(y - half) - (half - inset - r);
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-  };
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-      float a = std::clamp(0.5f - inside(fx, fy, 1.0f), 0.0f, 1.0f);
-      if (ring > 0) a *= std::clamp(0.5f + inside(fx, fy, 1.0f + ring * n), 0.0f, 1.0f);
-      px[static_cast<std::size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
-    }
-  auto s = std::make_shared<platform::Sprite>();
-  s->texture = std::make_shared<platform::render::Texture>(n, n, std::move(px));
-  s->pixelSize = {n, n};
-  s->name = "rounded";
-  sprite = s;
-  return sprite;
-}
-
-SpritePtr Emoji(const std::string& e) {
-  static std::map<std::string, SpritePtr> icons;
-  auto& icon = icons[e];
-  if (!icon) icon = platform::SpriteFromEmoji(e, 128);
-  return icon;
-}
-
-const Vec4 kPanel{0.98f, 0.96f, 1.0f, 1.0f};
-const Vec4 kInk{0.27f, 0.2f, 0.45f, 1.0f};
-const Vec4 kAccent{1.0f, 0.62f, 0.15f, 1.0f};
-const Vec4 kGreen{0.3f, 0.78f, 0.36f, 1.0f};
-const Vec4 kTile{0.9f, 0.87f, 0.98f, 1.0f};
-const Vec4 kSilhouette{0.2f, 0.17f, 0.36f, 0.9f};
-
-// ---- building blocks (canvas units of the 1080 × 1920 reference)
-
-Object& Rect(const std::string& name, Object* parent, Vec2 pos, Vec2 size, bool active = true) {
-  Object& o = platform::CreateObject(name, parent);
-  auto& rect = o.AddComponent<platform::RectTransform>();
-  rect.anchoredPosition = pos;
-  rect.sizeDelta = size;
-  o.SetActive(active);
-  return o;
-}
-
-Image& Picture(Object& o, SpritePtr sprite, Vec4 colour, bool hits = false) {
-  auto& image = o.AddComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.color = colour;
-  image.raycastTarget = hits;
-  return image;
-}
-
-Text& Label(const std::string& name, Object* parent, Vec2 pos, Vec2 box, std::string value, float size, Vec4 colour,
-            bool outline = false) {
-  Object& o = Rect(name, parent, pos, box);
-  auto& t = o.AddComponent<Text>();
-  t.text = std::move(value);
-  t.style.size = size;
-  t.style.bestFit = true;
-  t.style.wrap = false;
-  t.color = colour;
-  if (outline) {
-    t.style.effect = platform::ui::TextStyle::Effect::Outline;
-    t.style.effectColor = {0.15f, 0.1f, 0.3f, 0.8f};
-    t.style.effectDistance = {3, -3};
-  }
-  return t;
-}
-
-Button& MakeButton(const std::string& name, Object* parent, Vec2 pos, Vec2 size, Vec4 colour, std::function<void()> onClick) {
-  Object& o = Rect(name, parent, pos, size);
-  Picture(o, Rounded(0.3f), colour, true);
-  auto& b = o.AddComponent<Button>();
-  if (onClick) b.onClick.AddListener(std::move(onClick));
-  return b;
-}
-
-void Icon(const std::string& name, Object* parent, Vec2 pos, float size, const std::string& emoji) {
-  Object& o = Rect(name, parent, pos, {size, size});
-  Picture(o, Emoji(emoji), Vec4(1.0f)).preserveAspect = true;
-}
+// The panel's designed size; smaller windows shrink it whole (see FitToCanvas).
+constexpr float kPanelWidth = 960, kPanelHeight = 1660;
+constexpr float kTile = 228, kTileStep = 246;
+const Vec4 kTileColour{0.93f, 0.9f, 1.0f, 1.0f};
+const Vec4 kSilhouette{0.24f, 0.2f, 0.42f, 0.92f};
+const Vec4 kAccent = palette::kOrange;
 
 std::function<void()> OnShop(void (Shop::*op)()) {
   return [op] {
@@ -129,34 +45,72 @@ class CoinBalanceText : public platform::Component {
   }
 };
 
-// Shrinks its rect to fit a short or wide window, never growing it past its designed size.
+// Shrinks its rect to fit a short or wide window, never growing it past its designed size,
+// and keeps it clear of the banner ad along the bottom edge.
 class FitToCanvas : public platform::Component {
  public:
   Vec2 size{1.0f};
+  float bannerPixels = 130;
   void OnFrame() override {
     auto* rect = GetComponent<platform::RectTransform>();
     auto* canvas = rect ? rect->canvas() : nullptr;
     if (!canvas) return;
-    const Vec2 room = canvas->size() - Vec2(24.0f);
+    const float banner = bannerPixels / std::max(canvas->scaleFactor(), 1e-3f);
+    const Vec2 room = canvas->size() - Vec2(32.0f, 32.0f + banner);
     const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
     transform().SetLocalScale({k, k, 1.0f});
+    rect->anchoredPosition.y = banner * 0.5f;
   }
 };
 
-// A grid item: a tile (the button's face), child 0 the picture, child 1 the locked look (the
-// picture as a dark silhouette under a lock).
-Object& Item(const std::string& name, Object* parent, Vec2 pos, float size, const SpritePtr& picture) {
-  Object& item = Rect(name, parent, pos, {size, size});
-  Picture(item, Rounded(0.22f), kTile, true);
-  Object& unlocked = Rect("Unlocked", &item, {0, 0}, {size * 0.86f, size * 0.86f}, false);
-  Picture(unlocked, picture, Vec4(1.0f)).preserveAspect = true;
-  Object& locked = Rect("Locked", &item, {0, 0}, {size * 0.86f, size * 0.86f});
-  Picture(locked, picture, kSilhouette).preserveAspect = true;
-  Icon("Lock", &locked, {size * 0.28f, -size * 0.28f}, size * 0.34f, "\U0001F512");
+// A tab's face follows the header picture the shop gives it: bright when on, pale when off.
+// The header image itself draws nothing; it carries the state.
+class TabLook : public platform::Component {
+ public:
+  platform::Ref<Image> header;
+  SpritePtr on;
+  void OnFrame() override {
+    auto* face = GetComponent<ui::RoundedBox>();
+    auto* label = object().childCount() > 0 ? object().child(0)->GetComponent<Text>() : nullptr;
+    const bool active = header && header->sprite == on;
+    if (face) face->color = active ? kAccent : Vec4(0.88f, 0.85f, 0.95f, 1.0f);
+    if (label) label->color = active ? palette::kWhite : Vec4(0.45f, 0.4f, 0.6f, 1.0f);
+  }
+};
+
+// A grid item: a rounded tile (the button's face), child 0 the picture, child 1 the locked look
+// (the outline as a dark silhouette under a lock).
+Object& Item(Object& parent, const std::string& name, Vec2 at, const SpritePtr& picture, const SpritePtr& outline) {
+  Object& item = ui::MakePanel(parent, {.name = name,
+                                        .at = ui::Center(at.x, at.y, kTile, kTile),
+                                        .color = kTileColour,
+                                        .radius = 44,
+                                        .gradient = 0.12f,
+                                        .lip = 10,
+                                        .shadow = false})
+                     .object();
+  const float inner = kTile * 0.88f;
+  ui::MakeIcon(item, {.name = "Unlocked", .at = ui::Center(0, 5, inner, inner), .sprite = picture}).object().SetActive(false);
+  Object& locked = ui::MakeIcon(item, {.name = "Locked", .at = ui::Center(0, 5, inner, inner), .sprite = outline, .color = kSilhouette}).object();
+  ui::MakeIcon(locked, {.name = "Lock", .at = ui::Center(0, -10, kTile * 0.36f, kTile * 0.36f), .sprite = ui::Icon("\U0001F512")});
   return item;
 }
 
-Vec2 Cell(int i) { return {-290.0f + 290.0f * static_cast<float>(i % 3), 330.0f - 262.0f * static_cast<float>(i / 3)}; }
+Vec2 Cell(int i) { return {kTileStep * static_cast<float>(i % 3 - 1), 280.0f - kTileStep * static_cast<float>(i / 3)}; }
+
+// A small pill with a count ("3 / 12") under the tabs.
+Text& CountPill(Object& page, const std::string& name) {
+  Object& pill = ui::MakePanel(page, {.name = name + "Pill",
+                                      .at = ui::Center(0, 440, 220, 56),
+                                      .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
+                                      .radius = 28,
+                                      .lip = 0,
+                                      .shadow = false,
+                                      .raycastTarget = false})
+                     .object();
+  return ui::MakeText(pill, {.name = name, .at = ui::Stretch(), .text = "1 / 12", .size = 40, .color = palette::kInk,
+                             .look = ui::TextLook::Plain});
+}
 }  // namespace
 
 Shop& BuildShop() {
@@ -164,76 +118,117 @@ Shop& BuildShop() {
   canvasObject.AddComponent<platform::RectTransform>();
   canvasObject.AddComponent<platform::Canvas>().sortingOrder = 10;
 
-  Object& screen = Rect("ShopScreen", &canvasObject, {0, 0}, {0, 0}, false);
-  screen.GetComponent<platform::RectTransform>()->StretchToParent();
+  ui::ModalLayer& modal = ui::MakeModal(canvasObject, {.name = "ShopScreen",
+                                                       .panel = ui::Center(0, 0, kPanelWidth, kPanelHeight),
+                                                       .panelColor = palette::kCream,
+                                                       .title = "SHOP",
+                                                       .accent = kAccent,
+                                                       .onClose = OnShop(&Shop::CloseShop)});
+  Object& screen = modal.object();
   screen.AddComponent<ModelPictureScreen>();
-  // The backdrop takes every touch behind the panel, so none reaches the game.
-  Object& backdrop = Rect("Backdrop", &screen, {0, 0}, {0, 0});
-  backdrop.GetComponent<platform::RectTransform>()->StretchToParent();
-  Picture(backdrop, nullptr, {0.1f, 0.07f, 0.22f, 0.82f}, true);
-
-  Object& panel = Rect("Panel", &screen, {0, -30}, {980, 1640});
-  Picture(panel, Rounded(0.08f), kPanel, true);
-  panel.AddComponent<FitToCanvas>().size = {980, 1640};
+  // The panel pops in on its own scale; a group around it shrinks it to the window.
+  // Room for the title ribbon above the panel and the close button beside it.
+  Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
+  fit.AddComponent<FitToCanvas>().size = {kPanelWidth + 80, kPanelHeight + 120};
+  Object& panel = modal.panel();
+  panel.transform().SetParent(&fit.transform(), false);
+  panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};
 
   auto& shop = platform::CreateObject("Shop", &canvasObject).AddComponent<Shop>();
   shop.shopScreen = &screen;
 
-  // Header: title, the balance with the extra-coins offer, and the close button.
-  Label("Title", &panel, {0, 730}, {500, 110}, "SHOP", 96, kAccent, true);
-  Object& balance = Rect("Balance", &panel, {-300, 610}, {300, 90});
-  Picture(balance, Rounded(0.5f), {0.27f, 0.2f, 0.45f, 0.12f});
-  Icon("CoinIcon", &balance, {-105, 0}, 70, "\U0001FA99");
-  Label("CoinBalance", &balance, {30, 0}, {180, 70}, "0", 56, kInk).object().AddComponent<CoinBalanceText>();
-  Button& close = MakeButton("CloseShop", &panel, {400, 730}, {120, 120}, {0.95f, 0.35f, 0.4f, 1}, OnShop(&Shop::CloseShop));
-  Label("X", &close.object(), {0, 4}, {100, 100}, "\u2715", 72, Vec4(1.0f), true);
+  // The balance.
+  Object& balance = ui::MakePanel(panel, {.name = "Balance",
+                                          .at = ui::Center(-250, 660, 330, 96),
+                                          .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
+                                          .radius = 48,
+                                          .lip = 0,
+                                          .shadow = false,
+                                          .raycastTarget = false})
+                        .object();
+  ui::MakeIcon(balance, {.name = "CoinIcon", .at = ui::Left(14, 0, 72, 72), .sprite = ui::Icon("\U0001FA99")});
+  ui::MakeText(balance, {.name = "CoinBalance", .at = ui::Stretch(100, 0, 20, 0), .text = "0", .size = 56, .color = palette::kInk,
+                         .look = ui::TextLook::Plain})
+      .object()
+      .AddComponent<CoinBalanceText>();
 
-  // Tabs.
-  shop.tabOn = Rounded(0.3f);
-  shop.tabOff = Rounded(0.3f, 0.04f);
-  Button& ballsTab = MakeButton("BallsTab", &panel, {-230, 480}, {430, 120}, kAccent, OnShop(&Shop::OpenBallsScreen));
-  Label("BallsTabText", &ballsTab.object(), {0, 0}, {380, 90}, "BALLS", 56, kInk);
-  Button& charactersTab = MakeButton("CharactersTab", &panel, {230, 480}, {430, 120}, kAccent, OnShop(&Shop::OpenCharacterScreen));
-  Label("CharactersTabText", &charactersTab.object(), {0, 0}, {380, 90}, "CHARACTERS", 56, kInk);
-  shop.ballsTab = ballsTab.object().GetComponent<Image>();
-  shop.charactersTab = charactersTab.object().GetComponent<Image>();
+  // The extra-coins offer: a video for coins.
+  Button& extra = ui::MakeButton(panel, {.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = "FREE",
+                                         .icon = ui::Icon("\U0001F3AC"), .color = palette::kBlue, .labelSize = 44});
+  platform::Ref<RewardedVideoButton> offer = &extra.object().AddComponent<RewardedVideoButton>();
+  extra.onClick.AddListener([offer] {
+    if (offer) offer->OnRewardExtraCoinsButtonPressed();
+  });
+  shop.buyCoinsButton = &extra;
+
+  // Tabs: the header images carry the state; the faces follow them.
+  shop.tabOn = MakeSprite("tab_on");
+  shop.tabOff = MakeSprite("tab_off");
+  const auto tab = [&](const std::string& name, float x, const std::string& label, void (Shop::*open)()) -> Image& {
+    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(x, 535, 430, 112), .label = label, .color = kAccent,
+                                       .labelSize = 50, .onClick = OnShop(open)});
+    Image& header = b.object().AddComponent<Image>();
+    header.color = Vec4(0.0f);
+    header.raycastTarget = false;
+    auto& look = b.object().AddComponent<TabLook>();
+    look.header = &header;
+    look.on = shop.tabOn;
+    return header;
+  };
+  shop.ballsTab = &tab("BallsTab", -222, "BALLS", &Shop::OpenBallsScreen);
+  shop.charactersTab = &tab("CharactersTab", 222, "CHARACTERS", &Shop::OpenCharacterScreen);
   shop.ballsTab->sprite = shop.tabOn;
   shop.charactersTab->sprite = shop.tabOff;
 
-  // The balls page: count, grid and the purchase button.
-  Object& balls = Rect("ShopScreenBalls", &panel, {0, 0}, {980, 1640});
-  Object& characters = Rect("ShopScreenCharacters", &panel, {0, 0}, {980, 1640}, false);
+  Object& balls = ui::MakeGroup(panel, {.name = "ShopScreenBalls"});
+  Object& characters = ui::MakeGroup(panel, {.name = "ShopScreenCharacters", .active = false});
   shop.shopScreenBalls = &balls;
   shop.shopScreenCharacters = &characters;
-  shop.ballsUnlockedAmountText = &Label("BallsUnlockedAmountText", &balls, {0, 390}, {400, 60}, "1 / 12", 44, kInk);
 
+  // The balls page: count, grid, the frame on the selected ball, and the purchase button.
   const ModelPictures& pictures = ModelPictures::Get();
+  shop.ballsUnlockedAmountText = &CountPill(balls, "BallsUnlockedAmountText");
   for (int i = 0; i < Shop::kBallCount; ++i) {
-    Object& item = Item("BallItem" + std::to_string(i), &balls, Cell(i), 240, pictures.Ball(i));
+    Object& item = Item(balls, "BallItem" + std::to_string(i), Cell(i), pictures.Ball(i), pictures.BallSilhouette(i));
     item.AddComponent<Ball_Item>();
     auto& button = item.AddComponent<Button>();
+    button.targetGraphic = item.GetComponent<ui::RoundedBox>();
+    button.colors.disabled = Vec4(0.82f, 0.8f, 0.88f, 1.0f);
     button.interactable = false;
     button.onClick.AddListener([i] {
       if (Shop::shop) Shop::shop->SelectBall(i);
     });
+    item.AddComponent<ui::PressFeedback>();
     shop.ballItems.push_back(&item);
   }
-  Object& outline = Rect("BallSelectedOutline", &balls, {0, 0}, {262, 262});
-  Picture(outline, Rounded(0.24f, 0.06f), kAccent);
-  shop.ballSelectedOutline = &outline;
+  auto& frame = ui::MakePanel(balls, {.name = "BallSelectedOutline",
+                                      .at = ui::Center(0, 0, kTile + 22, kTile + 22),
+                                      .color = Vec4(0.0f),
+                                      .radius = 54,
+                                      .borderWidth = 12,
+                                      .borderColor = kAccent,
+                                      .lip = 0,
+                                      .shadow = false,
+                                      .raycastTarget = false});
+  shop.ballSelectedOutline = &frame.object();
 
-  Button& buy = MakeButton("UnlockBallButton", &balls, {0, -690}, {620, 170}, kGreen, OnShop(&Shop::BuyBall));
-  Label("UnlockBallText", &buy.object(), {-70, 0}, {400, 80}, "UNLOCK RANDOM", 52, Vec4(1.0f), true);
-  Icon("PriceCoin", &buy.object(), {175, 0}, 64, "\U0001FA99");
-  shop.ballUnlockCostText = &Label("BallUnlockCostText", &buy.object(), {250, 0}, {110, 70}, "0", 52, Vec4(1.0f), true);
+  Button& buy = ui::MakeButton(balls, {.name = "UnlockBallButton", .at = ui::Center(0, -690, 620, 170), .color = palette::kGreen,
+                                       .onClick = OnShop(&Shop::BuyBall)});
+  ui::MakeText(buy.object(), {.name = "UnlockBallText", .at = ui::Center(0, 38, 560, 64), .text = "UNLOCK RANDOM", .size = 52,
+                              .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f)});
+  ui::MakeIcon(buy.object(), {.name = "PriceCoin", .at = ui::Center(-70, -28, 64, 64), .sprite = ui::Icon("\U0001FA99")});
+  shop.ballUnlockCostText = &ui::MakeText(buy.object(), {.name = "BallUnlockCostText", .at = ui::Center(50, -28, 180, 66),
+                                                         .text = "0", .size = 58, .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f),
+                                                         .align = platform::ui::HAlign::Left});
   shop.unlockBallButton = &buy;
 
   // The characters page: count, grid, and how they are won.
-  shop.charactersUnlockedAmountText =
-      &Label("CharactersUnlockedAmountText", &characters, {0, 390}, {400, 60}, "1 / 12", 44, kInk);
+  shop.charactersUnlockedAmountText = &CountPill(characters, "CharactersUnlockedAmountText");
   for (int i = 0; i < 12; ++i)
-    shop.characterItems.push_back(&Item("CharacterItem" + std::to_string(i), &characters, Cell(i), 240, pictures.Character(i)));
-  Label("CharactersHint", &characters, {0, -690}, {800, 70}, "Win levels to unlock new characters!", 44, kInk);
+    shop.characterItems.push_back(
+        &Item(characters, "CharacterItem" + std::to_string(i), Cell(i), pictures.Character(i), pictures.CharacterSilhouette(i)));
+  ui::MakeText(characters, {.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .text = "Win levels to unlock new characters!",
+                            .size = 46, .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true});
 
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;
@@ -245,19 +240,21 @@ Shop& BuildShop() {
 
 void AddShopButton(Object& mainMenu, Shop& shop) {
   // Below the settings gear, held to the top-left corner on every window shape.
-  Object& spot = Rect("ShopButtonSpot", &mainMenu, {120, -330}, {200, 230});
-  {
-    auto* r = spot.GetComponent<platform::RectTransform>();
-    r->anchorMin = r->anchorMax = {0.0f, 1.0f};
-  }
-  Button& button = MakeButton("ShopButton", &spot, {0, 20}, {180, 180}, kAccent, [] {
-    if (Shop::shop) Shop::shop->OpenShop();
-  });
-  Icon("ShopIcon", &button.object(), {0, 6}, 120, "\U0001F6CD\uFE0F");
-  Label("ShopLabel", &spot, {0, -100}, {220, 60}, "SHOP", 48, Vec4(1.0f), true);
-  Object& badge = Rect("ShopNotification", &button.object(), {70, 70}, {64, 64}, false);
-  Picture(badge, Rounded(0.5f), {0.95f, 0.2f, 0.25f, 1});
-  Label("BadgeMark", &badge, {0, 2}, {50, 50}, "!", 44, Vec4(1.0f));
+  Object& spot = ui::MakeGroup(mainMenu, {.name = "ShopButtonSpot", .at = ui::TopLeft(30, -240, 190, 240)});
+  Button& button = ui::MakeButton(spot, {.name = "ShopButton", .at = ui::Top(0, 0, 170, 170), .icon = ui::Icon("\U0001F6CD\uFE0F"),
+                                         .color = kAccent, .iconScale = 0.72f, .onClick = OnShop(&Shop::OpenShop)});
+  ui::MakeText(spot, {.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .text = "SHOP", .size = 46});
+  Object& badge = ui::MakePanel(button.object(), {.name = "ShopNotification",
+                                                  .at = ui::TopRight(18, 18, 60, 60),
+                                                  .color = palette::kRed,
+                                                  .radius = 30,
+                                                  .borderWidth = 5,
+                                                  .lip = 0,
+                                                  .shadow = false,
+                                                  .raycastTarget = false,
+                                                  .active = false})
+                      .object();
+  ui::MakeText(badge, {.name = "BadgeMark", .at = ui::Stretch(), .text = "!", .size = 44, .look = ui::TextLook::Plain});
   shop.shopNotifications.push_back(&badge);
 }
 

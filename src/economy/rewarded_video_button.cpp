@@ -21,6 +21,8 @@ void RewardedVideoButton::OnRewardDoubleCoinsButtonPressed() { RequestVideo("dou
 
 void RewardedVideoButton::OnRewardSkinClaimedButtonPressed() { RequestVideo("skinclaim_levelcomplete"); }
 
+void RewardedVideoButton::OnRewardExtraCoinsButtonPressed() { RequestVideo("extracoins_shop"); }
+
 std::string RewardedVideoButton::GiftPlacement(float r) {
   const int balls = Shop::shop ? Shop::shop->ballsUnlockedAmount : 0;
   const int level = LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 1;

@@ -12,6 +12,7 @@ class RewardedVideoButton : public platform::Component {
  public:
   void OnRewardDoubleCoinsButtonPressed();
   void OnRewardSkinClaimedButtonPressed();
+  void OnRewardExtraCoinsButtonPressed();
   // A ball on levels 1 to 5; later a ball or coins while a ball is still locked.
   void OnRewardGiftButtonPressed();
 

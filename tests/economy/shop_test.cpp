@@ -100,7 +100,7 @@ TEST(Shop, APurchaseUnlocksOneLockedBallSelectsItTakesThePriceAndSaves) {
   // Taps during the draw change nothing: no second draw, the shop stays open on its tab.
   LevelManager::levelManager->coinAmount = 100000;
   Tap(scene, "UnlockBallButton");
-  Tap(scene, "CloseShop");
+  Tap(scene, "ShopScreenClose");
   Tap(scene, "CharactersTab");
   EXPECT_EQ(LevelManager::levelManager->coinAmount, 100000);
   EXPECT_TRUE(shop.shopScreen->activeInHierarchy());
@@ -163,7 +163,7 @@ TEST(Shop, TheLastLockedBallIsTheOneDrawnAndThenThePurchaseButtonGoes) {
   EXPECT_EQ(shop.currentBallSelectedNumber, 7);
   EXPECT_EQ(shop.ballsUnlockedAmount, 12);
   EXPECT_EQ(shop.ballsUnlockedAmountText->text, "12 / 12");
-  Tap(scene, "CloseShop");
+  Tap(scene, "ShopScreenClose");
   EXPECT_FALSE(shop.shopScreen->activeSelf());
   Tap(scene, "ShopButton");
   EXPECT_FALSE(shop.unlockBallButton->object().activeSelf());

@@ -95,13 +95,16 @@ bool Renderer::Init(bool gles, std::string* error) {
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIbo_);
   gl::BindVertexArray(0);
 
-  // Depth texture read with a manual compare: works the same on desktop GL and ES 3.0.
+  // Depth texture compared by the sampler: the same on desktop GL and ES 3.0.
   gl::GenTextures(1, &shadowTexture_);
   gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Compared in the sampler with bilinear filtering: each tap is a smooth 2 x 2 test.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::GenFramebuffers(1, &shadowFbo_);

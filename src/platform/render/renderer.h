@@ -84,7 +84,7 @@ class Renderer {
   size_t effectVboCapacity_ = 0, effectIboCapacity_ = 0;
   uint32_t emptyVao_ = 0;
   uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;  // filtered taps keep the edge as soft as a twice finer map
   int fogEnabled_ = 1;
   bool ready_ = false;
   FramePlan plan_;

@@ -137,7 +137,7 @@ in vec4 vColor;
 in vec4 vEmission;
 in vec4 vLightPos;
 uniform sampler2D uTexture;
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -157,13 +157,12 @@ float ShadowFactor(vec3 n) {
   // Slope-scaled bias keeps grazing faces free of acne.
   float bias = max(0.0025 * (1.0 - dot(n, -uLightDir)), 0.0008);
   float lit = 0.0;
-  for (int x = -2; x <= 2; ++x) {
-    for (int y = -2; y <= 2; ++y) {
-      float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * uShadowTexel).r;
-      lit += (p.z - bias > d) ? 0.0 : 1.0;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
     }
   }
-  return mix(1.0, lit / 25.0, uShadowStrength);
+  return mix(1.0, lit / 9.0, uShadowStrength);
 }
 
 void main() {
