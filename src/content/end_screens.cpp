@@ -329,15 +329,16 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
   box.object().AddComponent<GiftBoxLook>();
   ui.giftBurst = &kit::MakeGroup(card, {.name = "GiftBurst", .at = kit::Top(0, -490, 10, 10)});
   ui.giftBurst->AddComponent<ConfettiBurst>().count = 70;
-  Object& offer = kit::MakeGroup(card, {.name = "GiftOffer", .at = kit::Bottom(0, 230, 640, 170)});
+  // The offer and its decline go together when the box opens.
+  Object& offer = kit::MakeGroup(card, {.name = "GiftOffer", .at = kit::Bottom(0, 60, 640, 340)});
   auto& offers = offer.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> buttons = &offers;
-  ui.giftButton = &Press(offer, "GiftButton", kit::Stretch(), palette::kGreen, "gift_open",
+  ui.giftButton = &Press(offer, "GiftButton", kit::Top(0, 0, 640, 170), palette::kGreen, "gift_open",
                          [buttons] {
                            if (buttons) buttons->OnRewardGiftButtonPressed();
                          },
                          Icon(kVideo));
-  ui.nextLevelButtonGift = &Delayed(Press(card, "NextLevelButtonGift", kit::Bottom(0, 60, 440, 130), palette::kGrey,
+  ui.nextLevelButtonGift = &Delayed(Press(offer, "NextLevelButtonGift", kit::Bottom(0, 0, 440, 130), palette::kGrey,
                                           "gift_no_thanks", BackToWinScreen));
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
