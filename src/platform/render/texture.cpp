@@ -63,6 +63,12 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels) {
   PLATFORM_ASSERT(x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_, "texture update out of range");
   const size_t bpp = static_cast<size_t>(bytesPerPixel()), rowBytes = static_cast<size_t>(w) * bpp;
   if (streamed_) {
+    // With no context there is no GPU to send it to (headless runs): let it go, and say the
+    // contents are lost once a context comes, so their owner makes them again.
+    if (!gl::Loaded()) {
+      dropped_ = true;
+      return;
+    }
     pending_.push_back({x, y, w, h, std::vector<uint8_t>(pixels, pixels + rowBytes * static_cast<size_t>(h))});
     dirty_ = true;
     return;
@@ -96,11 +102,14 @@ std::shared_ptr<Texture> Texture::Streamed(int width, int height, TextureFormat 
 void Texture::Clear() {
   PLATFORM_ASSERT(streamed_, "only a streamed texture starts again from its source");
   pending_.clear();
+  dropped_ = false;
   allocated_ = false;
   dirty_ = true;
 }
 
-bool Texture::contentsLost() const { return streamed_ && name_ != 0 && generation_ != gl::Generation(); }
+bool Texture::contentsLost() const {
+  return streamed_ && ((name_ != 0 && generation_ != gl::Generation()) || (dropped_ && gl::Loaded()));
+}
 
 void Texture::Upload() {
   const GLenum internal = format_ == TextureFormat::Rgba8 ? GL_RGBA8 : GL_R8;

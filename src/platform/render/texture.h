@@ -44,7 +44,8 @@ class Texture {
                                            std::function<std::vector<uint8_t>()> source = nullptr);
   // Streamed only: back to the source's pixels, changes since dropped.
   void Clear();
-  // Streamed and uploaded under a context that is gone: its changes must be made again.
+  // Streamed, and uploaded under a context that is gone or changed while there was none: its
+  // changes must be made again.
   bool contentsLost() const;
   // Smooth shrinking for pictures drawn well below their size (icons in small text).
   void UseMipmaps() { mipmaps_ = true; }
@@ -69,6 +70,7 @@ class Texture {
   bool smooth_ = true;
   bool mipmaps_ = false;
   bool streamed_ = false;
+  bool dropped_ = false;  // changes let go while there was no context
   std::function<std::vector<uint8_t>()> source_;
   bool dirty_ = true;
   bool allocated_ = false;
