@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots powerup-shots clips clean
+.PHONY: deps build play test bench levelcheck shots screens powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -29,6 +29,11 @@ levelcheck: build
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.
 shots: build
 	@scripts/theme-shots.sh $(BUILD_DIR)
+
+# The main menu, play and settings at four window shapes, with their --dump-ui files, in
+# build/<preset>/screens.
+screens: build
+	@scripts/screen-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

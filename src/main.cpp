@@ -1,6 +1,7 @@
 // The quintaro executable: the game scene, windowed when a display is there (or offscreen for
 // --screenshot), headless otherwise. Desktop and test flags as in platform/app/options.h, plus
 // --dump-state FILE: at exit, write the live game state as one JSON object;
+// --dump-ui FILE: at exit, write every visible control and text with its screen rect;
 // --autoplay-report FILE: with --autoplay, write each level's result as JSON.
 // --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
 
@@ -21,12 +22,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/ui/ui_query.h"
 
 namespace {
 
 struct GameArgs {
   platform::AppOptions app;
   std::string dumpState;
+  std::string dumpUi;
   std::string autoplayReport;
   bool probeRests = false;
 };
@@ -36,12 +39,12 @@ GameArgs Parse(int argc, char** argv) {
   std::vector<const char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--dump-state" || a == "--autoplay-report") {
+    if (a == "--dump-state" || a == "--dump-ui" || a == "--autoplay-report") {
       if (i + 1 >= argc) {
         args.app.error = a + " needs a file";
         return args;
       }
-      (a == "--dump-state" ? args.dumpState : args.autoplayReport) = argv[++i];
+      (a == "--dump-state" ? args.dumpState : a == "--dump-ui" ? args.dumpUi : args.autoplayReport) = argv[++i];
     } else if (a == "--probe-rests") {
       args.probeRests = true;
     } else {
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
   if (!args.app.error.empty() || args.app.help) {
     std::fprintf(args.app.help ? stdout : stderr, "%s%susage: quintaro [flags]\n%s"
                  "  --dump-state FILE at exit, write the game state as JSON\n"
+                 "  --dump-ui FILE    at exit, write every visible control and text (screen rect in pixels,\n"
+                 "                    text, interactable, the control topmost at its centre) as JSON\n"
                  "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
                  "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
   desc.modules = [&args, gameModules = desc.modules](platform::Engine& engine, platform::Host host) {
     gameModules(engine, host);
     if (!args.dumpState.empty()) engine.AddModule(std::make_unique<StateDumpModule>(args.dumpState));
+    if (!args.dumpUi.empty()) engine.AddModule(std::make_unique<platform::ui::UiDumpModule>(args.dumpUi));
     if (args.app.autoplayLevels > 0) {
       bot::AutoPlayerOptions o;
       o.levels = args.app.autoplayLevels;

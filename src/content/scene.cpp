@@ -5,6 +5,7 @@
 
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
+#include "content/hud.h"
 #include "content/level_library.h"
 #include "content/model_pictures.h"
 #include "content/player_template.h"
@@ -34,6 +35,7 @@
 #include "level/tween_animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
+#include "platform/ui/kit.h"
 #include "platform/effects/camera_shake_component.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -41,6 +43,7 @@
 #include "services/ga_manager.h"
 #include "services/localization_manager.h"
 #include "services/localized_text_compliment.h"
+#include "ui/back_button.h"
 #include "ui/chest_screen.h"
 #include "ui/coin_reward.h"
 #include "ui/continue_screen.h"
@@ -64,8 +67,8 @@ Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), boo
   return o;
 }
 
-// Whole-screen groups stretch over the canvas; what they hold is placed from the screen's
-// bottom-left corner, everything deeper from its parent's centre.
+// Whole-screen groups stretch over the canvas; what they hold is placed by reference-screen
+// coordinates (from the bottom-left corner of 1080 x 1920), everything deeper from its parent's centre.
 bool ScreenSized(const Object* o) {
   if (!o) return false;
   if (o->GetComponent<platform::Canvas>()) return true;
@@ -77,8 +80,10 @@ Object& Ui(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool 
            platform::Vec2 size = {160, 160}) {
   Object& o = platform::CreateObject(name, parent);
   auto& rect = o.AddComponent<platform::RectTransform>();
-  rect.anchorMin = rect.anchorMax = ScreenSized(parent) ? platform::Vec2(0.0f) : platform::Vec2(0.5f);
-  rect.anchoredPosition = platform::Vec2(pos);
+  // Positions on a whole screen are read on the 1080 x 1920 reference and kept relative to the
+  // screen's centre, so a screen stays centred on a taller or wider window.
+  rect.anchorMin = rect.anchorMax = platform::Vec2(0.5f);
+  rect.anchoredPosition = ScreenSized(parent) ? platform::Vec2(pos) - platform::Vec2(540, 960) : platform::Vec2(pos);
   rect.sizeDelta = size;
   o.SetActive(active);
   return o;
@@ -125,8 +130,6 @@ struct SharedLooks {
   platform::render::MaterialPtr player = SharedMaterial("player");
   platform::render::MaterialPtr ground = SharedMaterial("ground");
   platform::render::MaterialPtr platform = SharedMaterial("platform");
-  SpritePtr soundOn = MakeSprite("sound_on"), soundOff = MakeSprite("sound_off");
-  SpritePtr hapticOn = MakeSprite("haptic_on"), hapticOff = MakeSprite("haptic_off");
   std::vector<SpritePtr> charactersLocked = Sprites("character_locked_", 12);
 };
 
@@ -136,28 +139,7 @@ SharedLooks& Looks() {
 }
 
 // HUD icons are emoji pictures, drawn once per launch like the other shared looks.
-SpritePtr Icon(const std::string& emoji) {
-  static std::map<std::string, SpritePtr> icons;
-  auto& icon = icons[emoji];
-  if (!icon) icon = platform::SpriteFromEmoji(emoji, 96);
-  return icon;
-}
-
-// A row of icons; entry i shows icons[i % size], a plain tile when none are given.
-std::vector<Ref<Object>> Row(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step, bool active,
-                             const std::vector<std::string>& icons = {}) {
-  std::vector<Ref<Object>> out;
-  for (int i = 0; i < n; ++i) {
-    Object& o = Ui(name + std::to_string(i), parent, first + step * float(i), active, {80, 80});
-    auto& image = o.AddComponent<Image>();
-    if (!icons.empty()) {
-      image.sprite = Icon(icons[static_cast<std::size_t>(i) % icons.size()]);
-      image.preserveAspect = true;
-    }
-    out.push_back(&o);
-  }
-  return out;
-}
+SpritePtr Icon(const std::string& emoji) { return platform::ui::Icon(emoji); }
 
 // A square button showing one icon instead of a plain tile.
 Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
@@ -171,54 +153,13 @@ Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std:
   return b;
 }
 
-std::vector<Ref<Text>> TextRow(const std::string& name, Object* parent, int n, Vec3 first, Vec3 step) {
-  std::vector<Ref<Text>> out;
-  for (int i = 0; i < n; ++i) out.push_back(&Label(name + std::to_string(i), parent, first + step * float(i), "0", 48));
-  return out;
-}
 
 // ---- the interface
 
-// Bronze, silver and gold, in the order of the medal goals.
-const std::vector<std::string> kMedals = {"\U0001F949", "\U0001F948", "\U0001F947"};
-
-UI_Manager& BuildInterface(Object& canvas) {
+UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
 
-  // HUD during play.
-  Object& gameScreen = Group("GameScreen", &canvas);
-  ui.gameScreen = &gameScreen;
-  ui.scoreText = &Label("ScoreText", &gameScreen, {540, 1700, 0}, "0", 96);
-  ui.shotsText = &Label("ShotsText", &gameScreen, {900, 1700, 0}, "0", 56, false);
-  ui.levelMedalsAmount = TextRow("LevelMedalAmount", &gameScreen, 3, {380, 1580, 0}, {160, 0, 0});
-  ui.levelCheckMarks = Row("LevelCheckMark", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, true, kMedals);
-  ui.levelXs = Row("LevelX", &gameScreen, 3, {380, 1520, 0}, {160, 0, 0}, false, {"\u274C"});
-  ui.progressionMedals = Row("ProgressionMedal", &gameScreen, 3, {540, 1440, 0}, {0, 0, 0}, false, kMedals);
-  Object& keysHUD = Ui("KeysHUD", &gameScreen, {120, 1560, 0});
-  ui.keysHUD = &keysHUD;
-  ui.keys = Row("Key", &keysHUD, 3, {0, 0, 0}, {70, 0, 0}, false, {"\U0001F511"});
-  ui.inGameResetButton =
-      &IconButton("InGameResetButton", &gameScreen, {980, 1820, 0}, "\U0001F504", OnGame(&GameManager::RetryButtonInGame), false).object();
-  ui.checkmarks = Row("AreaCheckmark", &gameScreen, 4, {390, 1820, 0}, {100, 0, 0}, false, {"\u2705"});
-  ui.currentDot = &Ui("CurrentDot", &gameScreen, {390, 1820, 0});
-  ui.plusScoreText = &Label("PlusScoreText", &gameScreen, {540, 1600, 0}, "+0", 72, false);
-  ui.perfectSwish = &Label("PerfectSwish", &gameScreen, {540, 1200, 0}, "PERFECT!", 120, false);
-  Text& awesome = Label("AwesomeText", &gameScreen, {0, 0, 0}, "Awesome!", 72, false);
-  awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
-  ui.awesomeText = &awesome;
-
-  Object& coinPanel = Ui("CoinPanel", &canvas, {900, 1820, 0});
-  ui.coinPanel = &coinPanel;
-  ui.coinAmountText = &Label("CoinAmountText", &coinPanel, {0, 0, 0}, "0", 56);
-  Row("CoinIcon", &coinPanel, 1, {110, 0, 0}, {}, true, {"\U0001FA99"});
-
-  // Main menu, shown until the first touch of a run.
-  Object& mainMenu = Group("MainMenu", &canvas);
-  ui.mainMenu = &mainMenu;
-  ui.highScoreText = &Label("HighScoreText", &mainMenu, {540, 1300, 0}, "Best: 0", 64);
-  ui.previousScoreText = &Label("PreviousScoreText", &mainMenu, {540, 1220, 0}, "Score: 0", 56);
-  ui.startGame = &IconButton("StartGame", &mainMenu, {540, 700, 0}, "\u25B6\uFE0F", {});
-  IconButton("SettingsButton", &mainMenu, {100, 1820, 0}, "\u2699\uFE0F", OnGame(&GameManager::ActivateSettings));
+  topBar = &BuildHud(canvas, ui);
 
   BuildEndScreens(canvas, ui);
   ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
@@ -264,7 +205,8 @@ void BuildGameScene() {
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
   canvas.AddComponent<platform::Canvas>();
-  UI_Manager& ui = BuildInterface(canvas);
+  Object* topBar = nullptr;
+  UI_Manager& ui = BuildInterface(canvas, topBar);
   Shop& shop = BuildShop();
   AddShopButton(*ui.mainMenu, shop);
 
@@ -273,9 +215,7 @@ void BuildGameScene() {
   auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
-  levelManager.currentLevelText = &Label("CurrentLevelText", &canvas, {300, 1820, 0}, "1", 48);
-  levelManager.nextLevelText = &Label("NextLevelText", &canvas, {780, 1820, 0}, "2", 48);
-  levelManager.levelSlider = &Ui("LevelSlider", &canvas, {540, 1760, 0}).AddComponent<Slider>();
+  BuildLevelProgress(*topBar, ui, levelManager);
   for (auto& t : levels.stageLevels) levelManager.stageLevels.push_back(t.get());
   for (auto& t : levels.dailyRewardLevels) levelManager.dailyRewardLevels.push_back(t.get());
   for (auto& t : levels.proceduralChunks) levelManager.proceduralChunks.push_back(t.get());
@@ -300,24 +240,14 @@ void BuildGameScene() {
   colors.platformMat = Looks().platform;
   colors.bgGradient = &Node("BackgroundGradient", &managers).AddComponent<BackgroundGradient>();
 
-  Object& settingsScreen = Ui("SettingsScreen", &canvas, {540, 960, 0}, false);
+  // Screens that sit over everything else, and take the touches while they are up.
+  Object& overlay = Node("OverlayCanvas", nullptr);
+  overlay.AddComponent<platform::RectTransform>();
+  overlay.AddComponent<platform::Canvas>().sortingOrder = 50;
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
-  settings.soundToggleOn = Looks().soundOn;
-  settings.soundToggleOff = Looks().soundOff;
-  settings.hapticToggleOn = Looks().hapticOn;
-  settings.hapticToggleOff = Looks().hapticOff;
-  Button& soundToggle = AddButton("SoundToggle", &settingsScreen, {-200, 0, 0}, [] {
-    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleSoundButton();
-  });
-  Button& hapticToggle = AddButton("HapticToggle", &settingsScreen, {200, 0, 0}, [] {
-    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleHapticButton();
-  });
-  settings.soundIcon = &soundToggle.object().AddComponent<Image>();
-  settings.hapticIcon = &hapticToggle.object().AddComponent<Image>();
-  AddButton("CloseSettings", &settingsScreen, {400, 700, 0}, [] {
-    if (auto* o = platform::Engine::Current().FindObject("SettingsScreen")) o->SetActive(false);
-  });
-  AddCheatButton(settingsScreen, platform::ui::Center(0, -600, 420, 80));
+  Object& settingsScreen = BuildSettingsScreen(overlay, settings);
+  AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
+  overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
@@ -362,8 +292,10 @@ void BuildGameScene() {
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
+  // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Label("SaveFailedNotice", &canvas, {540, 1860, 0}, GameManager::kStorageFullNotice, 40).object();
+      Label("SaveFailedNotice", &canvas, {0, -220, 0}, GameManager::kStorageFullNotice, 40).object();
+  if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   saveFailedNotice.SetActive(false);
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
@@ -392,6 +324,7 @@ void BuildGameScene() {
   lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
   auto& lens = lensObject.AddComponent<platform::Camera>();
   lens.fieldOfView = sv::kCameraFieldOfView;
+  lens.minAspect = 9.0f / 16.0f;  // the levels are framed on a 9:16 phone
   lensObject.AddComponent<platform::CameraShake>();
   cam.camera = &lens;
 
@@ -400,7 +333,7 @@ void BuildGameScene() {
   sun.AddComponent<platform::Light>();
 
   // Last on the canvas, so it is drawn over every other screen.
-  BuildCheatMenu(cheats, canvas);
+  BuildCheatMenu(cheats, overlay);  // opened from the settings screen, so drawn over it
 
   // The player joins the level it is built with at its first activation (its first passer and
   // the hands it starts in); until then it waits at the start.

@@ -1,5 +1,6 @@
 #include "game/ios_haptic_controller.h"
 
+#include "game/settings_manager.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/haptic_manager.h"
 
@@ -13,10 +14,21 @@ void iOSHapticController::OnCreate() {
   }
 }
 
-// The impact triggers have no device to drive on this build.
-void iOSHapticController::TriggerImpactLight() {}
-void iOSHapticController::TriggerImpactMedium() {}
-void iOSHapticController::TriggerImpactHeavy() {}
+// Impacts play on the device when the player has haptics on and no pause holds them back.
+bool iOSHapticController::Allowed() const {
+  const auto* settings = SettingsManager::settingsManager;
+  return canHaptic && (settings == nullptr || settings->isHapticOn);
+}
+
+void iOSHapticController::TriggerImpactLight() {
+  if (Allowed()) platform::HapticManager::TriggerImpactLight();
+}
+void iOSHapticController::TriggerImpactMedium() {
+  if (Allowed()) platform::HapticManager::TriggerImpactMedium();
+}
+void iOSHapticController::TriggerImpactHeavy() {
+  if (Allowed()) platform::HapticManager::TriggerImpactHeavy();
+}
 void iOSHapticController::TriggerNotificationSuccess() { platform::HapticManager::TriggerNotificationSuccess(); }
 void iOSHapticController::TriggerNotificationWarning() { platform::HapticManager::TriggerNotificationWarning(); }
 void iOSHapticController::TriggerNotificationError() { platform::HapticManager::TriggerNotificationError(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The one facade through which haptic feedback is requested.
+// The one facade through which haptic feedback is requested. Impacts reach the device (a game
+// controller's rumble on a desktop) while the haptic switch is on.
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
@@ -28,6 +29,9 @@ class iOSHapticController : public platform::Component {
   void PrepareHapticEngine();
   void ReleaseHapticGenerators();
   platform::Routine TempNoHaptic();
+
+ private:
+  bool Allowed() const;
 };
 
 }  // namespace game

@@ -2,11 +2,20 @@
 
 #include "game/game_manager.h"
 #include "game/ios_haptic_controller.h"
+#include "platform/audio/sound_source.h"
 
 namespace game {
 
+namespace {
+// Sound off silences what is already playing too, at once.
+void MuteAll(bool muted) {
+  if (auto* audio = platform::AudioModule::Find()) audio->mixer().SetMuted(muted);
+}
+}  // namespace
+
 void SettingsManager::SetSound() {
   if (soundIcon) soundIcon->sprite = isSoundOn ? soundToggleOn : soundToggleOff;
+  MuteAll(!isSoundOn);
 }
 
 void SettingsManager::SetHaptic() {
@@ -23,6 +32,7 @@ void SettingsManager::ToggleSoundButton() {
     isSoundOn = true;
     soundIcon->sprite = soundToggleOn;
   }
+  MuteAll(!isSoundOn);
   GameManager::PlayClick();
 }
 

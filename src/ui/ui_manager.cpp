@@ -2,6 +2,7 @@
 
 #include "game/cheats.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/kit.h"
 #include "services/localized_text_compliment.h"
 
 namespace game {
@@ -31,7 +32,14 @@ void UI_Manager::ShowAwesomeText(platform::Vec3 pos) {
   if (!InterfaceVisible() || !text) return;
   text->color.a = 1;
   if (auto* compliment = text->GetComponent<LocalizedTextCompliment>()) compliment->SetText();
-  text->transform().SetPosition(pos + platform::Vec3(1, 4, -1.5f));
+  // A world position: the text stands over that point as the camera sees it.
+  const platform::Vec3 at = pos + platform::Vec3(1, 4, -1.5f);
+  if (auto* anchor = text->GetComponent<platform::ui::WorldAnchor>()) {
+    anchor->worldPosition = at;
+    anchor->Apply();
+  } else {
+    text->transform().SetPosition(at);
+  }
   Punch(*text, 0.005f, 0.35f).SetRelative();
   platform::Ref<Text> fading = text;
   platform::Tweens::Fade(

@@ -9,6 +9,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui_query.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -49,8 +50,9 @@ TEST(Throw, ReleasesThatAreNotThrowsKeepTheBallInTheHands) {
 TEST(Throw, ATouchThatBeginsOnAButtonOpensNoAim) {
   Course c;
   auto& p = c.player();
-  const platform::Vec2 startButton{540, 700};  // the main menu's, on the 1080 × 1920 test screen
-  c.app().Drag(startButton, startButton + platform::Vec2(200, 200), 20);
+  const std::optional<platform::Vec2> gear = platform::ui::TapPoint("SettingsButton");  // the main menu's
+  ASSERT_TRUE(gear);
+  c.app().Drag(*gear, *gear + platform::Vec2(200, -200), 20);
   c.Step(10);
   EXPECT_FALSE(p.touched);
   EXPECT_FALSE(p.hasShot);

@@ -7,6 +7,8 @@
 #include "game/scoring_system.h"
 #include "game_scene.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/kit.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -65,7 +67,12 @@ TEST(Hud, AwesomeTextPopsAboveTheCatcherAndFades) {
   ui->ShowAwesomeText({5, 2, 0});
   EXPECT_TRUE(awesome.enabled());
   EXPECT_EQ(awesome.color.a, 1.0f);
-  EXPECT_EQ(awesome.transform().position(), platform::Vec3(6, 6, -1.5f));
+  // Over the catcher on screen, not at the world position read as canvas units.
+  auto* anchor = awesome.GetComponent<platform::ui::WorldAnchor>();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->worldPosition, platform::Vec3(6, 6, -1.5f));
+  const platform::Vec3 seen = platform::Camera::main()->WorldToScreenPoint({6, 6, -1.5f});
+  EXPECT_LT(glm::distance(awesome.rectTransform()->ScreenRect().center(), platform::Vec2(seen)), 1.0f);
   scene.app().StepSeconds(1.05);
   EXPECT_FALSE(awesome.enabled());
   EXPECT_NEAR(awesome.color.a, 0.0f, 1e-4f);
@@ -75,13 +82,13 @@ TEST(Hud, HiddenInterfaceKeepsThePopUpsAndTheMenuAway) {
   GameScene scene;
   auto* ui = UI_Manager::uiManager;
   game::Cheats::cheats->uiVisible = false;
-  const platform::Vec3 before = ui->awesomeText->transform().position();
+  const platform::Vec3 before = ui->awesomeText->GetComponent<platform::ui::WorldAnchor>()->worldPosition;
   ui->ShowAwesomeText({5, 2, 0});
   ui->ShowPerfectSwish();
   scene.Step(1);
   EXPECT_FALSE(ui->awesomeText->enabled());
   EXPECT_FALSE(ui->perfectSwish->enabled());
-  EXPECT_EQ(ui->awesomeText->transform().position(), before);
+  EXPECT_EQ(ui->awesomeText->GetComponent<platform::ui::WorldAnchor>()->worldPosition, before);
 
   game::GameManager::gameManager->StartGame();
   ScoringSystem::scoringSystem->ResetScore();

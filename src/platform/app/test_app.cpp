@@ -79,6 +79,11 @@ void TestApp::Tap(Vec2 p, int finger) {
   Step();
 }
 
+void TestApp::PressBack() {
+  Input::FeedBack();
+  Step();
+}
+
 bool TestApp::TapControl(std::string_view name, int finger) {
   const std::optional<Vec2> at = ui::TapPoint(name);
   if (!at) return false;

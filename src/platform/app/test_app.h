@@ -59,6 +59,8 @@ class TestApp {
   void TouchUp(Vec2 position, int finger = 0);
   // Down, one frame, up, one frame.
   void Tap(Vec2 position, int finger = 0);
+  // The Back button (Escape), then one frame.
+  void PressBack();
   // Taps the visible control of that name (or path suffix) at its centre, as a person would;
   // false, with nothing tapped, when it is hidden, covered or not interactable.
   bool TapControl(std::string_view name, int finger = 0);

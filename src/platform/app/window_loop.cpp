@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/app/app_focus.h"
+#include "platform/app/controller_rumble.h"
 #include "platform/app/frame_pacer.h"
 #include "platform/app/window.h"
 #include "platform/app/window_events.h"
@@ -24,6 +26,7 @@ namespace {
 void ForwardKeys(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) EventSystem::FeedText(e.text.text);
   if (e.type != SDL_KEYDOWN) return;
+  if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0) Input::FeedBack();
   if (e.key.keysym.sym == SDLK_BACKSPACE) EventSystem::FeedKey(EventSystem::Key::Backspace);
   if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EventSystem::FeedKey(EventSystem::Key::Enter);
 }
@@ -84,6 +87,11 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   if (desc.scenes) desc.scenes(engine);
   engine.LoadSceneNow(desc.firstScene);
 
+  InstallControllerRumble();
+  struct RumbleGuard {
+    ~RumbleGuard() { RemoveControllerRumble(); }
+  } rumbleGuard;
+
   std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
   bool typing = false;
@@ -97,6 +105,15 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
       else pacer.emplace();
     }
     const bool open = window->PumpEvents([&](const SDL_Event& e) {
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: if (!screenshot) SetAppFocused(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: SetAppFocused(true); break;
+          default: break;
+        }
+      }
       if (!FeedPointerEvent(e, *window)) ForwardKeys(e);
     });
     if (!open) break;

@@ -64,13 +64,34 @@ double Mixer::time() const {
   return static_cast<double>(mixedFrames_) / sampleRate_;
 }
 
+void Mixer::SetPaused(bool paused) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = paused;
+}
+
+void Mixer::SetMuted(bool muted) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  muted_ = muted;
+}
+
+bool Mixer::paused() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paused_;
+}
+
+bool Mixer::muted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return muted_;
+}
+
 void Mixer::Mix(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
+  if (paused_) return;
   for (Voice& v : voices_) {
     const std::vector<float>& s = v.clip->samples;
     const double length = static_cast<double>(s.size());
-    const float gain = v.volume * masterVolume;
+    const float gain = muted_ ? 0.0f : v.volume * masterVolume;
     for (int i = 0; i < frames; ++i) {
       if (v.position >= length) {
         if (!v.loop) break;

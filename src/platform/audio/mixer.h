@@ -38,6 +38,12 @@ class Mixer {
   void Mix(float* out, int frames);
 
   float masterVolume = 1.0f;
+  // Paused: the output is silent and every voice holds its place until resumed (the app lost
+  // focus). Muted: voices go on but nothing is heard (sound switched off).
+  void SetPaused(bool paused);
+  void SetMuted(bool muted);
+  bool paused() const;
+  bool muted() const;
   int sampleRate() const { return sampleRate_; }
   double time() const;
 
@@ -58,6 +64,7 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<PlayRecord> records_;
   uint64_t mixedFrames_ = 0;
+  bool paused_ = false, muted_ = false;
 };
 
 }  // namespace platform

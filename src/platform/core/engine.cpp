@@ -319,7 +319,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   Time::unscaledDeltaTime = unscaledDeltaSeconds;
   realClock_ += unscaledDeltaSeconds;
   Time::unscaledTime = realClock_;
-  Time::deltaTime = std::min(unscaledDeltaSeconds, Time::maximumDeltaTime) * Time::timeScale;
+  Time::deltaTime = Time::appPaused ? 0.0f : std::min(unscaledDeltaSeconds, Time::maximumDeltaTime) * Time::timeScale;
   scaledClock_ += Time::deltaTime;
   Time::time = scaledClock_;
   Time::timeSinceSceneLoad += Time::deltaTime;

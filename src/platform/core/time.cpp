@@ -7,6 +7,7 @@ void Time::Reset() {
   fixedDeltaTime = 0.02f;
   maximumDeltaTime = 1.0f / 3.0f;
   timeScale = 1;
+  appPaused = false;
   targetFrameRate = 60;
   time = unscaledTime = timeSinceSceneLoad = 0;
   frameCount = 0;

@@ -12,6 +12,9 @@ struct Time {
   static inline float fixedDeltaTime = 0.02f;
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // a stall never runs more physics than this
   static inline float timeScale = 1;
+  // The app is in the background (focus lost, minimised): scaled time stands still whatever the
+  // time scale, which the game keeps for when it comes back.
+  static inline bool appPaused = false;
   static inline int targetFrameRate = 60;  // windowed frame pacing; <= 0 means unpaced
   static inline double time = 0;                // scaled seconds since the app started
   static inline double unscaledTime = 0;        // real seconds since the app started

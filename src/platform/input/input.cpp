@@ -14,12 +14,15 @@ const Touch& Input::GetTouch(int index) {
 void Input::Feed(int fingerId, PointerEvent event, Vec2 position) { queue_.push_back({fingerId, event, position}); }
 
 void Input::Reset() {
+  back_ = backQueued_ = false;
   queue_.clear();
   carry_.clear();
   touches_.clear();
 }
 
 void Input::BeginFrame() {
+  back_ = backQueued_;
+  backQueued_ = false;
   // Fingers that ended last frame are gone; the rest start the frame as still.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {

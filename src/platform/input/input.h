@@ -33,6 +33,9 @@ class Input {
 
   // Raw events, applied at the start of the next frame.
   static void Feed(int fingerId, PointerEvent event, Vec2 position);
+  // The Back button (Escape on a desktop): pressed during this frame.
+  static bool backPressed() { return back_; }
+  static void FeedBack() { backQueued_ = true; }
   // Turns queued events into this frame's touches (the input module calls it once a frame).
   static void BeginFrame();
   static void Reset();
@@ -46,6 +49,7 @@ class Input {
   static inline std::vector<Raw> queue_;
   static inline std::vector<Raw> carry_;
   static inline std::vector<Touch> touches_;
+  static inline bool back_ = false, backQueued_ = false;
 };
 
 class InputModule : public EngineModule {

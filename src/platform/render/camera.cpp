@@ -38,6 +38,13 @@ render::CameraView Camera::view() const {
   render::CameraView v;
   v.view = viewMatrix();
   v.fieldOfView = fieldOfView;
+  const float a = aspect();
+  if (minAspect > 0.0f && a > 0.0f && a < minAspect) {
+    // Narrower than the shape the scene was framed for: open the vertical view until the
+    // framed width fits again.
+    const float half = glm::radians(fieldOfView) * 0.5f;
+    v.fieldOfView = glm::degrees(2.0f * std::atan(std::tan(half) * minAspect / a));
+  }
   v.nearPlane = nearClipPlane;
   v.farPlane = farClipPlane;
   v.orthographic = orthographic;

@@ -22,6 +22,9 @@ class Camera : public Component {
   Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
   uint32_t cullingMask = 0xFFFFFFFFu;  // one bit per layer
   int depth = 0;                        // lower draws first
+  // A window narrower than this width / height shows as much width as this shape would, the
+  // view opening upwards and downwards instead of cutting the sides; 0 keeps the vertical view.
+  float minAspect = 0.0f;
   std::shared_ptr<render::RenderTexture> targetTexture;
   // Sky: the scene's gradient sky and fog behind what it sees. SolidColor: cleared to
   // backgroundColor, alpha included, with neither, so a target can hold pictures on clear.

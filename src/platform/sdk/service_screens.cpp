@@ -9,6 +9,7 @@
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/test_ad_network.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -228,6 +229,7 @@ void ServiceScreens::SyncBanner(TestAdNetwork* network) {
   const BannerState* b = network ? &network->banner() : nullptr;
   const bool shown = b && b->loaded && b->visible;
   SetActive(bannerRoot_, shown);
+  ui::SafeArea::reserved = Vec4(0.0f);
   if (!shown) return;
   SetText(bannerLabel_, texts.banner);
   auto* rt = bannerRect_.get();
@@ -242,6 +244,9 @@ void ServiceScreens::SyncBanner(TestAdNetwork* network) {
   rt->anchorMin = rt->anchorMax = Vec2(0.5f, top ? 1.0f : 0.0f);
   rt->pivot = Vec2(0.5f, top ? 1.0f : 0.0f);
   rt->sizeDelta = Vec2(canvas->size().x, height);
+  // Screens laid out in the safe area keep clear of the banner.
+  const float pixels = height * canvas->scaleFactor();
+  ui::SafeArea::reserved = top ? Vec4(0, 0, 0, pixels) : Vec4(0, pixels, 0, 0);
 }
 
 const std::string& ServiceScreens::countdownText() const {

@@ -7,8 +7,8 @@
 namespace platform {
 
 float Canvas::scaleFactor() const {
-  return ui::CanvasScale({static_cast<float>(Screen::width), static_cast<float>(Screen::height)}, referenceResolution,
-                         matchWidthOrHeight);
+  const Vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  return ui::CanvasScale(screen, referenceResolution, scaleMode == ScaleMode::Fit ? ui::FitMatch(screen, referenceResolution) : matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {

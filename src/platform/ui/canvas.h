@@ -10,6 +10,11 @@ namespace platform {
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080.0f, 1920.0f};
+  // Fit: the match follows the window's shape (width on a window narrower than the reference,
+  // height on a wider one), so the whole reference area is always on screen and the canvas
+  // grows along the longer side. Blend: the fixed `matchWidthOrHeight`.
+  enum class ScaleMode { Fit, Blend };
+  ScaleMode scaleMode = ScaleMode::Fit;
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
 

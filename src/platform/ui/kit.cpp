@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_shapes.h"
 
@@ -169,6 +170,12 @@ void SwitchLook::OnFrame() {
   if (Graphic* g = track.get()) g->color = glm::mix(offColor, onColor, eased);
 }
 
+void IconSwitchLook::OnFrame() {
+  const bool on = isOn();
+  if (Graphic* g = face.get()) g->color = on ? onColor : offColor;
+  if (Text* t = state.get()) t->text = on ? onText : offText;
+}
+
 void CountUpText::Show(int v) {
   shown_ = v;
   if (Text* t = GetComponent<Text>()) t->text = prefix + std::to_string(v) + suffix;
@@ -262,8 +269,24 @@ void SafeArea::Apply() {
   if (rt == nullptr) return;
   const Canvas* c = rt->canvas();
   const float scale = c != nullptr ? c->scaleFactor() : 1.0f;
-  const Vec4 in = insets / std::max(scale, 1e-3f) + margin;
+  const Vec4 in = (insets + reserved) / std::max(scale, 1e-3f) + margin;
   rt->StretchToParent({in.x, in.y}, {in.z, in.w});
+}
+
+void WorldAnchor::Apply() {
+  RectTransform* rt = GetComponent<RectTransform>();
+  const Camera* cam = Camera::main();
+  if (rt == nullptr || cam == nullptr) return;
+  const Vec3 p = cam->WorldToScreenPoint(worldPosition);
+  inView_ = p.z > 0.0f;
+  const Object* parent = object().parent();
+  const RectTransform* parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+  const Rect area = parentRect != nullptr ? parentRect->ScreenRect() : Rect{};
+  const Canvas* c = rt->canvas();
+  const float scale = std::max(c != nullptr ? c->scaleFactor() : 1.0f, 1e-3f);
+  rt->anchorMin = rt->anchorMax = Vec2(0.0f);
+  rt->pivot = Vec2(0.5f);
+  rt->anchoredPosition = inView_ ? (Vec2(p) - area.min) / scale : Vec2(-1e5f);
 }
 
 // =============================================================================================

@@ -12,10 +12,12 @@
 //   PressFeedback  on any control: it squashes while pressed and springs back with a punch on
 //                  release (the Selectable tints it too)
 //   SwitchLook     on a Toggle: a sliding knob and a track coloured by the state
+//   IconSwitchLook on a button whose icon shows on or off: face colour and ON/OFF text follow
 //   CountUpText    a Text whose number climbs to its target, then punches
 //   ModalLayer     dims what is behind it, takes every touch, pops its panel in; a stack, so
 //                  Back/Escape closes the topmost one
 //   SafeArea       a group kept inside the window's safe area, with a margin
+//   WorldAnchor    keeps a widget over a point of the 3D world
 //   Icon()         an emoji picture from the build's icon atlas; IconFromTexture() wraps any texture
 //                  (a model rendered to a texture, say)
 //
@@ -138,6 +140,20 @@ class SwitchLook : public Component {
   float t_ = -1;  // 0 off .. 1 on; negative until the first frame snaps it
 };
 
+// For a button whose icon the game swaps between an on and an off picture: the face takes the
+// on or off colour and a text says which, so the state reads at a glance.
+class IconSwitchLook : public Component {
+ public:
+  Ref<Image> icon;
+  SpritePtr offSprite;
+  Ref<Graphic> face;
+  Vec4 onColor = palette::kGreen, offColor = palette::kGrey;
+  Ref<Text> state;
+  std::string onText = "ON", offText = "OFF";
+  bool isOn() const { return icon && icon->sprite != offSprite; }
+  void OnFrame() override;
+};
+
 class CountUpText : public Component {
  public:
   std::string prefix, suffix;
@@ -188,9 +204,25 @@ class SafeArea : public Component {
   float margin = 24;  // canvas units kept clear inside the safe area
   // The window's unsafe edges in pixels (left, bottom, right, top): notches, rounded corners.
   static inline Vec4 insets{0.0f};
+  // Edges other overlays hold for themselves, in pixels (an ad banner), kept clear the same way.
+  static inline Vec4 reserved{0.0f};
   void OnFirstActive() override { Apply(); }
   void OnFrame() override { Apply(); }
   void Apply();
+};
+
+// Keeps a widget over a point of the 3D world as the main camera sees it (a compliment above
+// a catcher). The widget's rect is centred on the point; it is not drawn while the point is
+// behind the camera.
+class WorldAnchor : public Component {
+ public:
+  Vec3 worldPosition{0.0f};
+  void OnFrame() override { Apply(); }
+  void Apply();
+  bool inView() const { return inView_; }
+
+ private:
+  bool inView_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,11 @@ float CanvasScale(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(w + (h - w) * std::clamp(match, 0.0f, 1.0f));
 }
 
+float FitMatch(glm::vec2 screen, glm::vec2 reference) {
+  if (screen.y <= 0 || reference.y <= 0) return 0.0f;
+  return screen.x / screen.y > reference.x / reference.y ? 1.0f : 0.0f;
+}
+
 void AddRect(render::RenderList& list, Rect r, glm::vec4 uv, glm::vec4 c) {
   const glm::vec2 a = r.min, b = r.max();
   list.AddQuad({{a.x, a.y, 0}, {uv.x, uv.y}, c}, {{b.x, a.y, 0}, {uv.z, uv.y}, c}, {{b.x, b.y, 0}, {uv.z, uv.w}, c},

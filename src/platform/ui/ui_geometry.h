@@ -22,6 +22,9 @@ struct Rect {
 // Scale from the reference resolution to the screen: a log blend between fitting the width
 // (match 0) and the height (match 1), so layouts keep their shape on other aspect ratios.
 float CanvasScale(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight);
+// The match that keeps the whole reference area on screen: 0 (width) on a narrower window, 1
+// (height) on a wider one.
+float FitMatch(glm::vec2 screen, glm::vec2 reference);
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 

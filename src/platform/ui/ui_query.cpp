@@ -1,10 +1,12 @@
 #include "platform/ui/ui_query.h"
 
 #include <algorithm>
+#include <fstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
@@ -173,5 +175,15 @@ std::optional<Vec2> TapPoint(std::string_view name) {
   }
   return std::nullopt;
 }
+
+UiDumpModule::UiDumpModule(std::string path) : path_(std::move(path)) {}
+
+UiDumpModule::~UiDumpModule() {
+  std::ofstream out(path_, std::ios::trunc);
+  out << (last_.empty() ? ToJson(UiSnapshot{}).dump(2) : last_) << "\n";
+  if (!out) Log::Error("cannot write the interface to " + path_);
+}
+
+void UiDumpModule::LateFrame() { last_ = ToJson(QueryUi()).dump(2); }
 
 }  // namespace platform::ui

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui_geometry.h"
 
@@ -57,5 +58,18 @@ Selectable* FindVisibleControl(std::string_view name);
 // Where a person would tap that control: its centre, when the tap reaches it and it is
 // interactable; nothing otherwise (hidden, covered, disabled).
 std::optional<Vec2> TapPoint(std::string_view name);
+
+// Writes the interface as ToJson describes it to a file when the engine goes (--dump-ui), so
+// the file shows the last frame however the run ended.
+class UiDumpModule : public EngineModule {
+ public:
+  explicit UiDumpModule(std::string path);
+  ~UiDumpModule() override;
+  void LateFrame() override;
+
+ private:
+  std::string path_;
+  std::string last_;
+};
 
 }  // namespace platform::ui

@@ -1,0 +1,244 @@
+#include "content/hud.h"
+
+#include <string>
+#include <vector>
+
+#include "game/game_manager.h"
+#include "game/settings_manager.h"
+#include "level/level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/ui/kit.h"
+#include "services/localized_text_compliment.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+namespace {
+using platform::Object;
+using platform::Ref;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+namespace ui = platform::ui;
+namespace palette = platform::ui::palette;
+
+// Bronze, silver and gold, in the order of the medal goals.
+const char* const kMedals[3] = {"\U0001F949", "\U0001F948", "\U0001F947"};
+const Vec4 kGlass{0.05f, 0.08f, 0.22f, 0.38f};  // the see-through pills the HUD sits on
+
+std::function<void()> OnGame(void (GameManager::*op)()) {
+  return [op] {
+    if (GameManager::gameManager) (GameManager::gameManager->*op)();
+  };
+}
+
+// A see-through pill under HUD content; it lets drags through to the game.
+platform::ui::RoundedBox& Pill(Object& parent, const std::string& name, const ui::Place& at, float radius = 44) {
+  ui::RoundedBox& b = ui::MakePanel(parent, {.name = name, .at = at, .color = kGlass, .radius = radius, .lip = 0, .shadow = false,
+                                             .raycastTarget = false});
+  return b;
+}
+
+Ref<Object> IconObject(Object& parent, const std::string& name, const ui::Place& at, const char* emoji, bool active = true,
+                       float alpha = 1.0f) {
+  Image& i = ui::MakeIcon(parent, {.name = name, .at = at, .sprite = ui::Icon(emoji), .color = Vec4(1, 1, 1, alpha)});
+  i.object().SetActive(active);
+  return &i.object();
+}
+
+Text& HudText(Object& parent, const std::string& name, const ui::Place& at, std::string value, float size,
+              Vec4 color = palette::kWhite, bool enabled = true) {
+  return ui::MakeText(parent, {.name = name, .at = at, .text = std::move(value), .size = size, .color = color, .enabled = enabled});
+}
+
+void BuildCoinPanel(Object& topBar, UI_Manager& ui) {
+  Object& panel = Pill(topBar, "CoinPanel", ui::TopRight(0, 0, 250, 110), 55).object();
+  ui.coinPanel = &panel;
+  IconObject(panel, "CoinIcon", ui::Left(10, 0, 90, 90), "\U0001FA99");
+  ui.coinAmountText = &ui::MakeText(panel, {.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .text = "0", .size = 62,
+                                            .align = ui::HAlign::Right});
+}
+
+void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
+  Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true});
+
+  // The score, under the top bar.
+  HudText(safe, "ScoreCaption", ui::Top(0, -150, 300, 46), "SCORE", 38, palette::kCream);
+  ui.scoreText = &HudText(safe, "ScoreText", ui::Top(0, -190, 520, 130), "0", 120);
+  ui.plusScoreText = &HudText(safe, "PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false);
+
+  // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
+  // the best one still in reach glows.
+  Object& medals = Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)).object();
+  ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .text = "Throws", .size = 44,
+                        .color = palette::kCream, .align = ui::HAlign::Right});
+  ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
+                                        .color = palette::kYellow, .align = ui::HAlign::Left, .enabled = false});
+  for (int i = 0; i < 3; ++i) {
+    const float x = -170.0f + 170.0f * static_cast<float>(i);
+    ui::ProgressRing& glow = ui::MakeProgressRing(medals, {.name = "ProgressionMedal" + std::to_string(i), .at = ui::Center(x, -8, 124, 124),
+                                                           .value = 1, .thickness = 9, .color = palette::kYellow,
+                                                           .trackColor = Vec4(1, 0.85f, 0.3f, 0.25f)});
+    // An attempt starts with gold in reach.
+    glow.object().SetActive(i == 2);
+    ui.progressionMedals.push_back(&glow.object());
+    ui.levelCheckMarks.push_back(IconObject(medals, "LevelCheckMark" + std::to_string(i), ui::Center(x, -8, 96, 96), kMedals[i]));
+    Ref<Object> x_ = IconObject(medals, "LevelX" + std::to_string(i), ui::Center(x, -8, 96, 96), kMedals[i], false, 0.35f);
+    IconObject(*x_, "Cross", ui::Center(0, 0, 64, 64), "\u274C");
+    ui.levelXs.push_back(x_);
+    ui.levelMedalsAmount.push_back(&ui::MakeText(medals, {.name = "LevelMedalAmount" + std::to_string(i),
+                                                          .at = ui::Center(x, -84, 110, 52), .text = "0", .size = 46}));
+  }
+
+  // Keys collected towards the chest: three slots beside the retry button, clear of the menu's
+  // buttons down the left side.
+  Object& keys = ui::MakeGroup(safe, {.name = "KeysHUD", .at = ui::TopRight(-140, -160, 200, 70)});
+  ui.keysHUD = &keys;
+  for (int i = 0; i < 3; ++i) {
+    const ui::Place slot = ui::Left(68.0f * static_cast<float>(i), 0, 64, 64);
+    IconObject(keys, "KeySlot" + std::to_string(i), slot, "\U0001F511", true, 0.25f);
+    ui.keys.push_back(IconObject(keys, "Key" + std::to_string(i), slot, "\U0001F511", false));
+  }
+
+  ui.inGameResetButton = &ui::MakeButton(safe, {.name = "InGameResetButton", .at = ui::TopRight(0, -150, 124, 124),
+                                                .icon = ui::Icon("\U0001F504"), .color = palette::kOrange, .radius = 62,
+                                                .iconScale = 0.62f, .onClick = OnGame(&GameManager::RetryButtonInGame), .active = false})
+                             .object();
+
+  ui.perfectSwish = &ui::MakeText(safe, {.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .text = "PERFECT!",
+                                         .size = 140, .color = palette::kYellow, .effectWidth = 7, .enabled = false});
+  // The compliment stands over the catcher that made it: a world point seen by the camera.
+  Text& awesome = ui::MakeText(gameScreen, {.name = "AwesomeText", .at = ui::Center(0, 0, 900, 120), .text = "Awesome!", .size = 84,
+                                            .color = palette::kWhite, .effectWidth = 6, .enabled = false});
+  awesome.object().AddComponent<ui::WorldAnchor>();
+  awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
+  ui.awesomeText = &awesome;
+}
+
+void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
+  Object& safe = ui::MakeGroup(mainMenu, {.name = "MenuSafeArea", .safeArea = true});
+  ui::MakeButton(safe, {.name = "SettingsButton", .at = ui::TopLeft(0, 0, 124, 124), .icon = ui::Icon("\u2699\uFE0F"),
+                        .color = palette::kBlue, .radius = 62, .iconScale = 0.66f, .onClick = OnGame(&GameManager::ActivateSettings)});
+  ui::MakeText(safe, {.name = "Title", .at = ui::Top(0, -600, 1000, 210), .text = "Quintaro", .size = 180, .color = palette::kYellow,
+                      .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9});
+  // The first drag starts the game: the hint says so beside the hand that shows it.
+  ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1000, 80), .text = "Drag to aim, let go to throw", .size = 58});
+  Object& best = Pill(safe, "BestPanel", ui::Bottom(0, 110, 760, 120), 60).object();
+  IconObject(best, "BestIcon", ui::Left(20, 0, 84, 84), "\U0001F3C6");
+  ui.highScoreText = &ui::MakeText(best, {.name = "HighScoreText", .at = ui::Left(120, 0, 300, 90), .text = "Best: 0", .size = 54,
+                                          .color = palette::kYellow, .align = ui::HAlign::Left});
+  ui.previousScoreText = &ui::MakeText(best, {.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90), .text = "Score: 0",
+                                              .size = 54, .align = ui::HAlign::Right});
+}
+
+}  // namespace
+
+Object& BuildHud(Object& canvas, UI_Manager& ui) {
+  Object& gameScreen = ui::MakeGroup(canvas, {.name = "GameScreen"});
+  ui.gameScreen = &gameScreen;
+  BuildGameScreen(gameScreen, ui);
+
+  Object& topBar = ui::MakeGroup(canvas, {.name = "TopBar", .safeArea = true});
+  BuildCoinPanel(topBar, ui);
+
+  Object& mainMenu = ui::MakeGroup(canvas, {.name = "MainMenu"});
+  ui.mainMenu = &mainMenu;
+  BuildMainMenu(mainMenu, ui);
+  return topBar;
+}
+
+void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
+  Object& row = ui::MakeGroup(topBar, {.name = "LevelProgress", .at = ui::Top(0, 0, 480, 130)});
+  auto badge = [&](const std::string& name, const ui::Place& at, Vec4 color) -> Text& {
+    ui::RoundedBox& b = ui::MakePanel(row, {.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
+                                            .shadow = false, .raycastTarget = false});
+    return ui::MakeText(b.object(), {.name = name, .at = ui::Stretch(10, 8, 10, 0), .text = "1", .size = 60,
+                                     .effectColor = Vec4(Vec3(ui::Darker(color, 0.55f)), 0.9f)});
+  };
+  levels.currentLevelText = &badge("CurrentLevelText", ui::Left(0, 10, 110, 110), palette::kOrange);
+  levels.nextLevelText = &badge("NextLevelText", ui::Right(0, 10, 110, 110), palette::kGrey);
+
+  // How far the ball has come towards the goal. A display: drags pass through it.
+  Object& track = ui::MakePanel(row, {.name = "LevelSlider", .at = ui::Center(0, 22, 240, 38), .color = Vec4(1, 1, 1, 0.45f),
+                                      .radius = 19, .lip = 0, .shadow = false, .raycastTarget = false})
+                      .object();
+  Slider& slider = track.AddComponent<Slider>();
+  slider.interactable = false;
+  ui::RoundedBox& fill = ui::MakePanel(track, {.name = "Fill", .at = ui::Stretch(4, 4, 4, 4), .color = palette::kGreen, .radius = 15,
+                                               .gradient = 0.3f, .lip = 0, .shadow = false, .raycastTarget = false});
+  slider.fillRect = fill.object().GetComponent<platform::RectTransform>();
+  levels.levelSlider = &slider;
+
+  // The levels of the area: a tick for each one finished, a ring on the one being played. The
+  // ring moves to its tick by position, so ticks and ring share a parent and place by offset.
+  Object& area = ui::MakeGroup(row, {.name = "AreaProgress", .at = ui::Center(0, -30, 240, 40)});
+  for (int i = 0; i < 4; ++i) {
+    const float x = -90.0f + 60.0f * static_cast<float>(i);
+    ui::RoundedBox& slot = ui::MakePanel(area, {.name = "AreaSlot" + std::to_string(i), .at = ui::Center(0, 0, 30, 30),
+                                                .color = Vec4(1, 1, 1, 0.4f), .radius = 15, .lip = 0, .shadow = false,
+                                                .raycastTarget = false});
+    slot.transform().SetLocalPosition({x, 0, 0});
+    Image& tick = ui::MakeIcon(area, {.name = "AreaCheckmark" + std::to_string(i), .at = ui::Center(0, 0, 40, 40), .sprite = ui::Icon("\u2705")});
+    tick.transform().SetLocalPosition({x, 0, 0});
+    tick.object().SetActive(false);
+    ui.checkmarks.push_back(&tick.object());
+  }
+  ui::ProgressRing& dot = ui::MakeProgressRing(area, {.name = "CurrentDot", .at = ui::Center(0, 0, 46, 46), .value = 1, .thickness = 7,
+                                                      .color = palette::kYellow});
+  dot.transform().SetLocalPosition({-90, 0, 0});
+  ui.currentDot = &dot.object();
+}
+
+Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
+  settings.soundToggleOn = ui::Icon("\U0001F50A");
+  settings.soundToggleOff = ui::Icon("\U0001F507");
+  settings.hapticToggleOn = ui::Icon("\U0001F4F3");
+  settings.hapticToggleOff = ui::Icon("\U0001F4F4");
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, 880, 860), .title = "Settings"});
+  Object& panel = modal.panel();
+
+  // One wide button per switch: its icon shows on or off, its colour and word agree.
+  auto row = [&](const std::string& name, const std::string& label, float y, SpritePtr off, std::function<void()> onClick) -> Image& {
+    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(0, y, 740, 190), .label = label, .icon = off,
+                                       .labelSize = 72, .iconScale = 0.78f, .onClick = std::move(onClick)});
+    Text& label_ = *b.label();
+    label_.style.hAlign = ui::HAlign::Left;
+    auto* labelRect = label_.GetComponent<platform::RectTransform>();
+    labelRect->sizeDelta.x -= 170;  // room for the state word
+    labelRect->anchoredPosition.x -= 85;
+    Text& state = ui::MakeText(b.object(), {.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .text = "ON", .size = 62,
+                                            .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right});
+    Image& icon = *b.object().Find("Icon")->GetComponent<Image>();
+    auto& look = b.object().AddComponent<ui::IconSwitchLook>();
+    look.icon = &icon;
+    look.offSprite = off;
+    look.face = b.targetGraphic;
+    look.state = &state;
+    return icon;
+  };
+  settings.soundIcon = &row("SoundToggle", "Sound", 90, settings.soundToggleOff, [] {
+    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleSoundButton();
+  });
+  settings.hapticIcon = &row("HapticToggle", "Vibration", -150, settings.hapticToggleOff, [] {
+    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleHapticButton();
+  });
+  return modal.object();
+}
+
+Object& BuildQuitScreen(Object& canvas) {
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "QuitScreen", .panel = ui::Center(0, 0, 860, 620), .title = "Quit?",
+                                                 .accent = palette::kRed, .closeButton = false});
+  Object& panel = modal.panel();
+  ui::MakeText(panel, {.name = "QuitQuestion", .at = ui::Center(0, 60, 760, 120), .text = "Quit the game?", .size = 76,
+                       .color = palette::kInk, .look = ui::TextLook::Plain});
+  Ref<platform::Object> layer = &modal.object();
+  ui::MakeButton(panel, {.name = "QuitStay", .at = ui::Center(-190, -170, 340, 160), .label = "Stay", .color = palette::kGreen,
+                         .onClick = [layer] {
+                           if (layer) layer->SetActive(false);
+                         }});
+  ui::MakeButton(panel, {.name = "QuitConfirm", .at = ui::Center(190, -170, 340, 160), .label = "Quit", .color = palette::kRed,
+                         .onClick = [] { platform::Engine::Current().RequestQuit(); }});
+  return modal.object();
+}
+
+}  // namespace game

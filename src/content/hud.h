@@ -1,0 +1,24 @@
+#pragma once
+// The screens seen most: the HUD during play, the main menu, the settings screen and the quit
+// question, laid out with the interface kit by anchors so they hold on every window shape.
+
+#include "platform/core/object.h"
+
+namespace game {
+
+class LevelManager;
+class SettingsManager;
+class UI_Manager;
+
+// The HUD, the coin panel and the main menu, wired into the registry. Returns the top bar
+// (inside the safe area) that the level progress joins.
+platform::Object& BuildHud(platform::Object& canvas, UI_Manager& ui);
+// Current and next level badges with the level slider between them, and the area's progress
+// marks above, at the top centre.
+void BuildLevelProgress(platform::Object& topBar, UI_Manager& ui, LevelManager& levels);
+// The settings screen (inactive): the sound and haptic toggles and a close button.
+platform::Object& BuildSettingsScreen(platform::Object& canvas, SettingsManager& settings);
+// "Quit the game?" with quit and stay buttons (inactive); Back opens it on the main menu.
+platform::Object& BuildQuitScreen(platform::Object& canvas);
+
+}  // namespace game

@@ -1,0 +1,207 @@
+// The screens a player meets first, as a person sees them: laid out on every window shape,
+// settings that keep (or lose) their state by the save rules, Back, and haptics.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
+#include "game/settings_manager.h"
+#include "game_scene.h"
+#include "platform/audio/sound_source.h"
+#include "platform/sdk/haptic_manager.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/ui_query.h"
+#include "player/player.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using platform::ui::UiElement;
+using platform::ui::UiSnapshot;
+using testsupport::GameScene;
+using testsupport::SceneOptions;
+
+bool Overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
+  const platform::Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+  return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f;
+}
+
+// Every visible control and text inside the window, no two interactable controls on top of
+// each other, every interactable control reached by a tap at its centre (unless an open modal
+// screen covers it, as it should), no empty text shown.
+void ExpectSoundLayout(const UiSnapshot& s, const std::string& where) {
+  const platform::ui::ModalLayer* modal = platform::ui::ModalLayer::Topmost();
+  const std::string modalName = modal ? modal->object().name : "";
+  std::vector<const UiElement*> controls;
+  for (const UiElement& e : s.elements) {
+    const std::string what = where + ": " + e.path;
+    EXPECT_GE(e.rect.min.x, -0.5f) << what;
+    EXPECT_GE(e.rect.min.y, -0.5f) << what;
+    EXPECT_LE(e.rect.max().x, s.screen.x + 0.5f) << what;
+    EXPECT_LE(e.rect.max().y, s.screen.y + 0.5f) << what;
+    if (e.kind == UiElement::Kind::Text) {
+      EXPECT_FALSE(e.text.empty()) << what << " is shown with no text";
+    }
+    const bool underModal = modal && e.topmost == modalName && e.path.find("/" + modalName + "/") == std::string::npos;
+    if (e.isControl() && e.interactable && !underModal) {
+      EXPECT_TRUE(e.reachable) << what << " is covered at its centre by " << e.topmost;
+      controls.push_back(&e);
+    }
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(Overlap(controls[i]->rect, controls[j]->rect)) << where << ": " << controls[i]->path << " and " << controls[j]->path;
+}
+
+TEST(Screens, HoldTogetherOnEveryWindowShape) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1080, 1920}, Size{1440, 3120}, Size{1536, 2048}, Size{1920, 1080}}) {
+    const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+    GameScene scene(SceneOptions{.screenWidth = size.w, .screenHeight = size.h});
+    auto& app = scene.app();
+    app.StepSeconds(2);  // the splash takes every touch while it is up
+    const UiSnapshot menu = platform::ui::QueryUi();
+    ExpectSoundLayout(menu, name + " menu");
+    for (const char* hud : {"SettingsButton", "ScoreText", "CoinAmountText", "CurrentLevelText", "NextLevelText", "LevelMedalAmount2"}) {
+      EXPECT_TRUE(std::any_of(menu.elements.begin(), menu.elements.end(), [&](const UiElement& e) { return e.name == hud; }))
+          << name << ": " << hud << " is not on screen";
+    }
+
+    // In play, after a death: the retry button joins the HUD.
+    game::GameManager::gameManager->StartGame();
+    game::GameManager::gameManager->Die();
+    app.Step(2);
+    ExpectSoundLayout(platform::ui::QueryUi(), name + " after a retry");
+    EXPECT_TRUE(platform::ui::TapPoint("InGameResetButton")) << name;
+
+    ASSERT_TRUE(app.TapControl("SettingsButton")) << name;
+    app.StepSeconds(0.5);
+    ExpectSoundLayout(platform::ui::QueryUi(), name + " settings");
+    EXPECT_FALSE(platform::ui::TapPoint("InGameResetButton")) << name << ": the settings screen takes the touches";
+    EXPECT_TRUE(app.TapControl("SettingsScreenClose")) << name;
+    app.StepSeconds(0.3);
+    EXPECT_EQ(platform::ui::ModalLayer::Topmost(), nullptr);
+  }
+}
+
+std::string StateWord(const char* toggle) {
+  const UiSnapshot s = platform::ui::QueryUi();
+  for (const UiElement& e : s.elements)
+    if (e.name == std::string(toggle) + "State") return e.text;
+  return "(hidden)";
+}
+
+TEST(Screens, SoundSwitchedOffStaysOffOnceSavedAndOnlyThen) {
+  game::GameData saved;
+  {
+    GameScene scene;
+    auto& app = scene.app();
+    app.StepSeconds(2);
+    ASSERT_TRUE(app.TapControl("SettingsButton"));
+    app.StepSeconds(0.5);
+    EXPECT_EQ(StateWord("SoundToggle"), "ON");
+    ASSERT_TRUE(app.TapControl("SoundToggle"));
+    app.Step();
+    auto* settings = game::SettingsManager::settingsManager;
+    EXPECT_FALSE(settings->isSoundOn);
+    EXPECT_EQ(settings->soundIcon->sprite, settings->soundToggleOff);
+    EXPECT_EQ(StateWord("SoundToggle"), "OFF");
+    EXPECT_TRUE(platform::AudioModule::Find()->mixer().muted()) << "what plays already goes quiet too";
+    // A won level saves on the way to the next (its next-level button runs this).
+    game::GameManager::gameManager->NextLevelButton();
+    app.Step(2);
+    ASSERT_TRUE(scene.saveExists());
+    saved = scene.ReadSave();
+    EXPECT_FALSE(saved.savedIsSoundOn);
+  }
+  {
+    GameScene relaunch(SceneOptions{.before = testsupport::WithSave(saved)});
+    auto& app = relaunch.app();
+    app.StepSeconds(2);
+    auto* settings = game::SettingsManager::settingsManager;
+    EXPECT_FALSE(settings->isSoundOn);
+    EXPECT_EQ(settings->soundIcon->sprite, settings->soundToggleOff);
+    EXPECT_TRUE(platform::AudioModule::Find()->mixer().muted());
+    ASSERT_TRUE(app.TapControl("SettingsButton"));
+    app.StepSeconds(0.5);
+    EXPECT_EQ(StateWord("SoundToggle"), "OFF");
+  }
+
+  // Switched off and quit before anything saved: the next launch has it on again.
+  const game::GameData before = testsupport::SavedAt(2);
+  {
+    GameScene scene(SceneOptions{.before = testsupport::WithSave(before)});
+    auto& app = scene.app();
+    app.StepSeconds(2);
+    ASSERT_TRUE(app.TapControl("SettingsButton"));
+    app.StepSeconds(0.5);
+    ASSERT_TRUE(app.TapControl("SoundToggle"));
+    EXPECT_FALSE(game::SettingsManager::settingsManager->isSoundOn);
+    EXPECT_TRUE(scene.ReadSave().savedIsSoundOn) << "nothing saved the switch";
+  }
+  GameScene relaunch(SceneOptions{.before = testsupport::WithSave(before)});
+  relaunch.app().StepSeconds(2);
+  EXPECT_TRUE(game::SettingsManager::settingsManager->isSoundOn);
+  EXPECT_FALSE(platform::AudioModule::Find()->mixer().muted());
+}
+
+TEST(Screens, BackClosesTheTopScreenAndOnTheMenuAsksToQuit) {
+  GameScene scene;
+  auto& app = scene.app();
+  app.StepSeconds(2);
+  ASSERT_TRUE(app.TapControl("SettingsButton"));
+  app.StepSeconds(0.5);
+  app.PressBack();
+  EXPECT_FALSE(platform::ui::TapPoint("SoundToggle")) << "Back closed the settings";
+  EXPECT_FALSE(platform::ui::TapPoint("QuitConfirm"));
+
+  app.PressBack();
+  app.StepSeconds(0.5);
+  EXPECT_TRUE(platform::ui::TapPoint("QuitConfirm")) << "on the main menu Back asks whether to quit";
+  app.PressBack();
+  app.StepSeconds(0.3);
+  EXPECT_FALSE(platform::ui::TapPoint("QuitConfirm")) << "and Back again takes the question away";
+  EXPECT_FALSE(app.engine().quitRequested());
+
+  app.PressBack();
+  app.StepSeconds(0.5);
+  ASSERT_TRUE(app.TapControl("QuitStay"));
+  EXPECT_FALSE(app.engine().quitRequested());
+  app.PressBack();
+  app.StepSeconds(0.5);
+  ASSERT_TRUE(app.TapControl("QuitConfirm"));
+  EXPECT_TRUE(app.engine().quitRequested());
+}
+
+TEST(Screens, HapticsRumbleOnlyWhileTheSwitchIsOn) {
+  std::vector<float> rumbles;
+  platform::HapticManager::SetBackend([&](float strength, int) {
+    rumbles.push_back(strength);
+    return true;
+  });
+  GameScene scene;
+  auto& app = scene.app();
+  app.StepSeconds(2);
+  ASSERT_TRUE(app.TapControl("SettingsButton"));
+  app.StepSeconds(0.5);
+  ASSERT_TRUE(app.TapControl("HapticToggle"));
+  EXPECT_EQ(StateWord("HapticToggle"), "OFF");
+  auto* haptics = game::iOSHapticController::instance;
+  haptics->TriggerImpactHeavy();
+  haptics->TriggerImpactLight();
+  EXPECT_TRUE(rumbles.empty()) << "switched off";
+  ASSERT_TRUE(app.TapControl("HapticToggle"));
+  EXPECT_EQ(rumbles, std::vector<float>{1.0f}) << "switching on plays a heavy impact";
+  haptics->TriggerImpactLight();
+  EXPECT_EQ(rumbles.size(), 2u);
+  EXPECT_LT(rumbles.back(), 0.5f);
+  platform::HapticManager::SetBackend(nullptr);
+}
+
+}  // namespace
