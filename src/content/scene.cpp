@@ -292,8 +292,10 @@ void BuildGameScene() {
   Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
+  // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Label("SaveFailedNotice", &canvas, {540, 1860, 0}, GameManager::kStorageFullNotice, 40).object();
+      Label("SaveFailedNotice", &canvas, {0, -220, 0}, GameManager::kStorageFullNotice, 40).object();
+  if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   saveFailedNotice.SetActive(false);
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();

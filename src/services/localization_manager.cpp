@@ -1,9 +1,10 @@
 #include "services/localization_manager.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/storage/atomic_file.h"
+#include "platform/storage/json_reader.h"
 #include "platform/storage/paths.h"
 
 namespace game {
@@ -17,12 +18,19 @@ void LocalizationManager::OnCreate() {
 void LocalizationManager::LoadLocalizedText(const std::string& fileName) {
   localizedText = {};
   const std::string path = platform::Paths::AssetPath() + "/" + fileName;
-  const auto text = platform::ReadFile(path);
-  if (!text) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     platform::Log::Error("cannot find file lmao");
     return;
   }
-  const auto doc = nlohmann::json::parse(*text, nullptr, false);
+  // Texts of one language: a flat list of key-value items, bounded like every outside document.
+  std::string why;
+  const auto parsed = platform::JsonReader::ParseFile(path, {.maxBytes = 4u << 20, .maxDepth = 8}, &why);
+  if (!parsed) {
+    platform::Log::Error("texts: " + fileName + " " + why);
+    return;
+  }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
     platform::Log::Error("texts: " + fileName + " is not a list of items");
     return;

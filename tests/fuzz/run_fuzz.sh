@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds one fuzz target with clang (libFuzzer + address/undefined sanitizers), seeds it and
+# runs it for a bounded time.
+#   run_fuzz.sh TARGET SOURCE_DIR BUILD_DIR WORK_DIR SECONDS
+# TARGET is nrbf (save files), settings, replay or level (level files). The readers are built
+# from their sources; the level target also needs the game itself, which it links from the
+# (uninstrumented) libraries of BUILD_DIR, so its coverage is the level reader's own.
+# Exits 77 (reported as skipped) when clang or its fuzzer runtime is not installed.
+set -euo pipefail
+target="$1" src="$2" build="$3" work="$4" seconds="$5"
+tool="$build/tools/save/quintaro-save"
+
+cxx="$(command -v clang++ || command -v clang++-14 || true)"
+if [[ -z "$cxx" ]]; then
+  echo "SKIPPED: clang++ not found; the fuzz runs need clang and libclang-rt-dev"
+  exit 77
+fi
+mkdir -p "$work"
+probe="$work/probe.cpp"
+printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+  'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' >"$probe"
+if ! "$cxx" -fsanitize=fuzzer,address "$probe" -o "$work/probe" 2>/dev/null; then
+  echo "SKIPPED: $cxx cannot link libFuzzer programs; install libclang-rt-dev"
+  exit 77
+fi
+
+seeds="$work/seeds" corpus="$work/corpus" links=()
+rm -rf "$seeds" "$corpus"
+mkdir -p "$seeds" "$corpus"
+case "$target" in
+  nrbf)
+    sources=(src/game/nrbf/nrbf_graph.cpp src/game/nrbf/nrbf_reader.cpp src/game/nrbf/record_codec.cpp)
+    # Valid records of both kinds, written by our own inspector, plus the runtime's files.
+    cp "$src"/tests/game/nrbf/fixtures/*.dat "$seeds/"
+    "$tool" write "$seeds/defaults.dat" <<<'{"savedIsSoundOn": true}'
+    "$tool" write "$seeds/lists.dat" <<<'{"savedAbGroupAdsName": "Level1_Ads", "savedUnlockedBalls": [true, false, true], "savedUnlockedCharacters": []}'
+    "$tool" write "$seeds/unicode.dat" <<<'{"savedAbGroupAdsName": "日本語 🎮", "savedUnlockedCharacters": [true]}'
+    "$tool" write "$seeds/cheats.dat" <<<'{"savedCheatsEnabled": true, "savedCheatsLevelNumber": -4}'
+    rm -f "$seeds"/*.digest "$seeds"/*.previous
+    ;;
+  settings)
+    sources=(src/platform/storage/settings.cpp src/platform/storage/paths.cpp src/platform/storage/atomic_file.cpp
+             src/platform/storage/json_reader.cpp src/platform/core/log.cpp)
+    printf '%s' '{"ViewedGames": "021", "rating.launches": 4, "rating.lastShownUnix": 1700000000}' >"$seeds/store.json"
+    printf '%s' '{"a": [[{"b": null}]], "c": 1.5e300, "d": "\u00e9"}' >"$seeds/nested.json"
+    ;;
+  replay)
+    sources=(src/platform/app/replay.cpp src/platform/storage/json_reader.cpp src/platform/storage/atomic_file.cpp
+             src/platform/core/log.cpp src/platform/input/input.cpp)
+    cp "$src"/tests/e2e/replays/*.replay "$seeds/"
+    ;;
+  level)
+    sources=(src/content/level_json.cpp src/content/level_structure.cpp src/platform/storage/json_reader.cpp)
+    # The game executable's own link line, as the Ninja build wrote it.
+    libs="$(grep -A6 '^build src/quintaro: ' "$build/build.ninja" | sed -n 's/^ *LINK_LIBRARIES = //p' | head -n 1)"
+    if [[ -z "$libs" ]]; then
+      echo "SKIPPED: no Ninja link line for the game in $build"
+      exit 77
+    fi
+    for lib in $libs; do [[ $lib == /* ]] && links+=("$lib") || links+=("$build/$lib"); done
+    links+=(-lpthread)
+    cp "$src"/assets/levels/*.json "$seeds/"
+    rm -f "$seeds/levels.json"
+    ;;
+  *)
+    echo "unknown fuzz target $target" >&2
+    exit 2
+    ;;
+esac
+
+"$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
+  -fno-sanitize-recover=undefined -ffunction-sections -fdata-sections -Wl,--gc-sections \
+  -I"$src/src" -isystem /usr/include/SDL2 -isystem /usr/include/freetype2 -isystem /usr/include/harfbuzz \
+  "$src/tests/fuzz/${target}_fuzz.cpp" "${sources[@]/#/$src/}" -o "$work/${target}_fuzz" "${links[@]}"
+
+# -malloc_limit_mb makes any single large allocation a finding.
+"$work/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
+  -artifact_prefix="$work/" -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 25
+status=${PIPESTATUS[0]}
+if [[ $status -ne 0 ]]; then
+  echo "FAILED: the fuzzer found a problem (exit $status); the input is in $work/"
+  exit 1
+fi
+echo "fuzzing $target for ${seconds}s found nothing"
