@@ -2,7 +2,7 @@
 # Kill test: starts a headless autoplay run on one data folder again and again and kills it
 # (SIGKILL) at a random moment each time. After every kill the save must read, no file may
 # have been kept aside as unreadable, and the saved level may never go back.
-#   scripts/kill_test.sh [KILLS] [BUILD_DIR]      (300 kills, build/release by default)
+#   scripts/kill_test.sh [KILLS] [BUILD_DIR]      (300 kills, about 15 minutes; build/release by default)
 set -euo pipefail
 kills="${1:-300}" build="${2:-build/release}"
 game="$build/src/quintaro" tool="$build/tools/save/quintaro-save"
@@ -14,7 +14,8 @@ best=0 saves=0
 for ((i = 1; i <= kills; i++)); do
   "$game" --headless --autoplay 100000 --seed "$i" --data-dir "$data" >/dev/null 2>&1 &
   pid=$!
-  sleep "0.$(printf '%03d' $((RANDOM % 400 + 10)))"
+  # Anywhere in the first few seconds: a level takes a few, so kills land in play and in saves.
+  sleep "$((RANDOM % 6)).$(printf '%03d' $((RANDOM % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if compgen -G "$data/*.unreadable*" >/dev/null; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make screens`: the main menu, play and the settings screen at the four window shapes we
+# `make screens`: the main menu, play, the settings screen and the developer menu at the four window shapes we
 # check (9:16 phone, 9:19.5 phone, 3:4 tablet, 16:9 desktop), each with its --dump-ui file.
 # The settings shot taps the gear where the menu's dump says it is, as a player would.
 set -euo pipefail
@@ -40,4 +40,20 @@ events = [{"frame": 100, "finger": 0, "event": "down", "x": x, "y": y},
 json.dump({"seed": 7, "screen": [int(sys.argv[3]), int(sys.argv[4])], "events": events}, open(sys.argv[2], "w"))
 PY
   run settings --replay "$out/tap_$size.json" --frames 150
+  # The developer menu: the gear, then seven taps on the version line in settings.
+  python3 - "$out/menu_$size.json" "$out/settings_$size.json" "$out/tap_dev_$size.json" "$w" "$h" <<'PY'
+import json, sys
+def centre(dump, name):
+    e = next(e for e in json.load(open(dump))["elements"] if e["name"] == name)
+    return e["rect"]["x"] + e["rect"]["w"] / 2, e["rect"]["y"] + e["rect"]["h"] / 2
+events = []
+def tap(frame, at):
+    events.append({"frame": frame, "finger": 0, "event": "down", "x": at[0], "y": at[1]})
+    events.append({"frame": frame + 2, "finger": 0, "event": "up", "x": at[0], "y": at[1]})
+tap(100, centre(sys.argv[1], "SettingsButton"))
+for i in range(7):
+    tap(130 + 6 * i, centre(sys.argv[2], "CheatButton"))
+json.dump({"seed": 7, "screen": [int(sys.argv[4]), int(sys.argv[5])], "events": events}, open(sys.argv[3], "w"))
+PY
+  run developer --replay "$out/tap_dev_$size.json" --frames 220
 done

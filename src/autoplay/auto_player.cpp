@@ -21,6 +21,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sdk/service_screens.h"
+#include "platform/sdk/test_ad_network.h"
 #include "platform/ui/ui_query.h"
 #include "platform/sdk/services_module.h"
 #include "platform/ui/controls.h"
@@ -132,6 +133,10 @@ std::optional<Vec2> ScreenToDismiss() {
   if (!engine) return std::nullopt;
   if (auto* services = engine->GetModule<platform::ServicesModule>())
     if (auto* screens = services->screens()) {
+      // A video still counting down is watched to its end: skipping it would forgo its reward.
+      const auto* network = dynamic_cast<const platform::TestAdNetwork*>(&platform::AdNetwork::Get());
+      if (network && network->overlay().kind == platform::AdKind::Rewarded && network->overlay().secondsLeft > 0)
+        return Vec2(-1);
       if (auto at = ShownButton(screens->closeButton())) return at;
       if (auto at = ShownButton(screens->declineButton())) return at;
       // An ad still counting down: nothing to tap yet, and nothing else to do.
@@ -501,6 +506,7 @@ void AutoPlayer::PollInput() {
     // The end screens, read for a moment each and tapped through as a person would.
     if (auto tap = EndScreenTap()) {
       if (++screenFrames_ > 30) {
+        platform::Log::Debug("bot: taps " + tap->second);
         platform::Input::Feed(0, PointerEvent::Down, tap->first);
         tapUp_ = tap->first;
         screenFrames_ = 0;

@@ -1,5 +1,6 @@
 #include "content/end_screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -14,10 +15,12 @@
 #include "economy/shop.h"
 #include "game/game_manager.h"
 #include "level/level_manager.h"
+#include "level/the_level.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/kit.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/coin_panel.h"
@@ -36,111 +39,78 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-// ---- looks
+namespace kit = platform::ui;
+namespace palette = platform::ui::palette;
+using platform::ui::RoundedBox;
 
-const Vec4 kDim{0.05f, 0.06f, 0.16f, 0.72f};
-const Vec4 kCard{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kInk{0.16f, 0.18f, 0.32f, 1.0f};
-const Vec4 kGreen{0.27f, 0.78f, 0.36f, 1.0f};
-const Vec4 kOrange{1.0f, 0.6f, 0.12f, 1.0f};
-const Vec4 kPurple{0.55f, 0.36f, 0.95f, 1.0f};
-const Vec4 kBlue{0.2f, 0.55f, 1.0f, 1.0f};
-const Vec4 kGrey{0.86f, 0.88f, 0.93f, 1.0f};
-const Vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
-
-SpritePtr Icon(const std::string& emoji) {
-  static std::map<std::string, SpritePtr> icons;
-  auto& icon = icons[emoji];
-  if (!icon) icon = platform::SpriteFromEmoji(emoji, 128);
-  return icon;
-}
-
-// ---- building blocks (canvas units; children are placed from their parent's centre)
-
-Object& Node(const std::string& name, Object* parent, Vec2 pos, Vec2 size, bool active = true) {
-  Object& o = platform::CreateObject(name, parent);
-  auto& rect = o.AddComponent<platform::RectTransform>();
-  rect.anchoredPosition = pos;
-  rect.sizeDelta = size;
-  o.SetActive(active);
-  return o;
-}
-
-Object& Stretch(const std::string& name, Object* parent, bool active = true) {
-  Object& o = Node(name, parent, {0, 0}, {0, 0}, active);
-  o.GetComponent<platform::RectTransform>()->StretchToParent();
-  return o;
-}
-
-Image& Panel(const std::string& name, Object* parent, Vec2 pos, Vec2 size, Vec4 color, bool active = true) {
-  Image& image = Node(name, parent, pos, size, active).AddComponent<Image>();
-  image.color = color;
-  return image;
-}
-
-Image& Picture(const std::string& name, Object* parent, Vec2 pos, float size, const std::string& emoji, bool active = true) {
-  Image& image = Node(name, parent, pos, {size, size}, active).AddComponent<Image>();
-  image.sprite = Icon(emoji);
-  image.preserveAspect = true;
-  image.raycastTarget = false;
-  return image;
-}
+SpritePtr Icon(const std::string& emoji) { return kit::Icon(emoji); }
 
 // A text filled from `key` when it first shows.
-Text& Words(const std::string& name, Object* parent, Vec2 pos, const std::string& key, float size, Vec4 color = kInk,
-            float width = 880) {
-  Text& t = Node(name, parent, pos, {width, size * 1.6f}).AddComponent<Text>();
-  t.style.size = size;
-  t.style.bestFit = true;
-  t.style.minSize = size * 0.5f;
-  t.color = color;
+Text& Words(Object& parent, const std::string& name, kit::Place at, const std::string& key, float size,
+            Vec4 color = palette::kInk, kit::TextLook look = kit::TextLook::Plain) {
+  Text& t = kit::MakeText(parent, {.name = name, .at = at, .size = size, .color = color, .look = look});
   if (!key.empty()) t.object().AddComponent<LocalizedText>().key = key;
   return t;
 }
-
-Text& Outlined(Text& t) {
-  t.style.effect = platform::ui::TextStyle::Effect::Outline;
-  t.style.effectColor = {0.1f, 0.1f, 0.25f, 0.9f};
-  t.style.effectDistance = {3, -3};
-  return t;
+Text& Shout(Object& parent, const std::string& name, kit::Place at, const std::string& key, float size, Vec4 color) {
+  return Words(parent, name, at, key, size, color, kit::TextLook::Outline);
 }
 
-// A button: its label is the text of its first child, as the delayed buttons expect.
-Button& Press(const std::string& name, Object* parent, Vec2 pos, Vec2 size, Vec4 color, const std::string& key,
-              std::function<void()> onClick, const std::string& emoji = "") {
-  Object& o = Node(name, parent, pos, size);
-  o.AddComponent<Image>().color = color;
-  Text& label = Outlined(Words(name + "Label", &o, {emoji.empty() ? 0.0f : 40.0f, 0}, key, size.y * 0.42f, Vec4(1.0f),
-                               size.x - (emoji.empty() ? 40 : 150)));
-  label.raycastTarget = false;
-  if (!emoji.empty()) Picture(name + "Icon", &o, {-size.x * 0.5f + 70, 0}, size.y * 0.7f, emoji);
-  Button& b = o.AddComponent<Button>();
-  if (onClick) b.onClick.AddListener(std::move(onClick));
+// A raised button whose label comes from `key`; the label is its first child.
+Button& Press(Object& parent, const std::string& name, kit::Place at, Vec4 color, const std::string& key,
+              std::function<void()> onClick, SpritePtr icon = nullptr) {
+  Button& b = kit::MakeButton(parent, {.name = name, .at = at, .label = " ", .icon = std::move(icon), .color = color,
+                                       .onClick = std::move(onClick)});
+  if (Text* label = b.label(); label && !key.empty()) label->object().AddComponent<LocalizedText>().key = key;
   return b;
 }
 
-// A continue-style button: grey and silent until the end sequence arms it and its label fades in.
+// A continue-style button: greyed and silent until the end sequence arms it and its label fades in.
 Button& Delayed(Button& b) {
   b.interactable = false;
   if (Text* label = b.label()) label->color.a = 0;
   return b;
 }
 
-// A whole-screen layer that dims the level and takes every touch behind it, with a card on it.
-Object& Screen(const std::string& name, Object& canvas, Vec2 cardSize, bool card = true) {
-  Object& screen = Stretch(name, &canvas, false);
-  screen.AddComponent<Image>().color = kDim;
-  if (card) Panel(name + "Card", &screen, {0, 0}, cardSize, kCard);
-  return screen;
+// Keeps a card whole on any window: shrinks it to the canvas, clear of the edges and of the ad
+// banner's strip at the bottom (kept clear at the top too, so the card stays centred).
+class FitCard : public platform::Component {
+ public:
+  Vec2 cardSize{900.0f, 1500.0f};
+  void OnFrame() override {
+    auto* rect = GetComponent<platform::RectTransform>();
+    const auto* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return;
+    constexpr float kEdge = 40.0f, kBanner = 170.0f;
+    const Vec2 room = canvas->size() - Vec2(2 * kEdge, 2 * (kEdge + kBanner));
+    const float s = std::min({1.0f, room.x / cardSize.x, room.y / cardSize.y});
+    transform().SetLocalScale(Vec3(s, s, 1.0f));
+  }
+};
+
+// A whole-screen layer that dims the level, takes every touch and pops its card in; its title
+// ribbon reads `titleKey`. The card sits in a frame the large-screen fix may shrink, so the
+// pop-in and the shrink do not fight over one scale. Back does not close it: its own buttons lead on.
+Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, const std::string& titleKey) {
+  kit::ModalLayer& layer = kit::MakeModal(canvas, {.name = name,
+                                                   .panel = kit::Center(0, 0, size.x, size.y),
+                                                   .panelColor = palette::kCream,
+                                                   .title = " ",
+                                                   .accent = accent,
+                                                   .closeButton = false});
+  layer.closeOnBack = false;
+  Object& frame = kit::MakeGroup(layer.object(), {.name = name + "Frame"});
+  Object& fit = kit::MakeGroup(frame, {.name = name + "Fit"});
+  fit.AddComponent<FitCard>().cardSize = size;
+  Object& card = layer.panel();
+  card.transform().SetParent(&fit.transform(), false);
+  if (Object* title = card.Find(name + "TitleText")) title->AddComponent<LocalizedText>().key = titleKey;
+  return card;
 }
 
-Object& CardOf(Object& screen) { return *screen.child(0); }
-
-std::function<void()> OnGame(void (GameManager::*op)()) {
-  return [op] {
-    if (GameManager::gameManager) (GameManager::gameManager->*op)();
-  };
-}
+// The layer a card belongs to (card → fit → frame → layer), and the frame the fix shrinks.
+Object& ScreenOf(Object& card) { return *card.parent()->parent()->parent(); }
+Object& FrameOf(const platform::Ref<Object>& screen) { return *screen->child(0); }
 
 // From a gift, its result or the chest back to the win screen and its medals.
 void BackToWinScreen() {
@@ -152,12 +122,37 @@ void BackToWinScreen() {
   ui->SetWinScreenAfterGiftCancel();
 }
 
-// The level's number on the win screen, read when the screen first shows.
+std::function<void()> OnGame(void (GameManager::*op)()) {
+  return [op] {
+    if (GameManager::gameManager) (GameManager::gameManager->*op)();
+  };
+}
+
+// A number of the level into a text's placeholder, read when the screen first shows: the level's
+// number, or the throw limit of one of its medals.
 class LevelNumberText : public platform::Component {
  public:
+  int medal = -1;  // -1: the level's number
+  std::string singularKey;  // the text for a limit of one
   void OnFirstActive() override {
-    if (auto* text = GetComponent<LocalizedText>(); text && LevelManager::levelManager)
-      text->number = LevelManager::levelManager->currentLevel;
+    auto* text = GetComponent<LocalizedText>();
+    auto* levels = LevelManager::levelManager;
+    if (!text || !levels) return;
+    if (medal < 0) {
+      text->number = levels->currentLevel;
+    } else if (auto* built = levels->m_CurrentLevel.get()) {
+      text->number = built->medalGoalAmounts[static_cast<std::size_t>(medal)];
+      if (text->number == 1 && !singularKey.empty()) text->key = singularKey;
+    }
+  }
+};
+
+// The character bar's fill is an image the end sequence fills; the bar drawn is the kit's.
+class FillMirror : public platform::Component {
+ public:
+  platform::Ref<Image> fill;
+  void OnFrame() override {
+    if (auto* bar = GetComponent<kit::ProgressBar>(); bar && fill) bar->value = std::min(1.0f, fill->fillAmount);
   }
 };
 
@@ -209,175 +204,193 @@ Templates& Shared() {
   return t;
 }
 
-// ---- the screens
+// ---- the screens (canvas units; cards are placed from their own top and bottom edges)
+
+constexpr const char* kMedalIcons[] = {"\U0001F949", "\U0001F948", "\U0001F947"};
+constexpr const char* kVideo = "\U0001F3AC";
+constexpr const char* kCoin = "\U0001FA99";
 
 void BuildWinScreen(Object& canvas, UI_Manager& ui) {
-  Object& win = Screen("EndScreenWin", canvas, {940, 1560});
-  ui.endScreenWin = &win;
-  Object& card = CardOf(win);
-  ui.areaCompleteText = &Outlined(Words("AreaCompleteText", &card, {0, 690}, "end_level_complete", 96, kGold));
-  Text& banner = Words("LevelCompleted", &card, {0, 590}, "end_level_number", 60, kInk);
+  Object& card = Screen(canvas, "EndScreenWin", {960, 1560}, palette::kOrange, "end_level_complete");
+  ui.endScreenWin = &ScreenOf(card);
+  ui.areaCompleteText = card.Find("EndScreenWinTitleText")->GetComponent<Text>();
+  Text& banner = Words(card, "LevelCompleted", kit::Top(0, -125, 700, 80), "end_level_number", 60);
   banner.object().AddComponent<LevelNumberText>();
   banner.SetEnabled(false);
   ui.levelCompleted = &banner;
 
-  Image& medalBG = Panel("MedalBG", &card, {0, 360}, {820, 300}, kGrey);
+  // The medals: three slots, each showing its throw limit, filled in as they are earned.
+  RoundedBox& medalBG = kit::MakePanel(card, {.name = "MedalBG", .at = kit::Top(0, -265, 860, 330), .color = palette::kWhite,
+                                              .radius = 48, .lip = 0, .shadow = false, .raycastTarget = false});
   ui.medalBG = &medalBG.object();
-  static const char* kMedals[] = {"\U0001F949", "\U0001F948", "\U0001F947"};
-  static const char* kMedalKeys[] = {"medal_bronze", "medal_silver", "medal_gold"};
   for (int i = 0; i < 3; ++i) {
-    const float x = -270.0f + 270.0f * static_cast<float>(i);
-    Picture("MedalSlot" + std::to_string(i), &medalBG.object(), {x, 20}, 170, "\u26AA").color = Vec4(1, 1, 1, 0.5f);
-    ui.endScreenMedals.push_back(&Picture("EndScreenMedal" + std::to_string(i), &card, {x, 380}, 200, kMedals[i], false).object());
-    ui.endScreenMedalsAmount.push_back(&Words("EndScreenMedalAmount" + std::to_string(i), &card, {x, 240}, kMedalKeys[i], 40, kInk, 240));
+    const float x = -280.0f + 280.0f * static_cast<float>(i);
+    kit::MakeIcon(card, {.name = "MedalSlot" + std::to_string(i), .at = kit::Top(x, -290, 210, 210), .sprite = Icon(kMedalIcons[i]),
+                         .color = Vec4(0.2f, 0.22f, 0.3f, 0.12f)});
+    ui.endScreenMedals.push_back(&kit::MakeIcon(card, {.name = "EndScreenMedal" + std::to_string(i),
+                                                        .at = kit::Top(x, -280, 230, 230), .sprite = Icon(kMedalIcons[i])})
+                                       .object());
+    ui.endScreenMedals.back()->SetActive(false);
+    Text& limit = Words(card, "EndScreenMedalAmount" + std::to_string(i), kit::Top(x, -515, 260, 60), "end_medal_limit", 38,
+                        palette::kGrey);
+    auto& number = limit.object().AddComponent<LevelNumberText>();
+    number.medal = i;
+    number.singularKey = "end_medal_limit_one";
+    ui.endScreenMedalsAmount.push_back(&limit);
   }
-  ui.objectiveText = &Words("ObjectiveText", &card, {0, 150}, "end_objective", 44, kInk);
-  Text& perfect = Outlined(Words("EndScreenPerfectText", &card, {0, 150}, "", 88, kOrange));
+  ui.objectiveText = &Words(card, "ObjectiveText", kit::Top(0, -200, 820, 56), "end_objective", 38);
+  Text& perfect = Shout(card, "EndScreenPerfectText", kit::Top(0, -610, 820, 120), "", 100, palette::kOrange);
   perfect.object().AddComponent<LocalizedTextCompliment>();
   perfect.SetEnabled(false);
   ui.endScreenPerfectText = &perfect;
 
-  Object& payout = Node("CoinPayout", &card, {0, 30}, {400, 110});
-  Text& coins = Outlined(Words("CoinRewardText", &payout, {40, 0}, "", 80, kGold, 300));
+  Object& payout = kit::MakeGroup(card, {.name = "CoinPayout", .at = kit::Top(0, -730, 460, 110)});
+  Text& coins = Shout(payout, "CoinRewardText", kit::Center(60, 0, 280, 110), "", 88, palette::kYellow);
   coins.text = "+0";
+  kit::MakeIcon(coins.object(), {.name = "CoinRewardIcon", .at = kit::Left(-95, 0, 100, 100), .sprite = Icon(kCoin)});
   coins.object().SetActive(false);
   ui.coinRewardText = &coins;
-  Picture("CoinRewardIcon", &coins.object(), {-150, 0}, 90, "\U0001FA99");
 
   // The character bar: the next pair's picture filling up, and the bar under it (child 4).
-  Object& skin = Node("SkinUI_EndScreen", &card, {0, -260}, {820, 340});
+  Object& skin = kit::MakeGroup(card, {.name = "SkinUI_EndScreen", .at = kit::Top(0, -830, 860, 330)});
   ui.skinUI_EndScreen = &skin;
-  Object& panel = Node("CharacterUnlockWinPanel", &skin, {0, 40}, {200, 200});
+  Object& panel = kit::MakeGroup(skin, {.name = "CharacterUnlockWinPanel", .at = kit::Center(0, 50, 210, 210)});
   ui.characterUnlockWinPanel = &panel;
-  Panel("CharacterDisc", &panel, {0, 0}, {200, 200}, kGrey).raycastTarget = false;
-  Image& empty = Panel("NewCharacterEmpty", &panel, {0, 0}, {170, 170}, Vec4(0.35f, 0.35f, 0.45f, 1));
-  empty.preserveAspect = true;
-  Image& fill = Panel("NewCharacterFill", &panel, {0, 0}, {170, 170}, Vec4(1.0f));
+  kit::MakePanel(panel, {.name = "CharacterDisc", .at = kit::Stretch(), .color = Vec4(0.86f, 0.82f, 1.0f, 1), .radius = 105,
+                         .lip = 0, .shadow = false, .raycastTarget = false});
+  Image& empty = kit::MakeIcon(panel, {.name = "NewCharacterEmpty", .at = kit::Center(0, 0, 180, 180),
+                                       .color = Vec4(0.12f, 0.1f, 0.25f, 0.85f)});
+  Image& fill = kit::MakeIcon(panel, {.name = "NewCharacterFill", .at = kit::Center(0, 0, 180, 180)});
   fill.type = Image::Type::Filled;
   fill.fillMethod = platform::ui::FillMethod::Vertical;
-  fill.preserveAspect = true;
   fill.fillAmount = 0;
-  Picture("CharacterSparkle", &panel, {80, 80}, 60, "\u2728");
-  Object& bar = Node("CharacterBar", &panel, {0, -150}, {600, 56});
-  Panel("CharacterBarBack", &bar, {0, 0}, {600, 56}, kGrey);
-  Image& barFill = Panel("CharacterBarFill", &bar, {0, 0}, {600, 56}, kPurple);
+  kit::MakeIcon(panel, {.name = "CharacterSparkle", .at = kit::TopRight(10, 10, 70, 70), .sprite = Icon("\u2728")});
+  Object& bar = kit::MakeGroup(panel, {.name = "CharacterBar", .at = kit::Center(0, -150, 620, 64)});
+  auto& progress = kit::MakeProgressBar(bar, {.name = "CharacterProgress", .at = kit::Stretch(), .color = palette::kPurple});
+  Image& barFill = kit::MakeIcon(bar, {.name = "CharacterBarFill", .at = kit::Stretch(), .color = Vec4(0.0f)});
   barFill.type = Image::Type::Filled;
   barFill.fillAmount = 0;
-  Text& percent = Outlined(Words("PercentageText", &bar, {0, 0}, "", 40, Vec4(1.0f), 300));
+  progress.object().AddComponent<FillMirror>().fill = &barFill;
+  Text& percent = Shout(bar, "PercentageText", kit::Stretch(), "", 40, palette::kWhite);
   percent.text = "0%";
   ui.percentageText = &percent;
   ui.newCharacterFills = {&barFill, &fill};
   ui.newCharacterEmpties = {&empty};
   ui.skinUnlockFill = &barFill;
 
-  auto& offers = win.AddComponent<RewardedVideoButton>();
+  auto& offers = card.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> offer = &offers;
-  Button& doubleCoins = Press("DoubleCoinsRewardButton", &card, {0, -520}, {620, 150}, kGreen, "", [offer] {
-    if (offer) offer->OnRewardDoubleCoinsButtonPressed();
-  }, "\U0001F3AC");
+  Button& doubleCoins = Press(card, "DoubleCoinsRewardButton", kit::Bottom(0, 230, 640, 170), palette::kGreen, "",
+                              [offer] {
+                                if (offer) offer->OnRewardDoubleCoinsButtonPressed();
+                              },
+                              Icon(kVideo));
+  kit::MakeIcon(doubleCoins.object(), {.name = "DoubleCoinsIcon", .at = kit::Right(-30, 8, 100, 100), .sprite = Icon(kCoin)});
   doubleCoins.object().SetActive(false);
   ui.doubleCoinsRewardButton = &doubleCoins.object();
   ui.doubleCoinRewardText = doubleCoins.label();
-  Button& claim = Press("ClaimSkinRewardButton", &card, {0, -520}, {620, 150}, kPurple, "end_claim_character", [offer] {
-    if (offer) offer->OnRewardSkinClaimedButtonPressed();
-  }, "\U0001F3AC");
+  Button& claim = Press(card, "ClaimSkinRewardButton", kit::Bottom(0, 230, 640, 170), palette::kPurple, "end_claim_character",
+                        [offer] {
+                          if (offer) offer->OnRewardSkinClaimedButtonPressed();
+                        },
+                        Icon(kVideo));
   claim.object().SetActive(false);
   ui.claimSkinRewardButton = &claim.object();
   ui.rewardButton = ui.doubleCoinsRewardButton;
-  ui.nextLevelButton = &Delayed(Press("NextLevelButton", &card, {0, -690}, {460, 130}, kBlue, "end_next",
-                                      OnGame(&GameManager::NextLevelButton), "\u25B6\uFE0F"));
+  Button& next = Press(card, "NextLevelButton", kit::Bottom(0, 50, 480, 150), palette::kBlue, "end_next",
+                       OnGame(&GameManager::NextLevelButton));
+  ui.nextLevelButton = &Delayed(next);
 }
 
 void BuildLoseScreen(Object& canvas, UI_Manager& ui) {
-  Object& lose = Screen("EndScreenLose", canvas, {900, 1100});
-  ui.endScreenLose = &lose;
-  Object& card = CardOf(lose);
-  Outlined(Words("LoseTitle", &card, {0, 430}, "end_level_failed", 88, kOrange));
-  Picture("LoseIcon", &card, {0, 200}, 260, "\U0001F625");
-  Words("LoseHint", &card, {0, 20}, "end_level_failed_hint", 44, kInk, 760);
-  Text& percent = Words("PercentageTextLose", &card, {0, -120}, "", 44, kPurple, 400);
+  Object& card = Screen(canvas, "EndScreenLose", {900, 1120}, palette::kRed, "end_level_failed");
+  ui.endScreenLose = &ScreenOf(card);
+  kit::MakeIcon(card, {.name = "LoseIcon", .at = kit::Top(0, -150, 300, 300), .sprite = Icon("\U0001F625")});
+  Text& hint = Words(card, "LoseHint", kit::Top(0, -480, 780, 130), "end_level_failed_hint", 48);
+  hint.style.wrap = true;
+  auto& number = hint.object().AddComponent<LevelNumberText>();
+  number.medal = 0;
+  number.singularKey = "end_level_failed_hint_one";
+  Object& progress = kit::MakeGroup(card, {.name = "CharacterProgressLose", .at = kit::Top(0, -650, 600, 100)});
+  kit::MakeIcon(progress, {.name = "CharacterProgressIcon", .at = kit::Center(-80, 0, 90, 90), .sprite = Icon("\U0001F381")});
+  Text& percent = Words(progress, "PercentageTextLose", kit::Center(50, 0, 160, 90), "", 52, palette::kPurple);
   percent.text = "0%";
   ui.percentageTextLose = &percent;
-  ui.endMenuResetButton = &Delayed(Press("EndMenuResetButton", &card, {0, -380}, {520, 150}, kGreen, "end_retry",
-                                         OnGame(&GameManager::RetryButton), "\U0001F504"));
+  ui.endMenuResetButton = &Delayed(Press(card, "EndMenuResetButton", kit::Bottom(0, 60, 560, 170), palette::kGreen, "end_retry",
+                                         OnGame(&GameManager::RetryButton), Icon("\U0001F504")));
 }
 
 void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
-  Object& gift = Screen("GiftScreen", canvas, {900, 1300});
-  ui.giftScreen = &gift;
-  Object& card = CardOf(gift);
-  Outlined(Words("GiftTitle", &card, {0, 540}, "gift_title", 96, kGold));
-  Words("GiftSubtitle", &card, {0, 430}, "gift_subtitle", 52, kInk);
-  Image& box = Picture("GiftBox", &card, {0, 110}, 420, "\U0001F381");
+  Object& card = Screen(canvas, "GiftScreen", {900, 1360}, palette::kPurple, "gift_title");
+  ui.giftScreen = &ScreenOf(card);
+  Words(card, "GiftSubtitle", kit::Top(0, -150, 760, 80), "gift_subtitle", 56);
+  Image& box = kit::MakeIcon(card, {.name = "GiftBox", .at = kit::Top(0, -260, 460, 460), .sprite = Icon("\U0001F381")});
   ui.giftBoxAnimator = &box.object().AddComponent<platform::Animator>();
   box.object().AddComponent<GiftBoxLook>();
-  ui.giftBurst = &Node("GiftBurst", &card, {0, 110}, {10, 10});
-  ui.giftBurst->AddComponent<ConfettiBurst>().count = 60;
-  Object& offer = Node("GiftOffer", &card, {0, -260}, {600, 160});
+  ui.giftBurst = &kit::MakeGroup(card, {.name = "GiftBurst", .at = kit::Top(0, -490, 10, 10)});
+  ui.giftBurst->AddComponent<ConfettiBurst>().count = 70;
+  // The offer and its decline go together when the box opens.
+  Object& offer = kit::MakeGroup(card, {.name = "GiftOffer", .at = kit::Bottom(0, 60, 640, 340)});
   auto& offers = offer.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> buttons = &offers;
-  ui.giftButton = &Press("GiftButton", &offer, {0, 0}, {600, 160}, kGreen, "gift_open", [buttons] {
-    if (buttons) buttons->OnRewardGiftButtonPressed();
-  }, "\U0001F3AC");
-  ui.nextLevelButtonGift = &Delayed(Press("NextLevelButtonGift", &card, {0, -480}, {420, 110}, kGrey, "gift_no_thanks", BackToWinScreen));
-  ui.nextLevelButtonGift->object().GetComponent<Image>()->color = Vec4(0.6f, 0.63f, 0.72f, 1);
+  ui.giftButton = &Press(offer, "GiftButton", kit::Top(0, 0, 640, 170), palette::kGreen, "gift_open",
+                         [buttons] {
+                           if (buttons) buttons->OnRewardGiftButtonPressed();
+                         },
+                         Icon(kVideo));
+  ui.nextLevelButtonGift = &Delayed(Press(offer, "NextLevelButtonGift", kit::Bottom(0, 0, 440, 130), palette::kGrey,
+                                          "gift_no_thanks", BackToWinScreen));
 
-  Object& ballScreen = Screen("RewardGiftScreenBall", canvas, {900, 1200});
-  ballScreen.AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
-  ui.rewardGiftScreenBall = &ballScreen;
-  Object& ballCard = CardOf(ballScreen);
-  auto& ballGift = ballScreen.AddComponent<Gift>();
+  Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
+  ui.rewardGiftScreenBall = &ScreenOf(ballCard);
+  ui.rewardGiftScreenBall->AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
+  auto& ballGift = ui.rewardGiftScreenBall->AddComponent<Gift>();
   ballGift.isBallGift = true;
-  Outlined(Words("BallGiftTitle", &ballCard, {0, 480}, "gift_ball_title", 96, kGold));
-  Panel("BallHalo", &ballCard, {0, 100}, {460, 460}, kGrey).raycastTarget = false;
-  Image& ball = Panel("BallImage", &ballCard, {0, 100}, {380, 380}, Vec4(1.0f));
-  ball.preserveAspect = true;
-  ballGift.ballImage = &ball;
-  Button& ballContinue = Press("BallGiftContinue", &ballCard, {0, -420}, {520, 150}, kBlue, "", BackToWinScreen);
+  kit::MakeProgressRing(ballCard, {.name = "BallHalo", .at = kit::Top(0, -200, 520, 520), .value = 1, .thickness = 26,
+                                   .color = palette::kYellow});
+  ballGift.ballImage = &kit::MakeIcon(ballCard, {.name = "BallImage", .at = kit::Top(0, -250, 420, 420)});
+  kit::MakeIcon(ballCard, {.name = "BallSparkle", .at = kit::Top(190, -190, 110, 110), .sprite = Icon("\u2728")});
+  Button& ballContinue = Press(ballCard, "BallGiftContinue", kit::Bottom(0, 60, 560, 170), palette::kBlue, "", BackToWinScreen);
   ballGift.cancelText = ballContinue.label();
 
-  Object& coinScreen = Screen("RewardGiftScreenCoins", canvas, {900, 1200});
-  ui.rewardGiftScreenCoins = &coinScreen;
-  Object& coinCard = CardOf(coinScreen);
-  auto& coinGift = coinScreen.AddComponent<Gift>();
-  Outlined(Words("CoinGiftTitle", &coinCard, {0, 480}, "gift_coins_title", 96, kGold));
-  Picture("CoinPile", &coinCard, {0, 140}, 380, "\U0001F4B0");
-  Text& amount = Outlined(Words("CoinGiftAmount", &coinCard, {40, -130}, "gift_coins", 96, kGold, 400));
-  Picture("CoinGiftAmountIcon", &amount.object(), {-200, 0}, 100, "\U0001FA99");
+  Object& coinCard = Screen(canvas, "RewardGiftScreenCoins", {900, 1240}, palette::kYellow, "gift_coins_title");
+  ui.rewardGiftScreenCoins = &ScreenOf(coinCard);
+  auto& coinGift = ui.rewardGiftScreenCoins->AddComponent<Gift>();
+  kit::MakeIcon(coinCard, {.name = "CoinPile", .at = kit::Top(0, -180, 420, 420), .sprite = Icon("\U0001F4B0")});
+  Text& amount = Shout(coinCard, "CoinGiftAmount", kit::Top(60, -640, 440, 140), "gift_coins", 120, palette::kYellow);
+  kit::MakeIcon(amount.object(), {.name = "CoinGiftAmountIcon", .at = kit::Left(-120, 0, 120, 120), .sprite = Icon(kCoin)});
   coinGift.coinAmountText = &amount;
   platform::Ref<Gift> paying = &coinGift;
-  Press("CoinGiftCollect", &coinCard, {0, -420}, {520, 150}, kGreen, "gift_collect", [paying] {
-    if (paying) paying->RewardedVideoGiftCoinsContinue();
-    BackToWinScreen();
-  }, "\U0001FA99");
+  Press(coinCard, "CoinGiftCollect", kit::Bottom(0, 60, 560, 170), palette::kGreen, "gift_collect",
+        [paying] {
+          if (paying) paying->RewardedVideoGiftCoinsContinue();
+          BackToWinScreen();
+        },
+        Icon(kCoin));
 }
 
 void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
-  Object& doubleCoins = Screen("RewardScreenDoubleCoins", canvas, {860, 1000});
-  ui.rewardScreenDoubleCoins = &doubleCoins;
-  Object& card = CardOf(doubleCoins);
-  Outlined(Words("DoubleCoinsTitle", &card, {0, 380}, "reward_double_coins_title", 88, kGold));
-  Picture("DoubleCoinsIcon", &card, {0, 130}, 300, "\U0001F4B0");
-  Outlined(Words("RewardScreenText", &card, {0, -110}, "reward_double_coins", 80, kGold));
-  Press("DoubleCoinsClaim", &card, {0, -330}, {520, 150}, kGreen, "reward_claim", OnGame(&GameManager::RewardedVideoDoubleCoinsContinue));
+  Object& coins = Screen(canvas, "RewardScreenDoubleCoins", {860, 1060}, palette::kGreen, "reward_double_coins_title");
+  ui.rewardScreenDoubleCoins = &ScreenOf(coins);
+  kit::MakeIcon(coins, {.name = "DoubleCoinsPile", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F4B0")});
+  Shout(coins, "RewardScreenText", kit::Top(0, -540, 760, 130), "reward_double_coins", 96, palette::kYellow);
+  Press(coins, "DoubleCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim",
+        OnGame(&GameManager::RewardedVideoDoubleCoinsContinue), Icon(kCoin));
 
-  Object& character = Screen("RewardScreenCharacterUnlock", canvas, {860, 1000});
-  ui.rewardScreenCharacterUnlock = &character;
-  Object& characterCard = CardOf(character);
-  Outlined(Words("CharacterRewardTitle", &characterCard, {0, 380}, "reward_character_title", 88, kPurple));
-  Picture("CharacterRewardIcon", &characterCard, {0, 120}, 320, "\U0001F389");
-  Words("CharacterRewardText", &characterCard, {0, -110}, "reward_character", 48, kInk);
-  Press("CharacterClaim", &characterCard, {0, -330}, {520, 150}, kPurple, "reward_claim", [] {
+  Object& character = Screen(canvas, "RewardScreenCharacterUnlock", {860, 1060}, palette::kPurple, "reward_character_title");
+  ui.rewardScreenCharacterUnlock = &ScreenOf(character);
+  kit::MakeIcon(character, {.name = "CharacterRewardIcon", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F389")});
+  Text& line = Words(character, "CharacterRewardText", kit::Top(0, -540, 760, 130), "reward_character", 52);
+  line.style.wrap = true;
+  Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {
     if (auto* gm = GameManager::gameManager) gm->RewardedVideoSkinContinue();
     if (auto* manager = UI_Manager::uiManager) SetActive(manager->rewardScreenCharacterUnlock, false);
   });
 
-  Object& chest = Screen("KeyChestScreen", canvas, {860, 1000});
-  ui.keyChestScreen = &chest;
-  Object& chestCard = CardOf(chest);
-  Outlined(Words("ChestTitle", &chestCard, {0, 380}, "chest_title", 88, kGold));
-  Picture("ChestIcon", &chestCard, {0, 110}, 320, "\U0001F5DD\uFE0F");
-  Press("NoThanksButton", &chestCard, {0, -330}, {520, 150}, kBlue, "chest_continue", BackToWinScreen);
+  Object& chest = Screen(canvas, "KeyChestScreen", {860, 1060}, palette::kOrange, "chest_title");
+  ui.keyChestScreen = &ScreenOf(chest);
+  kit::MakeIcon(chest, {.name = "ChestIcon", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F5DD\uFE0F")});
+  Press(chest, "NoThanksButton", kit::Bottom(0, 60, 560, 170), palette::kBlue, "chest_continue", BackToWinScreen);
 }
 
 }  // namespace
@@ -390,17 +403,30 @@ void BuildEndScreens(Object& canvas, UI_Manager& ui) {
   ui.rewardBurst = &Shared().rewardBurst;
 
   // Tablets and other large, squarish screens show the end screens a little smaller.
-  auto& fix = Node("IPhoneXFix", &canvas, {0, 0}, {0, 0}).AddComponent<iPhoneXFix>();
+  auto& fix = kit::MakeGroup(canvas, {.name = "IPhoneXFix"}).AddComponent<iPhoneXFix>();
   for (auto* screen : {&ui.endScreenWin, &ui.endScreenLose, &ui.giftScreen, &ui.rewardGiftScreenBall,
                        &ui.rewardGiftScreenCoins, &ui.keyChestScreen, &ui.rewardScreenDoubleCoins,
                        &ui.rewardScreenCharacterUnlock})
-    if (auto* o = screen->get()) fix.endScreens.push_back(o->childCount() > 0 ? o->child(0) : o);
+    if (screen->get()) fix.endScreens.push_back(&FrameOf(*screen));
 }
 
 void ConnectEndScreensToShop(UI_Manager& ui, Shop& shop) {
   if (auto* screen = ui.rewardScreenDoubleCoins.get())
     if (auto* text = screen->Find("RewardScreenText")) shop.rewardScreenText = text->GetComponent<Text>();
   if (auto* chest = ChestScreen::chestScreen) chest->noThanksButton = ui.keyChestScreen ? ui.keyChestScreen->Find("NoThanksButton") : nullptr;
+  // Pictures still without artwork show a stand-in; a locked character is its picture in shadow.
+  static const char* kCharacterFaces[] = {"\U0001F43B", "\U0001F43C", "\U0001F438", "\U0001F98A", "\U0001F435", "\U0001F42F",
+                                          "\U0001F437", "\U0001F428", "\U0001F430", "\U0001F436", "\U0001F431", "\U0001F981"};
+  static const char* kBalls[] = {"\u26BD", "\U0001F3C0", "\U0001F3D0", "\U0001F3BE", "\U0001F3C8", "\u26BE",
+                                 "\U0001F3B1", "\U0001F94E", "\U0001F52E", "\U0001F30D", "\U0001F319", "\U0001FA90"};
+  auto standIn = [](std::vector<SpritePtr>& list, const char* const* icons) {
+    for (std::size_t i = 0; i < list.size() && i < 12; ++i)
+      if (!list[i] || !list[i]->texture) list[i] = Icon(icons[i]);
+  };
+  standIn(ui.charactersUnlocked, kCharacterFaces);
+  standIn(ui.balls, kBalls);
+  for (std::size_t i = 0; i < ui.charactersLocked.size() && i < ui.charactersUnlocked.size(); ++i)
+    if (!ui.charactersLocked[i] || !ui.charactersLocked[i]->texture) ui.charactersLocked[i] = ui.charactersUnlocked[i];
 }
 
 void BuildRewardManagers(Object& managers, UI_Manager& ui) {

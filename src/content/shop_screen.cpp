@@ -63,6 +63,17 @@ class FitToCanvas : public platform::Component {
   }
 };
 
+// The price reads pale red while the balance is short of it (a tap then only refuses).
+class PriceLook : public platform::Component {
+ public:
+  void OnFrame() override {
+    auto* levels = LevelManager::levelManager;
+    auto* text = GetComponent<Text>();
+    if (!levels || !Shop::shop || !text) return;
+    text->color = levels->coinAmount >= Shop::shop->ballCost ? palette::kWhite : Vec4(1.0f, 0.72f, 0.7f, 1.0f);
+  }
+};
+
 // A tab's face follows the header picture the shop gives it: bright when on, pale when off.
 // The header image itself draws nothing; it carries the state.
 class TabLook : public platform::Component {
@@ -220,6 +231,7 @@ Shop& BuildShop() {
   shop.ballUnlockCostText = &ui::MakeText(buy.object(), {.name = "BallUnlockCostText", .at = ui::Center(50, -28, 180, 66),
                                                          .text = "0", .size = 58, .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f),
                                                          .align = platform::ui::HAlign::Left});
+  shop.ballUnlockCostText->object().AddComponent<PriceLook>();
   shop.unlockBallButton = &buy;
 
   // The characters page: count, grid, and how they are won.

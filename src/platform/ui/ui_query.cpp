@@ -70,7 +70,10 @@ const char* KindName(UiElement::Kind kind) {
   return "?";
 }
 
-UiSnapshot QueryUi() {
+namespace {
+// The snapshot without its hit tests: each hit test walks every graphic, so finding one
+// control tests only the candidates, not the whole screen.
+UiSnapshot Collect() {
   UiSnapshot snap;
   snap.screen = Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
   struct Drawn {
@@ -116,13 +119,13 @@ UiSnapshot QueryUi() {
     snap.elements.push_back(std::move(e));
   }
 
-  for (const auto& [control, index] : controlIndex) {
-    UiElement& c = snap.elements[index];
-    HitAt(c.rect.center(), c, control);
-  }
-  for (UiElement& e : snap.elements) {
-    if (!e.isControl()) HitAt(e.rect.center(), e, nullptr);
-  }
+  return snap;
+}
+}  // namespace
+
+UiSnapshot QueryUi() {
+  UiSnapshot snap = Collect();
+  for (UiElement& e : snap.elements) HitAt(e.rect.center(), e, e.isControl() ? e.control : nullptr);
   return snap;
 }
 
@@ -159,7 +162,7 @@ bool NameMatches(const UiElement& e, std::string_view name) {
 }  // namespace
 
 Selectable* FindVisibleControl(std::string_view name) {
-  const UiSnapshot snap = QueryUi();
+  const UiSnapshot snap = Collect();
   // Topmost first: the last match in draw order is the one a person sees.
   for (auto it = snap.elements.rbegin(); it != snap.elements.rend(); ++it) {
     if (it->isControl() && NameMatches(*it, name)) return it->control;
@@ -168,10 +171,11 @@ Selectable* FindVisibleControl(std::string_view name) {
 }
 
 std::optional<Vec2> TapPoint(std::string_view name) {
-  const UiSnapshot snap = QueryUi();
+  UiSnapshot snap = Collect();
   for (auto it = snap.elements.rbegin(); it != snap.elements.rend(); ++it) {
-    if (!it->isControl() || !NameMatches(*it, name)) continue;
-    if (it->interactable && it->reachable) return it->rect.center();
+    if (!it->isControl() || !NameMatches(*it, name) || !it->interactable) continue;
+    HitAt(it->rect.center(), *it, it->control);
+    if (it->reachable) return it->rect.center();
   }
   return std::nullopt;
 }
