@@ -19,27 +19,8 @@
 namespace {
 using platform::Vec3;
 using testsupport::Course;
-
-// A trigger volume with a tag, under `parent` when given.
-platform::Collider& Volume(const std::string& tag, Vec3 at, platform::Object* parent = nullptr) {
-  platform::Object& o = platform::CreateObject(tag, parent);
-  o.tag = tag;
-  o.transform().SetPosition(at);
-  auto& c = o.AddComponent<platform::SphereCollider>();
-  c.SetTrigger(true);
-  return c;
-}
-
-// The ball as it is in flight, far from the course.
-void InFlight(Course& c, Vec3 v = Vec3(3, 0, 0)) {
-  auto& p = c.player();
-  p.hasShot = true;
-  p.ball->SetKinematic(false);
-  p.ballGravity = 0;
-  p.transform().SetPosition({-30, 30, 0});
-  p.ball->SetVelocity(v);
-  c.Step(1);
-}
+using testsupport::InFlight;
+using testsupport::Volume;
 
 TEST(Contacts, TrampolinesWithinATenthOfASecondLaunchOnce) {
   Course c;

@@ -8,30 +8,13 @@
 namespace {
 using platform::Vec3;
 using testsupport::Course;
-
-platform::Collider& Volume(const std::string& tag, Vec3 at, platform::Object* parent = nullptr) {
-  platform::Object& o = platform::CreateObject(tag, parent);
-  o.tag = tag;
-  o.transform().SetPosition(at);
-  auto& c = o.AddComponent<platform::SphereCollider>();
-  c.SetTrigger(true);
-  return c;
-}
+using testsupport::InFlight;
+using testsupport::Volume;
 
 void WithTier(Course& c, int tier) {
   game::GameManager::gameManager->powerUpsUnlocked = tier;
   game::GameManager::gameManager->hasPowerUp = true;
   c.player().UnlockPowerups();
-}
-
-void InFlight(Course& c, Vec3 v) {
-  auto& p = c.player();
-  p.hasShot = true;
-  p.ball->SetKinematic(false);
-  p.ballGravity = 0;
-  p.transform().SetPosition({-30, 30, 0});
-  p.ball->SetVelocity(v);
-  c.Step(1);
 }
 
 TEST(PowerUps, FireSmashesOneObstacleAndAResetBringsItBack) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "content/level_library.h"
 #include "game/game_manager.h"
 #include "support/game_scene.h"
 #include "level/level_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/core/time.h"
 #include "platform/storage/paths.h"
 #include "player/bob.h"
@@ -62,5 +64,26 @@ class Course {
  private:
   GameScene scene_;
 };
+
+// A trigger volume with a tag, under `parent` when given.
+inline platform::Collider& Volume(const std::string& tag, platform::Vec3 at, platform::Object* parent = nullptr) {
+  platform::Object& o = platform::CreateObject(tag, parent);
+  o.tag = tag;
+  o.transform().SetPosition(at);
+  auto& c = o.AddComponent<platform::SphereCollider>();
+  c.SetTrigger(true);
+  return c;
+}
+
+// The ball as it is in flight, far from the course.
+inline void InFlight(Course& c, platform::Vec3 v = platform::Vec3(3, 0, 0)) {
+  auto& p = c.player();
+  p.hasShot = true;
+  p.ball->SetKinematic(false);
+  p.ballGravity = 0;
+  p.transform().SetPosition({-30, 30, 0});
+  p.ball->SetVelocity(v);
+  c.Step(1);
+}
 
 }  // namespace testsupport
