@@ -4,9 +4,9 @@
 // Prepare() opens the clip and decodes its first frame on the player's worker thread; the
 // prepare-completed handlers run later on the main thread, inside Poll(). The worker keeps a
 // few frames decoded ahead; Poll(dt) advances the playback clock and swaps in the frame due at
-// the clip's own rate. The sound track is ignored. A missing, broken or unreachable clip never
-// reports prepared and is logged once. Destroying the player stops and joins the worker and
-// frees the decoder.
+// the clip's own rate. The sound track is ignored. A missing, broken or unreachable clip, or a
+// decoder module that cannot be loaded, never reports prepared and is logged once. Destroying
+// the player stops and joins the worker and frees the decoder.
 
 #include <atomic>
 #include <condition_variable>
@@ -27,6 +27,9 @@ class VideoPlayer {
   using PreparedHandler = std::function<void(VideoPlayer&)>;
 
   VideoPlayer();
+  // Decoders come from `module` (the engine's own by default), loaded on the worker when the
+  // first clip is prepared.
+  explicit VideoPlayer(VideoDecoderModule& module);
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -71,6 +74,7 @@ class VideoPlayer {
   void Shutdown();
   static void Run(Shared& s);
 
+  VideoDecoderModule* module_;
   std::string source_;
   std::string openPath_;
   bool isAddress_ = false;

@@ -1,7 +1,10 @@
 #include "platform/video/video_player.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -162,6 +165,42 @@ TEST_F(VideoPlayerTest, BadSourcesNeverPrepareAndLogOnce) {
     EXPECT_EQ(player.currentFrame(), nullptr);
     EXPECT_EQ(log.Count("video"), 1);
   }
+}
+
+TEST_F(VideoPlayerTest, WithoutALoadableDecoderModuleEveryClipFailsWithTheReason) {
+  Dl_info libc{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::strlen), &libc), 0);
+  const fs::path notALibrary = dir / "not-a-module.so";
+  std::ofstream(notALibrary) << "text";
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    const char* reason;
+  } cases[] = {
+      {"missing", {(dir / "nowhere.so").string()}, "no decoder module at"},
+      {"not a library", {notALibrary.string()}, "not-a-module.so"},
+      {"a library without the factory", {libc.dli_fname}, "not a video decoder module"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoDecoderModule module(c.files);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second finds the same reason, loads nothing
+      LogCapture log;
+      VideoPlayer player(module);
+      player.SetClip("clip.mp4");
+      player.Play();
+      EXPECT_FALSE(WaitPrepared(player, &log));
+      ASSERT_EQ(log.Count("video"), 1);
+      EXPECT_TRUE(log.Contains("video playback unavailable")) << log.lines()[0];
+      EXPECT_TRUE(log.Contains(c.reason)) << log.lines()[0];
+      EXPECT_EQ(player.currentFrame(), nullptr);
+    }
+  }
+  // The engine's own module still plays.
+  VideoPlayer player;
+  player.SetClip("clip.mp4");
+  player.Prepare();
+  EXPECT_TRUE(WaitPrepared(player));
 }
 
 TEST_F(VideoPlayerTest, StreamsFromAnAddress) {
