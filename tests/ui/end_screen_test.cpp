@@ -156,8 +156,14 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   auto* shop = game::Shop::shop;
   const int ballsBefore = shop->ballsUnlockedAmount;
   end.Finish(3);
-  end.Seconds(2.1);
+  float largest = 0;  // the box pops as the screen opens, and stays within its card
+  for (int frame = 0; frame < 126; ++frame) {
+    end.scene.Step(1);
+    largest = std::max(largest, end.ui.giftBoxAnimator->transform().localScale().x);
+  }
   ASSERT_TRUE(end.ui.giftScreen->activeSelf());
+  EXPECT_GT(largest, 1.01f);
+  EXPECT_LT(largest, 1.25f);
   EXPECT_FALSE(end.ui.endScreenWin->activeSelf());
   EXPECT_FALSE(end.Armed(end.ui.nextLevelButtonGift));
   end.Seconds(3.4);
