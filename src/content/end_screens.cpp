@@ -108,6 +108,13 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   return card;
 }
 
+// A result shown over another screen takes its place, so two cards never stack.
+class ReplacesScreen : public platform::Component {
+ public:
+  platform::Ref<Object> replaced;
+  void OnEnable() override { SetActive(replaced, false); }
+};
+
 // The layer a card belongs to (card → fit → frame → layer), and the frame the fix shrinks.
 Object& ScreenOf(Object& card) { return *card.parent()->parent()->parent(); }
 Object& FrameOf(const platform::Ref<Object>& screen) { return *screen->child(0); }
@@ -343,6 +350,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
   ui.rewardGiftScreenBall = &ScreenOf(ballCard);
+  ui.rewardGiftScreenBall->AddComponent<ReplacesScreen>().replaced = ui.giftScreen;
   ui.rewardGiftScreenBall->AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
   auto& ballGift = ui.rewardGiftScreenBall->AddComponent<Gift>();
   ballGift.isBallGift = true;
@@ -350,15 +358,21 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
                                    .color = palette::kYellow});
   ballGift.ballImage = &kit::MakeIcon(ballCard, {.name = "BallImage", .at = kit::Top(0, -250, 420, 420)});
   kit::MakeIcon(ballCard, {.name = "BallSparkle", .at = kit::Top(190, -190, 110, 110), .sprite = Icon("\u2728")});
+  ballGift.noteText = &Words(ballCard, "BallGiftNote", kit::Top(0, -770, 760, 150), "", 52);
+  ballGift.noteText->style.wrap = true;
   Button& ballContinue = Press(ballCard, "BallGiftContinue", kit::Bottom(0, 60, 560, 170), palette::kBlue, "", BackToWinScreen);
   ballGift.cancelText = ballContinue.label();
 
   Object& coinCard = Screen(canvas, "RewardGiftScreenCoins", {900, 1240}, palette::kYellow, "gift_coins_title");
   ui.rewardGiftScreenCoins = &ScreenOf(coinCard);
+  ui.rewardGiftScreenCoins->AddComponent<ReplacesScreen>().replaced = ui.giftScreen;
   auto& coinGift = ui.rewardGiftScreenCoins->AddComponent<Gift>();
   kit::MakeIcon(coinCard, {.name = "CoinPile", .at = kit::Top(0, -180, 420, 420), .sprite = Icon("\U0001F4B0")});
-  Text& amount = Shout(coinCard, "CoinGiftAmount", kit::Top(60, -640, 440, 140), "gift_coins", 120, palette::kYellow);
-  kit::MakeIcon(amount.object(), {.name = "CoinGiftAmountIcon", .at = kit::Left(-120, 0, 120, 120), .sprite = Icon(kCoin)});
+  // The coin and the amount side by side, centred together (the amount is always three digits).
+  Object& row = kit::MakeGroup(coinCard, {.name = "CoinGiftRow", .at = kit::Top(0, -640, 380, 140)});
+  kit::MakeIcon(row, {.name = "CoinGiftAmountIcon", .at = kit::Left(0, 0, 120, 120), .sprite = Icon(kCoin)});
+  Text& amount = Shout(row, "CoinGiftAmount", kit::Left(140, 0, 240, 140), "gift_coins", 120, palette::kYellow);
+  amount.style.hAlign = kit::HAlign::Left;
   coinGift.coinAmountText = &amount;
   platform::Ref<Gift> paying = &coinGift;
   Press(coinCard, "CoinGiftCollect", kit::Bottom(0, 60, 560, 170), palette::kGreen, "gift_collect",
