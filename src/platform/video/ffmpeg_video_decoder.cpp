@@ -110,7 +110,7 @@ bool FfmpegVideoDecoder::Open(const std::string& source, bool isAddress, const s
   }
   codec_ = avcodec_alloc_context3(codec);
   if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return error = "cannot set up decoder", false;
-  codec_->thread_count = 2;
+  codec_->thread_count = 1;  // each extra thread keeps a decoding context of its own
   if ((rc = avcodec_open2(codec_, codec, nullptr)) < 0) return error = "cannot open decoder: " + AvError(rc), false;
 
   frame_ = av_frame_alloc();

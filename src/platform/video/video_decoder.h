@@ -1,6 +1,8 @@
 #pragma once
-// One video stream decoded to RGBA frames. The decoder lives in a module loaded on the first
-// clip (VideoDecoderModule), so a run that never plays a video never maps the codec libraries.
+// One video stream decoded to RGBA frames. Decoders live in modules loaded on the first clip
+// that needs them (VideoDecoderModule), so a run that never plays a video never maps a codec
+// library: VP8/VP9 clips in IVF files (the shipped format) need only libvpx, while addresses and
+// other files go to the FFmpeg module.
 // Not thread-safe: one thread at a time uses a decoder (the player's worker).
 
 #include <atomic>
@@ -50,8 +52,10 @@ class VideoDecoderModule {
  public:
   // Files tried in order; the first that loads is used.
   explicit VideoDecoderModule(std::vector<std::string> candidates);
-  // The module built with the engine: beside the executable first, then where the build put it.
-  static VideoDecoderModule& Default();
+  // The engine's module for a source: the IVF one for a file that starts as an IVF clip, FFmpeg
+  // for everything else. Each is looked for beside the executable first, then where the build
+  // put it.
+  static VideoDecoderModule& ForSource(const std::string& source, bool isAddress);
 
   // Thread-safe. nullptr with `error` set when the module cannot be loaded.
   std::unique_ptr<VideoDecoder> Create(std::string& error);

@@ -1,29 +1,43 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/video/video_decoder.h"
 
-#ifndef VIDEO_DECODER_MODULE_FILE
-#error "the build names the decoder module"
+#if !defined(VIDEO_DECODER_IVF_FILE) || !defined(VIDEO_DECODER_FFMPEG_FILE)
+#error "the build names the decoder modules"
 #endif
 
 namespace platform {
 
 VideoDecoderModule::VideoDecoderModule(std::vector<std::string> candidates) : candidates_(std::move(candidates)) {}
 
-VideoDecoderModule& VideoDecoderModule::Default() {
-  static VideoDecoderModule module([] {
-    const std::filesystem::path built(VIDEO_DECODER_MODULE_FILE);
-    std::vector<std::string> files;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) files.push_back((exe.parent_path() / built.filename()).string());
-    if (files.empty() || files.front() != built.string()) files.push_back(built.string());
-    return files;
-  }());
-  return module;
+namespace {
+
+std::vector<std::string> BesideTheExecutableThenBuilt(const std::filesystem::path& built) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) files.push_back((exe.parent_path() / built.filename()).string());
+  if (files.empty() || files.front() != built.string()) files.push_back(built.string());
+  return files;
+}
+
+bool StartsAsIvf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, sizeof magic) && std::memcmp(magic, "DKIF", sizeof magic) == 0;
+}
+
+}  // namespace
+
+VideoDecoderModule& VideoDecoderModule::ForSource(const std::string& source, bool isAddress) {
+  static VideoDecoderModule ivf(BesideTheExecutableThenBuilt(VIDEO_DECODER_IVF_FILE));
+  static VideoDecoderModule ffmpeg(BesideTheExecutableThenBuilt(VIDEO_DECODER_FFMPEG_FILE));
+  return !isAddress && StartsAsIvf(source) ? ivf : ffmpeg;
 }
 
 bool VideoDecoderModule::Load() {

@@ -14,7 +14,7 @@ struct VideoPlayer::Shared {
   std::mutex mutex;
   std::condition_variable wake;
   std::atomic<bool> abort{false};
-  VideoDecoderModule* module = nullptr;
+  VideoDecoderModule* module = nullptr;  // nullptr: the engine's module for the source
   std::string path;
   bool isAddress = false;
 
@@ -49,7 +49,7 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-VideoPlayer::VideoPlayer() : VideoPlayer(VideoDecoderModule::Default()) {}
+VideoPlayer::VideoPlayer() = default;
 VideoPlayer::VideoPlayer(VideoDecoderModule& module) : module_(&module) {}
 VideoPlayer::~VideoPlayer() { Shutdown(); }
 
@@ -205,7 +205,8 @@ void VideoPlayer::Poll(double dt) {
 
 void VideoPlayer::Run(Shared& s) {
   std::string error;
-  std::unique_ptr<VideoDecoder> made = s.module->Create(error);
+  VideoDecoderModule& module = s.module ? *s.module : VideoDecoderModule::ForSource(s.path, s.isAddress);
+  std::unique_ptr<VideoDecoder> made = module.Create(error);
   if (!made || !made->Open(s.path, s.isAddress, &s.abort, error)) {
     std::lock_guard lock(s.mutex);
     s.failed = true;

@@ -26,9 +26,9 @@ class VideoPlayer {
  public:
   using PreparedHandler = std::function<void(VideoPlayer&)>;
 
+  // Decoders come from the engine's module for each source, or always from `module`; a module
+  // is loaded on the worker when the first clip that needs it is prepared.
   VideoPlayer();
-  // Decoders come from `module` (the engine's own by default), loaded on the worker when the
-  // first clip is prepared.
   explicit VideoPlayer(VideoDecoderModule& module);
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
@@ -74,7 +74,7 @@ class VideoPlayer {
   void Shutdown();
   static void Run(Shared& s);
 
-  VideoDecoderModule* module_;
+  VideoDecoderModule* module_ = nullptr;
   std::string source_;
   std::string openPath_;
   bool isAddress_ = false;
