@@ -108,11 +108,27 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   return card;
 }
 
-// A result shown over another screen takes its place, so two cards never stack.
-class ReplacesScreen : public platform::Component {
+// A screen shown over another hides that one's card while it is up, so two cards never stack;
+// the covered screen keeps its dimming and its state, and its card returns when this one goes.
+class CoversCard : public platform::Component {
  public:
-  platform::Ref<Object> replaced;
-  void OnEnable() override { SetActive(replaced, false); }
+  platform::Ref<Object> covered;
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool on) {
+    if (Object* screen = covered.get(); screen && screen->childCount() > 0) screen->child(0)->SetActive(on);
+  }
+};
+
+// Shows another image's picture whenever this screen opens (a reward showing what was won).
+class CopiesPicture : public platform::Component {
+ public:
+  platform::Ref<Image> from, to;
+  void OnEnable() override {
+    if (from && to && from->sprite) to->sprite = from->sprite;
+  }
 };
 
 // The layer a card belongs to (card → fit → frame → layer), and the frame the fix shrinks.
@@ -350,7 +366,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
   ui.rewardGiftScreenBall = &ScreenOf(ballCard);
-  ui.rewardGiftScreenBall->AddComponent<ReplacesScreen>().replaced = ui.giftScreen;
+  ui.rewardGiftScreenBall->AddComponent<CoversCard>().covered = ui.giftScreen;
   ui.rewardGiftScreenBall->AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
   auto& ballGift = ui.rewardGiftScreenBall->AddComponent<Gift>();
   ballGift.isBallGift = true;
@@ -365,7 +381,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 
   Object& coinCard = Screen(canvas, "RewardGiftScreenCoins", {900, 1240}, palette::kYellow, "gift_coins_title");
   ui.rewardGiftScreenCoins = &ScreenOf(coinCard);
-  ui.rewardGiftScreenCoins->AddComponent<ReplacesScreen>().replaced = ui.giftScreen;
+  ui.rewardGiftScreenCoins->AddComponent<CoversCard>().covered = ui.giftScreen;
   auto& coinGift = ui.rewardGiftScreenCoins->AddComponent<Gift>();
   kit::MakeIcon(coinCard, {.name = "CoinPile", .at = kit::Top(0, -180, 420, 420), .sprite = Icon("\U0001F4B0")});
   // The coin and the amount side by side, centred together (the amount is always three digits).
@@ -386,6 +402,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
   Object& coins = Screen(canvas, "RewardScreenDoubleCoins", {860, 1060}, palette::kGreen, "reward_double_coins_title");
   ui.rewardScreenDoubleCoins = &ScreenOf(coins);
+  ui.rewardScreenDoubleCoins->AddComponent<CoversCard>().covered = ui.endScreenWin;
   kit::MakeIcon(coins, {.name = "DoubleCoinsPile", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F4B0")});
   Shout(coins, "RewardScreenText", kit::Top(0, -540, 760, 130), "reward_double_coins", 96, palette::kYellow);
   Press(coins, "DoubleCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim",
@@ -393,7 +410,17 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
 
   Object& character = Screen(canvas, "RewardScreenCharacterUnlock", {860, 1060}, palette::kPurple, "reward_character_title");
   ui.rewardScreenCharacterUnlock = &ScreenOf(character);
-  kit::MakeIcon(character, {.name = "CharacterRewardIcon", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F389")});
+  ui.rewardScreenCharacterUnlock->AddComponent<CoversCard>().covered = ui.endScreenWin;
+  // The character won, as the win card's bar pictured it, with a party popper beside it.
+  Image& face = kit::MakeIcon(character, {.name = "CharacterRewardIcon", .at = kit::Top(0, -170, 340, 340),
+                                          .sprite = Icon("\U0001F389")});
+  if (Object* won = ui.endScreenWin ? ui.endScreenWin->Find("NewCharacterFill") : nullptr) {
+    auto& copy = character.AddComponent<CopiesPicture>();
+    copy.from = won->GetComponent<Image>();
+    copy.to = &face;
+  }
+  kit::MakeIcon(character, {.name = "CharacterRewardPopper", .at = kit::TopRight(-90, -150, 130, 130),
+                            .sprite = Icon("\U0001F389")});
   Text& line = Words(character, "CharacterRewardText", kit::Top(0, -540, 760, 130), "reward_character", 52);
   line.style.wrap = true;
   Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {

@@ -118,6 +118,21 @@ TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {
   EXPECT_FALSE(end.Armed(end.ui.nextLevelButton)) << "a new character holds the button 2.8 s";
   end.Seconds(1.8);
   EXPECT_TRUE(end.Armed(end.ui.nextLevelButton));
+
+  // The claim's video shows the reward's own card in place of this one, which returns after.
+  end.Tap(end.ui.claimSkinRewardButton->GetComponent<game::Button>());
+  end.Seconds(0.5);
+  ASSERT_TRUE(end.ui.rewardScreenCharacterUnlock->activeSelf());
+  EXPECT_FALSE(end.ui.endScreenWin->child(0)->activeSelf()) << "no two cards stacked";
+  auto picture = [](platform::Object* o) { return o->GetComponent<game::Image>()->sprite; };
+  EXPECT_EQ(picture(end.ui.rewardScreenCharacterUnlock->Find("CharacterRewardIcon")),
+            picture(end.ui.endScreenWin->Find("NewCharacterFill")))
+      << "the reward shows the character won";
+  end.Tap(end.ui.rewardScreenCharacterUnlock->Find("CharacterClaim")->GetComponent<game::Button>());
+  end.Seconds(0.5);
+  EXPECT_FALSE(end.ui.rewardScreenCharacterUnlock->activeSelf());
+  EXPECT_TRUE(end.ui.endScreenWin->child(0)->activeSelf());
+  EXPECT_TRUE(end.Armed(end.ui.nextLevelButton)) << "the way on is still there";
 }
 
 TEST(EndScreen, WithEveryCharacterUnlockedTheBarStaysHiddenAndCoinsAreOffered) {
@@ -179,7 +194,7 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_TRUE(shop->unlockedBalls.values[static_cast<std::size_t>(gift->ballWon())]);
   EXPECT_EQ(gift->cancelText->text, "continue");
   EXPECT_EQ(gift->noteText->text, game::LocalizedText::Lookup("gift_ball_selected"));
-  EXPECT_FALSE(end.ui.giftScreen->activeSelf()) << "the result takes the gift's place: no two cards stacked";
+  EXPECT_FALSE(end.ui.giftScreen->child(0)->activeSelf()) << "the result takes the gift card's place";
 
   const int coins = end.levels.coinAmount;
   auto back = end.ui.rewardGiftScreenBall->Find("BallGiftContinue")->GetComponent<game::Button>();
