@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots screens powerup-shots clips clean
+.PHONY: deps build play test bench levelcheck shots screens end-screens powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -36,6 +36,11 @@ shots: build
 # build/<preset>/screens.
 screens: build
 	@scripts/screen-shots.sh $(BUILD_DIR)
+
+# The win, lose and gift-result screens at four window shapes, reached by the autoplayer's
+# touches, in build/<preset>/screens.
+end-screens: build
+	@scripts/end-screen-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

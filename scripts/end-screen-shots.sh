@@ -56,9 +56,16 @@ shot() {  # name size frames data-dir [flags...]
   echo "end-screens: $out/${name}_$size.png"
 }
 
+# Each picture is taken once the screen's button can be tapped (the win screen after its count-up),
+# before the autoplayer taps on.
 for size in "${sizes[@]}"; do
   shot win "$size" 700 "$work/win-$size" --autoplay 1
-  shot lose "$size" 520 "$work/lose-$size" --autoplay 1 --level "$work/lose_level.json"
+  shot lose "$size" 3000 "$work/lose-$size" --autoplay 1 --level "$work/lose_level.json" \
+    --screenshot-when EndMenuResetButton
+  seed_save "$work/gift-ball-$size" 4 0
+  shot gift_ball "$size" 4000 "$work/gift-ball-$size" --autoplay 2 --screenshot-when BallGiftContinue
+  seed_save "$work/gift-coins-$size" 8 1
+  shot gift_coins "$size" 4000 "$work/gift-coins-$size" --autoplay 2 --screenshot-when CoinGiftCollect
   for f in ${GIFT_FRAMES:-}; do
     seed_save "$work/gift-$size-$f" 4 0
     shot gift_$f "$size" "$f" "$work/gift-$size-$f" --autoplay 2

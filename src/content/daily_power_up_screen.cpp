@@ -108,8 +108,8 @@ void BuildDays(Object& panel, DailyVideoManager& daily) {
 
 const std::vector<std::string>& PowerUpClips() {
   static const std::vector<std::string> clips = {
-      "clips/fire.mp4",   "clips/digger.mp4", "clips/black_hole.mp4", "clips/water.mp4",
-      "clips/magnet.mp4", "clips/flappy.mp4", "clips/coin.mp4"};
+      "clips/fire.ivf",   "clips/digger.ivf", "clips/black_hole.ivf", "clips/water.ivf",
+      "clips/magnet.ivf", "clips/flappy.ivf", "clips/coin.ivf"};
   return clips;
 }
 

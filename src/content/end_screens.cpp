@@ -108,6 +108,31 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   return card;
 }
 
+// A screen shown over another hides that one's card while it is up, so two cards never stack;
+// the covered screen keeps its dimming and its state, and its card returns when this one goes.
+class CoversCard : public platform::Component {
+ public:
+  platform::Ref<Object> covered;
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool on) {
+    if (Object* screen = covered.get(); screen && screen->childCount() > 0) screen->child(0)->SetActive(on);
+  }
+};
+
+// Shows another image's picture whenever this screen opens (a reward showing what was won).
+class CopiesPicture : public platform::Component {
+ public:
+  platform::Ref<Image> from, to;
+  std::function<void()> refresh;  // brings `from` up to date first
+  void OnEnable() override {
+    if (refresh) refresh();
+    if (from && to && from->sprite) to->sprite = from->sprite;
+  }
+};
+
 // The layer a card belongs to (card → fit → frame → layer), and the frame the fix shrinks.
 Object& ScreenOf(Object& card) { return *card.parent()->parent()->parent(); }
 Object& FrameOf(const platform::Ref<Object>& screen) { return *screen->child(0); }
@@ -312,7 +337,18 @@ void BuildLoseScreen(Object& canvas, UI_Manager& ui) {
   number.medal = 0;
   number.singularKey = "end_level_failed_hint_one";
   Object& progress = kit::MakeGroup(card, {.name = "CharacterProgressLose", .at = kit::Top(0, -650, 600, 100)});
-  kit::MakeIcon(progress, {.name = "CharacterProgressIcon", .at = kit::Center(-80, 0, 90, 90), .sprite = Icon("\U0001F381")});
+  // The character the bar is filling towards, as the win card pictures it.
+  Image& face = kit::MakeIcon(progress, {.name = "CharacterProgressIcon", .at = kit::Center(-80, 0, 90, 90),
+                                         .sprite = Icon("\U0001F381")});
+  if (Object* next = ui.endScreenWin ? ui.endScreenWin->Find("NewCharacterFill") : nullptr) {
+    auto& copy = card.AddComponent<CopiesPicture>();
+    copy.from = next->GetComponent<Image>();
+    copy.to = &face;
+    // A first level lost before any win or save has not pictured the next character yet.
+    copy.refresh = [] {
+      if (auto* manager = UI_Manager::uiManager) manager->SetCharacterNumber();
+    };
+  }
   Text& percent = Words(progress, "PercentageTextLose", kit::Center(50, 0, 160, 90), "", 52, palette::kPurple);
   percent.text = "0%";
   ui.percentageTextLose = &percent;
@@ -343,6 +379,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
   ui.rewardGiftScreenBall = &ScreenOf(ballCard);
+  ui.rewardGiftScreenBall->AddComponent<CoversCard>().covered = ui.giftScreen;
   ui.rewardGiftScreenBall->AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
   auto& ballGift = ui.rewardGiftScreenBall->AddComponent<Gift>();
   ballGift.isBallGift = true;
@@ -350,15 +387,21 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
                                    .color = palette::kYellow});
   ballGift.ballImage = &kit::MakeIcon(ballCard, {.name = "BallImage", .at = kit::Top(0, -250, 420, 420)});
   kit::MakeIcon(ballCard, {.name = "BallSparkle", .at = kit::Top(190, -190, 110, 110), .sprite = Icon("\u2728")});
+  ballGift.noteText = &Words(ballCard, "BallGiftNote", kit::Top(0, -770, 760, 150), "", 52);
+  ballGift.noteText->style.wrap = true;
   Button& ballContinue = Press(ballCard, "BallGiftContinue", kit::Bottom(0, 60, 560, 170), palette::kBlue, "", BackToWinScreen);
   ballGift.cancelText = ballContinue.label();
 
   Object& coinCard = Screen(canvas, "RewardGiftScreenCoins", {900, 1240}, palette::kYellow, "gift_coins_title");
   ui.rewardGiftScreenCoins = &ScreenOf(coinCard);
+  ui.rewardGiftScreenCoins->AddComponent<CoversCard>().covered = ui.giftScreen;
   auto& coinGift = ui.rewardGiftScreenCoins->AddComponent<Gift>();
   kit::MakeIcon(coinCard, {.name = "CoinPile", .at = kit::Top(0, -180, 420, 420), .sprite = Icon("\U0001F4B0")});
-  Text& amount = Shout(coinCard, "CoinGiftAmount", kit::Top(60, -640, 440, 140), "gift_coins", 120, palette::kYellow);
-  kit::MakeIcon(amount.object(), {.name = "CoinGiftAmountIcon", .at = kit::Left(-120, 0, 120, 120), .sprite = Icon(kCoin)});
+  // The coin and the amount side by side, centred together (the amount is always three digits).
+  Object& row = kit::MakeGroup(coinCard, {.name = "CoinGiftRow", .at = kit::Top(0, -640, 380, 140)});
+  kit::MakeIcon(row, {.name = "CoinGiftAmountIcon", .at = kit::Left(0, 0, 120, 120), .sprite = Icon(kCoin)});
+  Text& amount = Shout(row, "CoinGiftAmount", kit::Left(140, 0, 240, 140), "gift_coins", 120, palette::kYellow);
+  amount.style.hAlign = kit::HAlign::Left;
   coinGift.coinAmountText = &amount;
   platform::Ref<Gift> paying = &coinGift;
   Press(coinCard, "CoinGiftCollect", kit::Bottom(0, 60, 560, 170), palette::kGreen, "gift_collect",
@@ -372,6 +415,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
 void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
   Object& coins = Screen(canvas, "RewardScreenDoubleCoins", {860, 1060}, palette::kGreen, "reward_double_coins_title");
   ui.rewardScreenDoubleCoins = &ScreenOf(coins);
+  ui.rewardScreenDoubleCoins->AddComponent<CoversCard>().covered = ui.endScreenWin;
   kit::MakeIcon(coins, {.name = "DoubleCoinsPile", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F4B0")});
   Shout(coins, "RewardScreenText", kit::Top(0, -540, 760, 130), "reward_double_coins", 96, palette::kYellow);
   Press(coins, "DoubleCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim",
@@ -379,7 +423,17 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
 
   Object& character = Screen(canvas, "RewardScreenCharacterUnlock", {860, 1060}, palette::kPurple, "reward_character_title");
   ui.rewardScreenCharacterUnlock = &ScreenOf(character);
-  kit::MakeIcon(character, {.name = "CharacterRewardIcon", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F389")});
+  ui.rewardScreenCharacterUnlock->AddComponent<CoversCard>().covered = ui.endScreenWin;
+  // The character won, as the win card's bar pictured it, with a party popper beside it.
+  Image& face = kit::MakeIcon(character, {.name = "CharacterRewardIcon", .at = kit::Top(0, -170, 340, 340),
+                                          .sprite = Icon("\U0001F389")});
+  if (Object* won = ui.endScreenWin ? ui.endScreenWin->Find("NewCharacterFill") : nullptr) {
+    auto& copy = character.AddComponent<CopiesPicture>();
+    copy.from = won->GetComponent<Image>();
+    copy.to = &face;
+  }
+  kit::MakeIcon(character, {.name = "CharacterRewardPopper", .at = kit::TopRight(-90, -150, 130, 130),
+                            .sprite = Icon("\U0001F389")});
   Text& line = Words(character, "CharacterRewardText", kit::Top(0, -540, 760, 130), "reward_character", 52);
   line.style.wrap = true;
   Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {

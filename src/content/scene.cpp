@@ -160,6 +160,8 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
 
   topBar = &BuildHud(canvas, ui);
+  // Beside the HUD, so the end screens and their dimming cover it.
+  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false);
 
   BuildEndScreens(canvas, ui);
   ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
@@ -289,7 +291,7 @@ void BuildGameScene() {
   timer.tutorial = &tutorialRoot;
   if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 
-  Object& powerUpButton = IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false).object();
+  Object& powerUpButton = *canvas.Find("PowerUpButton");
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.

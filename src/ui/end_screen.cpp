@@ -118,7 +118,9 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
     if (auto* p = Player::player)
       if (auto* s = p->sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
     SetActive(giftScreen, true);
-    if (auto* box = giftBoxAnimator.get()) Punch(box->object(), 10, 0.4f);
+    // The box pops by a tenth of its size. A punch of 10 flung it to eleven times its size for a
+    // flicker: ours is drawn at scale 1.
+    if (auto* box = giftBoxAnimator.get()) Punch(box->object(), 0.1f, 0.4f);
     StartRoutine(SetNextLevelButton(nextLevelButtonGift, 2.8f));
     co_return;
   }

@@ -17,6 +17,13 @@ void PlayRing() {
   if (auto* p = Player::player)
     if (auto* s = p->sfx_collectRing.get()) GameManager::PlaySound(s, s->pitch);
 }
+
+void ShowNote(Text* note, const std::string& key) {
+  if (!note) return;
+  LocalizedText* localized = note->GetComponent<LocalizedText>();
+  if (!localized) localized = &note->object().AddComponent<LocalizedText>();
+  localized->SetTextWithKey(key);
+}
 }  // namespace
 
 void Gift::OnFirstActive() {
@@ -33,6 +40,7 @@ void Gift::OnFirstActive() {
       // Every ball is owned already: the screen says so instead of showing a ball.
       platform::Log::Info("gift: every ball is owned; no ball to give");
       if (auto* image = ballImage.get()) image->SetEnabled(false);
+      ShowNote(noteText.get(), "gift_ball_none");
       return;
     }
     ballWon_ = locked[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(locked.size())))];
@@ -42,6 +50,7 @@ void Gift::OnFirstActive() {
     auto* ui = UI_Manager::uiManager;
     if (auto* image = ballImage.get(); image && ui && static_cast<std::size_t>(ballWon_) < ui->balls.size())
       image->sprite = ui->balls[static_cast<std::size_t>(ballWon_)];
+    ShowNote(noteText.get(), "gift_ball_selected");
   } else if (!coinRewards.empty()) {
     coinReward = coinRewards[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(coinRewards.size())))];
     if (auto* t = coinAmountText.get())

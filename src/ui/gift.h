@@ -18,6 +18,8 @@ class Gift : public platform::Component {
   platform::Ref<Text> coinAmountText;
   platform::Ref<Image> ballImage;
   platform::Ref<Text> cancelText;
+  // Under the ball: that it is now the ball thrown, or that every ball was owned already.
+  platform::Ref<Text> noteText;
 
   void OnFirstActive() override;
   void RewardedVideoGiftCoinsContinue();

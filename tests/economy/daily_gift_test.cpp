@@ -89,7 +89,7 @@ TEST(DailyGift, TheTimerGivesTheNextPowerUpADayAfterItsFirstWriteAndNotBefore) {
     }
     auto* daily = DailyVideoManager::dailyVideoManager;
     EXPECT_EQ(daily->powerUpText->text, "Digger Ball");
-    EXPECT_EQ(daily->videoPlayer->player().source(), "clips/digger.mp4");
+    EXPECT_EQ(daily->videoPlayer->player().source(), "clips/digger.ivf");
     EXPECT_TRUE(DayMarked(0) && DayMarked(1) && !DayMarked(2));
     // However long the gap, one firing is one gift: the next start the same day brings none.
     RestartAt(scene, c.offset + seconds(60));
@@ -106,7 +106,7 @@ TEST(DailyGift, TheSeventhGiftIsTheCoinBallAndMarksEveryDayThenFiringsGiveNothin
   auto* daily = DailyVideoManager::dailyVideoManager;
   EXPECT_EQ(daily->powerUpText->text, "Coin Ball");
   EXPECT_EQ(daily->powerUpText->object().GetComponent<game::LocalizedText>()->key, "daily_coinball");
-  EXPECT_EQ(daily->videoPlayer->player().source(), "clips/coin.mp4");
+  EXPECT_EQ(daily->videoPlayer->player().source(), "clips/coin.ivf");
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(DayMarked(i)) << "day " << i + 1;
   // The select sits on the seventh day, where the player sees it.
   scene.Step(30);  // the panel has popped in

@@ -6,8 +6,9 @@ using namespace platform;
 
 TEST(AppOptions, ParsesEveryFlag) {
   const char* argv[] = {"quintaro", "--data-dir", "/tmp/d", "--level", "l.json", "--seed", "42", "--headless",
-                        "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280", "--clock-offset", "-3600"};
-  auto o = ParseAppOptions(18, argv);
+                        "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280", "--clock-offset", "-3600",
+                        "--screenshot-when", "NextLevelButton"};
+  auto o = ParseAppOptions(20, argv);
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.levelFile, "l.json");
@@ -19,6 +20,7 @@ TEST(AppOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.windowWidth, 720);
   EXPECT_EQ(o.windowHeight, 1280);
   EXPECT_EQ(o.clockOffsetSeconds, -3600);
+  EXPECT_EQ(o.screenshotWhen, "NextLevelButton");
 }
 
 TEST(AppOptions, RejectsBadInputWithAReason) {
@@ -35,6 +37,7 @@ TEST(AppOptions, RejectsBadInputWithAReason) {
       {{"q", "--clock-offset", "1.5"}, "--clock-offset wants"},
       {{"q", "--clock-offset", "99999999999"}, "--clock-offset wants"},
       {{"q", "--fly"}, "unknown flag"},
+      {{"q", "--screenshot-when", "NextLevelButton"}, "needs --screenshot"},
   };
   for (const auto& c : cases) {
     auto o = ParseAppOptions(static_cast<int>(c.args.size()), c.args.data());

@@ -14,6 +14,7 @@
 #include "level/the_level.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player.h"
+#include "services/localized_text.h"
 #include "ui/coin_reward.h"
 #include "ui/gift.h"
 #include "ui/iphone_x_fix.h"
@@ -117,6 +118,21 @@ TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {
   EXPECT_FALSE(end.Armed(end.ui.nextLevelButton)) << "a new character holds the button 2.8 s";
   end.Seconds(1.8);
   EXPECT_TRUE(end.Armed(end.ui.nextLevelButton));
+
+  // The claim's video shows the reward's own card in place of this one, which returns after.
+  end.Tap(end.ui.claimSkinRewardButton->GetComponent<game::Button>());
+  end.Seconds(0.5);
+  ASSERT_TRUE(end.ui.rewardScreenCharacterUnlock->activeSelf());
+  EXPECT_FALSE(end.ui.endScreenWin->child(0)->activeSelf()) << "no two cards stacked";
+  auto picture = [](platform::Object* o) { return o->GetComponent<game::Image>()->sprite; };
+  EXPECT_EQ(picture(end.ui.rewardScreenCharacterUnlock->Find("CharacterRewardIcon")),
+            picture(end.ui.endScreenWin->Find("NewCharacterFill")))
+      << "the reward shows the character won";
+  end.Tap(end.ui.rewardScreenCharacterUnlock->Find("CharacterClaim")->GetComponent<game::Button>());
+  end.Seconds(0.5);
+  EXPECT_FALSE(end.ui.rewardScreenCharacterUnlock->activeSelf());
+  EXPECT_TRUE(end.ui.endScreenWin->child(0)->activeSelf());
+  EXPECT_TRUE(end.Armed(end.ui.nextLevelButton)) << "the way on is still there";
 }
 
 TEST(EndScreen, WithEveryCharacterUnlockedTheBarStaysHiddenAndCoinsAreOffered) {
@@ -155,8 +171,14 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   auto* shop = game::Shop::shop;
   const int ballsBefore = shop->ballsUnlockedAmount;
   end.Finish(3);
-  end.Seconds(2.1);
+  float largest = 0;  // the box pops as the screen opens, and stays within its card
+  for (int frame = 0; frame < 126; ++frame) {
+    end.scene.Step(1);
+    largest = std::max(largest, end.ui.giftBoxAnimator->transform().localScale().x);
+  }
   ASSERT_TRUE(end.ui.giftScreen->activeSelf());
+  EXPECT_GT(largest, 1.01f);
+  EXPECT_LT(largest, 1.25f);
   EXPECT_FALSE(end.ui.endScreenWin->activeSelf());
   EXPECT_FALSE(end.Armed(end.ui.nextLevelButtonGift));
   end.Seconds(3.4);
@@ -171,6 +193,8 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_EQ(shop->currentBallSelectedNumber, gift->ballWon());
   EXPECT_TRUE(shop->unlockedBalls.values[static_cast<std::size_t>(gift->ballWon())]);
   EXPECT_EQ(gift->cancelText->text, "continue");
+  EXPECT_EQ(gift->noteText->text, game::LocalizedText::Lookup("gift_ball_selected"));
+  EXPECT_FALSE(end.ui.giftScreen->child(0)->activeSelf()) << "the result takes the gift card's place";
 
   const int coins = end.levels.coinAmount;
   auto back = end.ui.rewardGiftScreenBall->Find("BallGiftContinue")->GetComponent<game::Button>();
@@ -182,6 +206,26 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_FALSE(end.ui.rewardGiftScreenBall->activeSelf());
   EXPECT_TRUE(end.ui.endScreenWin->activeSelf());
   EXPECT_EQ(end.levels.coinAmount, coins + 100) << "the medals are paid once";
+}
+
+TEST(EndScreen, ABallGiftWithEveryBallOwnedSaysSoAndGivesNothing) {
+  EndOfLevel end;
+  auto* shop = game::Shop::shop;
+  for (int i = 0; i < 12; ++i) shop->UnlockBallItem(i);
+  shop->ballsUnlockedAmount = 12;
+  const int selected = shop->currentBallSelectedNumber;
+  game::ColorManager::colorManager->areaColorNumber = 3;
+  end.Finish(3);
+  end.Seconds(2.2);
+  end.Tap(end.ui.giftButton);
+  end.Seconds(2);
+  ASSERT_TRUE(end.ui.rewardGiftScreenBall->activeSelf()) << "below level 6 a gift is a ball, even with none left";
+  auto* gift = end.ui.rewardGiftScreenBall->GetComponent<game::Gift>();
+  EXPECT_EQ(gift->ballWon(), -1);
+  EXPECT_EQ(shop->ballsUnlockedAmount, 12);
+  EXPECT_EQ(shop->currentBallSelectedNumber, selected);
+  EXPECT_FALSE(gift->ballImage->enabled());
+  EXPECT_EQ(gift->noteText->text, game::LocalizedText::Lookup("gift_ball_none"));
 }
 
 TEST(EndScreen, ACoinGiftPaysItsAmountOnceAfterOneFrame) {

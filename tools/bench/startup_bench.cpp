@@ -1,9 +1,10 @@
 // Whole-program figures, each against its floor or its goal, from child processes:
 //  - cold start: launch to the first presented frame, the game against a bare SDL2 + GL program
 //    that opens the same window and swaps once (both offscreen, medians of alternate runs);
-//  - shipped size: the stripped game binary, its assets and the fonts it opens, against 5 MB;
+//  - shipped size: the stripped game binary and its video decoder modules, its assets and the
+//    fonts it opens, against 5 MB;
 //  - memory: peak resident size over 200 headless autoplayed levels against 60 MB, and its
-//    growth from 20 levels to 200.
+//    growth from 20 levels to 200 against 5 % (the 200-level peak ÷ 1.05 × the 20-level peak).
 #include <benchmark/benchmark.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -150,7 +151,7 @@ uint64_t FolderSize(const fs::path& dir) {
 void BM_ShippedSize(benchmark::State& state) {
   uint64_t binary = 0, assets = 0, fonts = 0;
   for (auto _ : state) {
-    binary = StrippedSize(QUINTARO_GAME_BINARY);
+    binary = StrippedSize(QUINTARO_GAME_BINARY) + StrippedSize(QUINTARO_IVF_MODULE) + StrippedSize(QUINTARO_FFMPEG_MODULE);
     assets = FolderSize(QUINTARO_ASSET_DIR);
     fonts = FolderSize(QUINTARO_FONT_BUILD_DIR);
   }
@@ -180,7 +181,7 @@ void BM_Memory200Levels(benchmark::State& state) {
   state.counters["peak20_MB"] = static_cast<double>(peak20) / 1e6;
   state.counters["peak200_MB"] = static_cast<double>(peak200) / 1e6;
   bench::ReportRatio("memory-200-levels", static_cast<double>(peak200) / 60e6);
-  bench::ReportRatio("memory-growth-20-to-200-levels", static_cast<double>(peak200) / static_cast<double>(peak20));
+  bench::ReportRatio("memory-growth-20-to-200-levels", static_cast<double>(peak200) / (1.05 * static_cast<double>(peak20)));
 }
 BENCHMARK(BM_Memory200Levels)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -46,10 +46,10 @@ bool ClipEncoder::Open(const std::string& path, const EncoderSettings& settings,
 
   // Written beside the target and renamed over it when whole, so a failed run keeps the old clip.
   const std::string part = path + ".part";
-  int rc = avformat_alloc_output_context2(&format_, nullptr, "mp4", part.c_str());
-  if (rc < 0 || !format_) return error = "cannot make an MP4 writer: " + AvError(rc), false;
-  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-  if (!codec) return error = "this FFmpeg has no H.264 encoder (libx264)", false;
+  int rc = avformat_alloc_output_context2(&format_, nullptr, "ivf", part.c_str());
+  if (rc < 0 || !format_) return error = "cannot make an IVF writer: " + AvError(rc), false;
+  const AVCodec* codec = avcodec_find_encoder_by_name("libvpx-vp9");
+  if (!codec) return error = "this FFmpeg has no VP9 encoder (libvpx-vp9)", false;
   stream_ = avformat_new_stream(format_, nullptr);
   codec_ = avcodec_alloc_context3(codec);
   frame_ = av_frame_alloc();
@@ -58,18 +58,18 @@ bool ClipEncoder::Open(const std::string& path, const EncoderSettings& settings,
 
   codec_->width = settings.width;
   codec_->height = settings.height;
+  // Profile 0: 8-bit 4:2:0, what every VP9 decoder reads.
   codec_->pix_fmt = AV_PIX_FMT_YUV420P;
   codec_->time_base = {1, settings.frameRate};
   codec_->framerate = {settings.frameRate, 1};
   // One key frame at the start: a short looping clip seeks only to its start.
   codec_->gop_size = 600;
-  codec_->max_b_frames = 2;
-  if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  av_opt_set(codec_->priv_data, "preset", "slow", 0);
-  av_opt_set(codec_->priv_data, "tune", "animation", 0);
+  codec_->keyint_min = 600;
+  // Constant quality: no bit-rate target.
+  codec_->bit_rate = 0;
   av_opt_set(codec_->priv_data, "crf", std::to_string(settings.quality).c_str(), 0);
-  // Baseline-compatible decoding everywhere: the main profile, 8-bit 4:2:0.
-  av_opt_set(codec_->priv_data, "profile", "main", 0);
+  av_opt_set(codec_->priv_data, "deadline", "good", 0);
+  av_opt_set(codec_->priv_data, "cpu-used", "1", 0);
   if ((rc = avcodec_open2(codec_, codec, nullptr)) < 0) return error = "cannot open the encoder: " + AvError(rc), false;
   if ((rc = avcodec_parameters_from_context(stream_->codecpar, codec_)) < 0)
     return error = "cannot describe the stream: " + AvError(rc), false;
@@ -85,11 +85,7 @@ bool ClipEncoder::Open(const std::string& path, const EncoderSettings& settings,
 
   if ((rc = avio_open(&format_->pb, part.c_str(), AVIO_FLAG_WRITE)) < 0)
     return error = "cannot write " + part + ": " + AvError(rc), false;
-  AVDictionary* options = nullptr;
-  // The index up front, so a player starts without reading to the end.
-  av_dict_set(&options, "movflags", "+faststart", 0);
-  rc = avformat_write_header(format_, &options);
-  av_dict_free(&options);
+  rc = avformat_write_header(format_, nullptr);
   if (rc < 0) return error = "cannot write the header: " + AvError(rc), false;
   headerWritten_ = true;
   return true;

@@ -1,6 +1,6 @@
 #pragma once
-// Writes RGBA frames (rows top to bottom) to an H.264 clip in an MP4 file with FFmpeg's
-// libraries. Every frame must have the size given to Open.
+// Writes RGBA frames (rows top to bottom) to a VP9 clip in an IVF file (the format the game's
+// small decoder reads) with FFmpeg's libraries. Every frame must have the size given to Open.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct EncoderSettings {
   int height = 360;
   int frameRate = 30;
   // Constant quality: higher is smaller and blurrier.
-  int quality = 30;
+  int quality = 46;
 };
 
 class ClipEncoder {

@@ -3,7 +3,7 @@
 // records the frames the game's renderer draws (without the interface), blends the clip's end
 // into its start so it loops without a jump, and encodes it with FFmpeg's libraries.
 //   quintaro-clips                 all seven, from tools/clips/stages/ into the asset folder
-//   quintaro-clips --power-up N --stage FILE --out FILE.mp4 [--seconds S]
+//   quintaro-clips --power-up N --stage FILE --out FILE.ivf [--seconds S]
 // `make clips` runs the first. Each clip is made in a process of its own, as each is a launch.
 
 #include <algorithm>
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   if (argc == 1) return MakeAll(argv[0]);
   ClipArgs args;
   if (!ParseArgs(argc, argv, args)) {
-    std::fprintf(stderr, "usage: quintaro-clips [--power-up 1-7 --stage FILE --out FILE.mp4 [--seconds 1-10]]\n");
+    std::fprintf(stderr, "usage: quintaro-clips [--power-up 1-7 --stage FILE --out FILE.ivf [--seconds 1-10]]\n");
     return 2;
   }
   // A fresh data folder holding a save with this many power-ups on, so the staged level is

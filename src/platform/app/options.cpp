@@ -29,6 +29,7 @@ constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
 const char* AppOptionsUsage() {
   return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
          "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
+         "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n";
 }
@@ -56,6 +57,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       if (value(v)) o.levelFile = v;
     } else if (flag == "--screenshot") {
       if (value(v)) o.screenshotFile = v;
+    } else if (flag == "--screenshot-when") {
+      if (value(v)) o.screenshotWhen = v;
     } else if (flag == "--record") {
       if (value(v)) o.recordFile = v;
     } else if (flag == "--replay") {
@@ -83,6 +86,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.error = "unknown flag '" + std::string(flag) + "'";
     }
   }
+  if (o.error.empty() && !o.screenshotWhen.empty() && o.screenshotFile.empty())
+    o.error = "--screenshot-when needs --screenshot FILE";
   return o;
 }
 

@@ -7,6 +7,8 @@
 //   --autoplay N      let the autoplayer play N levels
 //   --screenshot FILE render offscreen and write a PNG after --frames frames (default 3)
 //   --frames N        frames before the screenshot, or how long a headless run lasts
+//   --screenshot-when NAME  take the screenshot once the control NAME can be tapped and the
+//                     screen has settled; --frames is then the most frames to wait
 //   --window WxH      window size in pixels (default 540x960)
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
@@ -23,6 +25,7 @@ struct AppOptions {
   std::string dataDir;
   std::string levelFile;
   std::string screenshotFile;
+  std::string screenshotWhen;  // a control's name; empty: the picture is taken at --frames
   std::string recordFile;
   std::string replayFile;
   std::optional<uint64_t> seed;

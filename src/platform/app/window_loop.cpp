@@ -18,6 +18,7 @@
 #include "platform/render/gl.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_query.h"
 
 namespace platform {
 
@@ -94,6 +95,10 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
 
   std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
+  // With --screenshot-when the picture waits for its control, then a third of a second for its
+  // fade to end: a person (or the autoplayer) reads a screen for longer before tapping on.
+  constexpr int kSettleFrames = 20;
+  int pictureFrame = options.screenshotWhen.empty() ? frames - 1 : -1;
   bool typing = false;
   for (int frame = 0; !engine.quitRequested(); ++frame) {
     // Wait out the frame before reading input, not after: a touch then drives the very frame
@@ -124,11 +129,15 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
       wantText ? SDL_StartTextInput() : SDL_StopTextInput();
       typing = wantText;
     }
-    if (screenshot && frame == frames - 1) render.RequestScreenshot(options.screenshotFile);
+    if (screenshot && frame == pictureFrame) render.RequestScreenshot(options.screenshotFile);
     engine.Frame(dt);
+    if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + kSettleFrames;
     if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"
                                                                              : "window: first frame presented");
-    if (screenshot && frame + 1 >= frames) {
+    if (screenshot && (frame == pictureFrame || frame + 1 >= frames)) {
+      if (frame != pictureFrame)
+        std::fprintf(stderr, "screenshot: '%s' %s within %d frames\n", options.screenshotWhen.c_str(),
+                     pictureFrame < 0 ? "could not be tapped" : "had no time to settle", frames);
       result.lastFrame = render.lastStats();
       result.exitCode = render.screenshotWritten() ? 0 : 1;
       return result;

@@ -393,8 +393,19 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
 // a dynamic AABB tree as broadphase, since it needs no world bounds and handles bodies that
 // move a lot; 10 solver iterations (Bullet's default, ample for small stacks of debris); split
 // impulses so penetration is undone without adding energy; margins of at most 4 cm.
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms (about 4 MB, all
+// touched when made); a level here has a few dozen bodies, and a pool that runs out falls back to
+// the heap, so small pools cost nothing in play and keep each world, the autoplayer's throw
+// simulations included, small.
+static btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -1,17 +1,16 @@
 #pragma once
-// One video stream decoded to RGBA frames with FFmpeg. Other streams (sound) are discarded.
+// One video stream decoded to RGBA frames. Decoders live in modules loaded on the first clip
+// that needs them (VideoDecoderModule), so a run that never plays a video never maps a codec
+// library: VP8/VP9 clips in IVF files (the shipped format) need only libvpx, while addresses and
+// other files go to the FFmpeg module.
 // Not thread-safe: one thread at a time uses a decoder (the player's worker).
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
-
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
 
 namespace platform {
 
@@ -27,39 +26,52 @@ class VideoDecoder {
   enum class Result { Frame, End, Error };
 
   VideoDecoder() = default;
-  ~VideoDecoder();
+  virtual ~VideoDecoder() = default;
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
   // `source` is a local file path or an http(s) address. `abort`, when set by another thread,
   // makes blocking network reads give up so the owner can shut down promptly.
-  bool Open(const std::string& source, bool isAddress, const std::atomic<bool>* abort, std::string& error);
-  Result Next(VideoFrame& out, std::string& error);
-  bool Rewind(std::string& error);
+  virtual bool Open(const std::string& source, bool isAddress, const std::atomic<bool>* abort, std::string& error) = 0;
+  virtual Result Next(VideoFrame& out, std::string& error) = 0;
+  virtual bool Rewind(std::string& error) = 0;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  double frameRate() const { return frameRate_; }
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual double frameRate() const = 0;
 
   static constexpr int kMaxDimension = 4096;
+  // Bumped whenever this class changes, so a module from another build is refused, not called.
+  static constexpr int kInterfaceVersion = 1;
+};
+
+// The shared module that makes decoders, loaded on the first Create and kept for the rest of the
+// process (codec libraries do not reliably survive being unloaded). A module that is missing, or
+// whose libraries are, makes every Create fail with the same reason; nothing else is affected.
+class VideoDecoderModule {
+ public:
+  // Files tried in order; the first that loads is used.
+  explicit VideoDecoderModule(std::vector<std::string> candidates);
+  // The engine's module for a source: the IVF one for a file that starts as an IVF clip, FFmpeg
+  // for everything else. Each is looked for beside the executable first, then where the build
+  // put it.
+  static VideoDecoderModule& ForSource(const std::string& source, bool isAddress);
+
+  // Thread-safe. nullptr with `error` set when the module cannot be loaded.
+  std::unique_ptr<VideoDecoder> Create(std::string& error);
+
+  // The symbol a module exports: returns a new decoder, or nullptr for another interface version.
+  using Factory = VideoDecoder* (*)(int interfaceVersion);
+  static constexpr const char* kFactorySymbol = "platform_create_video_decoder";
 
  private:
-  void Close();
-  bool Convert(VideoFrame& out);
+  bool Load();
 
-  AVFormatContext* format_ = nullptr;
-  AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  SwsContext* sws_ = nullptr;
-  int stream_ = -1;
-  int width_ = 0;
-  int height_ = 0;
-  double frameRate_ = 0;
-  double timeBase_ = 0;
-  std::int64_t startPts_ = 0;
-  std::int64_t framesOut_ = 0;
-  bool draining_ = false;
+  std::vector<std::string> candidates_;
+  std::mutex mutex_;
+  bool tried_ = false;
+  Factory factory_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace platform

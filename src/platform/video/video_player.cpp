@@ -14,6 +14,7 @@ struct VideoPlayer::Shared {
   std::mutex mutex;
   std::condition_variable wake;
   std::atomic<bool> abort{false};
+  VideoDecoderModule* module = nullptr;  // nullptr: the engine's module for the source
   std::string path;
   bool isAddress = false;
 
@@ -49,6 +50,7 @@ bool IsWebAddress(const std::string& url) {
 }  // namespace
 
 VideoPlayer::VideoPlayer() = default;
+VideoPlayer::VideoPlayer(VideoDecoderModule& module) : module_(&module) {}
 VideoPlayer::~VideoPlayer() { Shutdown(); }
 
 void VideoPlayer::Shutdown() {
@@ -106,6 +108,7 @@ void VideoPlayer::Prepare() {
     shared_->error = source_.empty() ? "no source set" : "refused source";
     return;
   }
+  shared_->module = module_;
   shared_->path = openPath_;
   shared_->isAddress = isAddress_;
   worker_ = std::thread(&VideoPlayer::Run, std::ref(*shared_));
@@ -201,14 +204,16 @@ void VideoPlayer::Poll(double dt) {
 }
 
 void VideoPlayer::Run(Shared& s) {
-  VideoDecoder decoder;
   std::string error;
-  if (!decoder.Open(s.path, s.isAddress, &s.abort, error)) {
+  VideoDecoderModule& module = s.module ? *s.module : VideoDecoderModule::ForSource(s.path, s.isAddress);
+  std::unique_ptr<VideoDecoder> made = module.Create(error);
+  if (!made || !made->Open(s.path, s.isAddress, &s.abort, error)) {
     std::lock_guard lock(s.mutex);
     s.failed = true;
     s.error = error;
     return;
   }
+  VideoDecoder& decoder = *made;
   VideoFrame frame;
   if (decoder.Next(frame, error) != VideoDecoder::Result::Frame) {
     std::lock_guard lock(s.mutex);

@@ -4,9 +4,9 @@
 // Prepare() opens the clip and decodes its first frame on the player's worker thread; the
 // prepare-completed handlers run later on the main thread, inside Poll(). The worker keeps a
 // few frames decoded ahead; Poll(dt) advances the playback clock and swaps in the frame due at
-// the clip's own rate. The sound track is ignored. A missing, broken or unreachable clip never
-// reports prepared and is logged once. Destroying the player stops and joins the worker and
-// frees the decoder.
+// the clip's own rate. The sound track is ignored. A missing, broken or unreachable clip, or a
+// decoder module that cannot be loaded, never reports prepared and is logged once. Destroying
+// the player stops and joins the worker and frees the decoder.
 
 #include <atomic>
 #include <condition_variable>
@@ -26,7 +26,10 @@ class VideoPlayer {
  public:
   using PreparedHandler = std::function<void(VideoPlayer&)>;
 
+  // Decoders come from the engine's module for each source, or always from `module`; a module
+  // is loaded on the worker when the first clip that needs it is prepared.
   VideoPlayer();
+  explicit VideoPlayer(VideoDecoderModule& module);
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -71,6 +74,7 @@ class VideoPlayer {
   void Shutdown();
   static void Run(Shared& s);
 
+  VideoDecoderModule* module_ = nullptr;
   std::string source_;
   std::string openPath_;
   bool isAddress_ = false;

@@ -22,11 +22,20 @@ inline int RunProgram(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Five frames of a 64x48 test pattern at 10 frames a second, with a sound track to ignore.
-inline bool MakeTestPatternClip(const std::filesystem::path& file) {
-  return RunProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                     "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050", "-t",
-                     "0.5", "-c:v", "mpeg4", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file.string()}) == 0;
+// Five frames of a 64x48 picture (a moving test pattern unless `source` names another) at 10
+// frames a second. A .ivf file is VP9, the shipped format; any other is MPEG-4 with a sound
+// track to ignore.
+inline bool MakeTestPatternClip(const std::filesystem::path& file, const std::string& source = "testsrc") {
+  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                   source + (source.find('=') == std::string::npos ? "=" : ":") + "size=64x48:rate=10"};
+  if (file.extension() == ".ivf") {
+    args.insert(args.end(), {"-t", "0.5", "-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-f", "ivf"});
+  } else {
+    args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050", "-t", "0.5", "-c:v", "mpeg4",
+                             "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+  }
+  args.push_back(file.string());
+  return RunProgram(std::move(args)) == 0;
 }
 
 inline std::size_t ThreadCount() {

@@ -30,7 +30,7 @@ class VideoComponentTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("quintaro-video-component-" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    ASSERT_TRUE(testing_support::MakeTestPatternClip(dir_ / "clip.mp4"));
+    ASSERT_TRUE(testing_support::MakeTestPatternClip(dir_ / "clip.ivf"));
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     window_ = Window::Create({.title = "test", .width = 64, .height = 64, .hidden = true}, &error);
@@ -74,7 +74,7 @@ TEST_F(VideoComponentTest, DrawsEachNewFrameIntoItsTargetTexture) {
         [&] {
           video = &CreateObject("screen").AddComponent<VideoPlayerComponent>();
           video->targetTexture = std::make_shared<render::RenderTexture>(c.width, c.height);
-          video->SetClip("clip.mp4");
+          video->SetClip("clip.ivf");
           video->Play();
         },
         WithVideo());
@@ -116,7 +116,7 @@ TEST_F(VideoComponentTest, PausedGameKeepsPlayingAndTheOwnerTakesThePlayerWithIt
   TestApp app(
       [&] {
         auto& v = CreateObject("screen").AddComponent<VideoPlayerComponent>();
-        v.SetClip("clip.mp4");
+        v.SetClip("clip.ivf");
         v.SetLooping(true);
         v.AddPrepareCompleted([&](VideoPlayer&) { ++prepared; });
         v.Play();

@@ -1,7 +1,10 @@
 #include "platform/video/video_player.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -28,11 +31,17 @@ class VideoPlayerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir = fs::temp_directory_path() / ("quintaro-video-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_TRUE(testing_support::MakeTestPatternClip(dir / "clip.mp4")) << "ffmpeg could not make the test clip";
-    std::ofstream(dir / "noise.mp4", std::ios::binary) << std::string(4096, '\x5a');
-    std::ifstream whole(dir / "clip.mp4", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
-    std::ofstream(dir / "truncated.mp4", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+    for (const char* format : {"mp4", "ivf"}) {
+      const std::string clip = std::string("clip.") + format;
+      ASSERT_TRUE(testing_support::MakeTestPatternClip(dir / clip)) << "ffmpeg could not make " << clip;
+      ASSERT_TRUE(testing_support::MakeTestPatternClip(dir / (std::string("red.") + format), "color=c=0xff2000"));
+      std::ifstream whole(dir / clip, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+      std::ofstream(dir / (std::string("truncated.") + format), std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+      // Noise behind a valid start: an IVF header, or MP4's first box.
+      const std::string start = format == std::string("ivf") ? bytes.substr(0, 32) : std::string();
+      std::ofstream(dir / (std::string("noise.") + format), std::ios::binary) << start + std::string(4096, '\x5a');
+    }
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
@@ -72,68 +81,91 @@ class VideoPlayerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsOnceOnTheMainThread) {
-  VideoPlayer player;
-  player.SetClip("clip.mp4");
-  int reports = 0;
-  std::thread::id reportedOn;
-  player.AddPrepareCompleted([&](VideoPlayer& p) {
-    ++reports;
-    reportedOn = std::this_thread::get_id();
-    EXPECT_EQ(&p, &player);
-  });
-  player.Prepare();
-  std::this_thread::sleep_for(milliseconds(200));
-  EXPECT_EQ(reports, 0) << "completion must wait for Poll";
-  ASSERT_TRUE(WaitPrepared(player));
-  for (int i = 0; i < 5; ++i) player.Poll(0);
-  EXPECT_EQ(reports, 1);
-  EXPECT_EQ(reportedOn, std::this_thread::get_id());
+  for (const char* clip : {"clip.ivf", "clip.mp4"}) {
+    SCOPED_TRACE(clip);
+    VideoPlayer player;
+    player.SetClip(clip);
+    int reports = 0;
+    std::thread::id reportedOn;
+    player.AddPrepareCompleted([&](VideoPlayer& p) {
+      ++reports;
+      reportedOn = std::this_thread::get_id();
+      EXPECT_EQ(&p, &player);
+    });
+    player.Prepare();
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(reports, 0) << "completion must wait for Poll";
+    ASSERT_TRUE(WaitPrepared(player));
+    for (int i = 0; i < 5; ++i) player.Poll(0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reportedOn, std::this_thread::get_id());
 
-  EXPECT_EQ(player.width(), 64);
-  EXPECT_EQ(player.height(), 48);
-  EXPECT_DOUBLE_EQ(player.frameRate(), 10.0);
-  const VideoFrame* frame = player.currentFrame();
-  ASSERT_NE(frame, nullptr);
-  ASSERT_EQ(frame->rgba.size(), 64u * 48u * 4u);
-  EXPECT_EQ(frame->rgba[3], 255);
-  EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.width(), 64);
+    EXPECT_EQ(player.height(), 48);
+    EXPECT_DOUBLE_EQ(player.frameRate(), 10.0);
+    const VideoFrame* frame = player.currentFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->rgba.size(), 64u * 48u * 4u);
+    EXPECT_EQ(frame->rgba[3], 255);
+    EXPECT_FALSE(player.isPlaying());
+  }
+}
+
+TEST_F(VideoPlayerTest, BothDecodersGiveThePictureItsColours) {
+  for (const char* clip : {"red.ivf", "red.mp4"}) {
+    SCOPED_TRACE(clip);
+    VideoPlayer player;
+    player.SetClip(clip);
+    player.Prepare();
+    ASSERT_TRUE(WaitPrepared(player));
+    const std::vector<std::uint8_t>& rgba = player.currentFrame()->rgba;
+    for (std::size_t pixel : {std::size_t{0}, rgba.size() / 8 + 13, rgba.size() / 4 - 1}) {
+      EXPECT_NEAR(rgba[pixel * 4 + 0], 0xff, 6);
+      EXPECT_NEAR(rgba[pixel * 4 + 1], 0x20, 6);
+      EXPECT_NEAR(rgba[pixel * 4 + 2], 0x00, 6);
+      EXPECT_EQ(rgba[pixel * 4 + 3], 255);
+    }
+  }
 }
 
 TEST_F(VideoPlayerTest, PlaysAtTheClipRateThenStopsOrLoops) {
-  VideoPlayer player;
-  player.SetClip("clip.mp4");
-  player.Play();  // prepares first
-  ASSERT_TRUE(WaitPrepared(player));
-  EXPECT_TRUE(player.isPlaying());
-  const auto first = player.currentFrame()->rgba;
-  EXPECT_EQ(player.frameSerial(), 1u);
+  for (const char* clip : {"clip.ivf", "clip.mp4"}) {
+    SCOPED_TRACE(clip);
+    VideoPlayer player;
+    player.SetClip(clip);
+    player.Play();  // prepares first
+    ASSERT_TRUE(WaitPrepared(player));
+    EXPECT_TRUE(player.isPlaying());
+    const auto first = player.currentFrame()->rgba;
+    EXPECT_EQ(player.frameSerial(), 1u);
 
-  Advance(player, 0.35);  // frames due at 0.1, 0.2, 0.3
-  Settle(player, [&] { return player.frameSerial() >= 4u; });
-  EXPECT_EQ(player.frameSerial(), 4u);
-  EXPECT_NE(player.currentFrame()->rgba, first) << "the picture should move";
-  Advance(player, 0.6);
-  EXPECT_TRUE(Settle(player, [&] { return !player.isPlaying(); })) << "a clip without looping ends";
-  EXPECT_EQ(player.frameSerial(), 5u);
+    Advance(player, 0.35);  // frames due at 0.1, 0.2, 0.3
+    Settle(player, [&] { return player.frameSerial() >= 4u; });
+    EXPECT_EQ(player.frameSerial(), 4u);
+    EXPECT_NE(player.currentFrame()->rgba, first) << "the picture should move";
+    Advance(player, 0.6);
+    EXPECT_TRUE(Settle(player, [&] { return !player.isPlaying(); })) << "a clip without looping ends";
+    EXPECT_EQ(player.frameSerial(), 5u);
 
-  // Play after the end starts over; with looping it keeps wrapping at the clip's length.
-  player.SetLooping(true);
-  player.Play();
-  Advance(player, 0.05);
-  Settle(player, [&] { return player.frameSerial() >= 6u; });
-  EXPECT_EQ(player.currentFrame()->rgba, first);
-  Advance(player, 1.6);  // wraps at 0.5, 1.0, 1.5
-  Settle(player, [&] { return player.frameSerial() >= 5u + 17u; });
-  EXPECT_TRUE(player.isPlaying());
-  EXPECT_EQ(player.loopCount(), 3);
-  EXPECT_EQ(player.frameSerial(), 5u + 17u);
+    // Play after the end starts over; with looping it keeps wrapping at the clip's length.
+    player.SetLooping(true);
+    player.Play();
+    Advance(player, 0.05);
+    Settle(player, [&] { return player.frameSerial() >= 6u; });
+    EXPECT_EQ(player.currentFrame()->rgba, first);
+    Advance(player, 1.6);  // wraps at 0.5, 1.0, 1.5
+    Settle(player, [&] { return player.frameSerial() >= 5u + 17u; });
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ(player.loopCount(), 3);
+    EXPECT_EQ(player.frameSerial(), 5u + 17u);
 
-  player.Stop();
-  EXPECT_FALSE(player.isPlaying());
-  EXPECT_TRUE(player.isPrepared());
-  const auto serial = player.frameSerial();
-  Advance(player, 0.3);
-  EXPECT_EQ(player.frameSerial(), serial) << "a stopped player shows no new frames";
+    player.Stop();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(player.isPrepared());
+    const auto serial = player.frameSerial();
+    Advance(player, 0.3);
+    EXPECT_EQ(player.frameSerial(), serial) << "a stopped player shows no new frames";
+  }
 }
 
 TEST_F(VideoPlayerTest, BadSourcesNeverPrepareAndLogOnce) {
@@ -142,6 +174,7 @@ TEST_F(VideoPlayerTest, BadSourcesNeverPrepareAndLogOnce) {
     bool address;
   } cases[] = {
       {"missing.mp4", false},   {"noise.mp4", false}, {"truncated.mp4", false}, {"../clip.mp4", false},
+      {"noise.ivf", false},     {"truncated.ivf", false},
       {"http://127.0.0.1:1/clip.mp4", true},          {"file:///etc/hostname", true},
   };
   for (const auto& c : cases) {
@@ -164,6 +197,42 @@ TEST_F(VideoPlayerTest, BadSourcesNeverPrepareAndLogOnce) {
   }
 }
 
+TEST_F(VideoPlayerTest, WithoutALoadableDecoderModuleEveryClipFailsWithTheReason) {
+  Dl_info libc{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::strlen), &libc), 0);
+  const fs::path notALibrary = dir / "not-a-module.so";
+  std::ofstream(notALibrary) << "text";
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    const char* reason;
+  } cases[] = {
+      {"missing", {(dir / "nowhere.so").string()}, "no decoder module at"},
+      {"not a library", {notALibrary.string()}, "not-a-module.so"},
+      {"a library without the factory", {libc.dli_fname}, "not a video decoder module"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoDecoderModule module(c.files);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second finds the same reason, loads nothing
+      LogCapture log;
+      VideoPlayer player(module);
+      player.SetClip("clip.mp4");
+      player.Play();
+      EXPECT_FALSE(WaitPrepared(player, &log));
+      ASSERT_EQ(log.Count("video"), 1);
+      EXPECT_TRUE(log.Contains("video playback unavailable")) << log.lines()[0];
+      EXPECT_TRUE(log.Contains(c.reason)) << log.lines()[0];
+      EXPECT_EQ(player.currentFrame(), nullptr);
+    }
+  }
+  // The engine's own module still plays.
+  VideoPlayer player;
+  player.SetClip("clip.ivf");
+  player.Prepare();
+  EXPECT_TRUE(WaitPrepared(player));
+}
+
 TEST_F(VideoPlayerTest, StreamsFromAnAddress) {
   testing_support::LocalHttpServer server(dir.string());
   ASSERT_TRUE(server.running());
@@ -178,7 +247,7 @@ TEST_F(VideoPlayerTest, ReleasesItsThreadsWhenDestroyed) {
   const auto before = ThreadCount();
   {
     VideoPlayer player;
-    player.SetClip("clip.mp4");
+    player.SetClip("clip.ivf");
     player.SetLooping(true);
     player.Play();
     ASSERT_TRUE(WaitPrepared(player));

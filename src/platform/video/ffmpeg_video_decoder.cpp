@@ -1,3 +1,5 @@
+// The decoder module: the only code that links the codec libraries, loaded by
+// VideoDecoderModule when the first clip opens.
 #include "platform/video/video_decoder.h"
 
 extern "C" {
@@ -8,6 +10,7 @@ extern "C" {
 }
 
 #include <mutex>
+#include <new>
 
 namespace platform {
 namespace {
@@ -23,11 +26,41 @@ int Interrupt(void* opaque) {
   return abort && abort->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+
+class FfmpegVideoDecoder final : public VideoDecoder {
+ public:
+  ~FfmpegVideoDecoder() override { Close(); }
+
+  bool Open(const std::string& source, bool isAddress, const std::atomic<bool>* abort, std::string& error) override;
+  Result Next(VideoFrame& out, std::string& error) override;
+  bool Rewind(std::string& error) override;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  double frameRate() const override { return frameRate_; }
+
+ private:
+  void Close();
+  bool Convert(VideoFrame& out);
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwsContext* sws_ = nullptr;
+  int stream_ = -1;
+  int width_ = 0;
+  int height_ = 0;
+  double frameRate_ = 0;
+  double timeBase_ = 0;
+  std::int64_t startPts_ = 0;
+  std::int64_t framesOut_ = 0;
+  bool draining_ = false;
+};
+
 }  // namespace
 
-VideoDecoder::~VideoDecoder() { Close(); }
-
-void VideoDecoder::Close() {
+void FfmpegVideoDecoder::Close() {
   sws_freeContext(sws_);
   sws_ = nullptr;
   av_packet_free(&packet_);
@@ -37,7 +70,7 @@ void VideoDecoder::Close() {
   stream_ = -1;
 }
 
-bool VideoDecoder::Open(const std::string& source, bool isAddress, const std::atomic<bool>* abort, std::string& error) {
+bool FfmpegVideoDecoder::Open(const std::string& source, bool isAddress, const std::atomic<bool>* abort, std::string& error) {
   // The player logs one line per failure with the reason; FFmpeg's own chatter would repeat it.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
@@ -77,7 +110,7 @@ bool VideoDecoder::Open(const std::string& source, bool isAddress, const std::at
   }
   codec_ = avcodec_alloc_context3(codec);
   if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return error = "cannot set up decoder", false;
-  codec_->thread_count = 2;
+  codec_->thread_count = 1;  // each extra thread keeps a decoding context of its own
   if ((rc = avcodec_open2(codec_, codec, nullptr)) < 0) return error = "cannot open decoder: " + AvError(rc), false;
 
   frame_ = av_frame_alloc();
@@ -96,7 +129,7 @@ bool VideoDecoder::Open(const std::string& source, bool isAddress, const std::at
   return true;
 }
 
-bool VideoDecoder::Convert(VideoFrame& out) {
+bool FfmpegVideoDecoder::Convert(VideoFrame& out) {
   if (frame_->width != width_ || frame_->height != height_) return false;  // mid-stream size change: refuse
   sws_ = sws_getCachedContext(sws_, width_, height_, static_cast<AVPixelFormat>(frame_->format), width_, height_,
                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -115,7 +148,7 @@ bool VideoDecoder::Convert(VideoFrame& out) {
   return true;
 }
 
-VideoDecoder::Result VideoDecoder::Next(VideoFrame& out, std::string& error) {
+VideoDecoder::Result FfmpegVideoDecoder::Next(VideoFrame& out, std::string& error) {
   if (!codec_) return error = "not open", Result::Error;
   for (;;) {
     int rc = avcodec_receive_frame(codec_, frame_);
@@ -145,7 +178,7 @@ VideoDecoder::Result VideoDecoder::Next(VideoFrame& out, std::string& error) {
   }
 }
 
-bool VideoDecoder::Rewind(std::string& error) {
+bool FfmpegVideoDecoder::Rewind(std::string& error) {
   if (!codec_) return error = "not open", false;
   int rc = av_seek_frame(format_, stream_, startPts_, AVSEEK_FLAG_BACKWARD);
   if (rc < 0) return error = "cannot rewind: " + AvError(rc), false;
@@ -156,3 +189,8 @@ bool VideoDecoder::Rewind(std::string& error) {
 }
 
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) platform::VideoDecoder* platform_create_video_decoder(int interfaceVersion) {
+  if (interfaceVersion != platform::VideoDecoder::kInterfaceVersion) return nullptr;
+  return new (std::nothrow) platform::FfmpegVideoDecoder();
+}
