@@ -126,7 +126,9 @@ class CoversCard : public platform::Component {
 class CopiesPicture : public platform::Component {
  public:
   platform::Ref<Image> from, to;
+  std::function<void()> refresh;  // brings `from` up to date first
   void OnEnable() override {
+    if (refresh) refresh();
     if (from && to && from->sprite) to->sprite = from->sprite;
   }
 };
@@ -335,7 +337,18 @@ void BuildLoseScreen(Object& canvas, UI_Manager& ui) {
   number.medal = 0;
   number.singularKey = "end_level_failed_hint_one";
   Object& progress = kit::MakeGroup(card, {.name = "CharacterProgressLose", .at = kit::Top(0, -650, 600, 100)});
-  kit::MakeIcon(progress, {.name = "CharacterProgressIcon", .at = kit::Center(-80, 0, 90, 90), .sprite = Icon("\U0001F381")});
+  // The character the bar is filling towards, as the win card pictures it.
+  Image& face = kit::MakeIcon(progress, {.name = "CharacterProgressIcon", .at = kit::Center(-80, 0, 90, 90),
+                                         .sprite = Icon("\U0001F381")});
+  if (Object* next = ui.endScreenWin ? ui.endScreenWin->Find("NewCharacterFill") : nullptr) {
+    auto& copy = card.AddComponent<CopiesPicture>();
+    copy.from = next->GetComponent<Image>();
+    copy.to = &face;
+    // A first level lost before any win or save has not pictured the next character yet.
+    copy.refresh = [] {
+      if (auto* manager = UI_Manager::uiManager) manager->SetCharacterNumber();
+    };
+  }
   Text& percent = Words(progress, "PercentageTextLose", kit::Center(50, 0, 160, 90), "", 52, palette::kPurple);
   percent.text = "0%";
   ui.percentageTextLose = &percent;
