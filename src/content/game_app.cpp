@@ -4,6 +4,7 @@
 
 #include "content/scene.h"
 #include "content/scene_values.h"
+#include "content/sound_effects.h"
 #include "platform/physics/physics_module.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/services_module.h"
@@ -21,6 +22,7 @@ platform::AppDesc GameApp() {
             // The rating prompt's rules count launches; a screenshot or a test is not one.
             if (host == platform::Host::Window) platform::AppRating::CountLaunch();
           },
+      .prepare = PrepareSoundEffects,
       .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGameScene); },
       .firstFrameColor = scene_values::kSplashColor,
   };

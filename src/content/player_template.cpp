@@ -46,16 +46,9 @@ void Shape(Object& o, const std::string& kind, Vec3 size, MaterialPtr material) 
   r.sharedMaterial = std::move(material);
 }
 
-platform::AudioClipPtr Clip(Sfx effect) {
-  static std::vector<platform::AudioClipPtr> clips(static_cast<std::size_t>(Sfx::Count));
-  auto& clip = clips[static_cast<std::size_t>(effect)];
-  if (!clip) clip = Synthesize(effect);
-  return clip;
-}
-
 platform::SoundSource* Sound(Object& owner, const std::string& name, Sfx effect) {
   auto& s = Part(name, &owner).AddComponent<platform::SoundSource>();
-  s.clip = Clip(effect);
+  s.clip = SoundEffect(effect);
   return &s;
 }
 

@@ -1,7 +1,11 @@
 #include "content/sound_effects.h"
 
+#include <array>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/synthesizer.h"
@@ -103,6 +107,49 @@ platform::AudioClipPtr Synthesize(Sfx effect, int sampleRate) {
   clip->sampleRate = sampleRate;
   clip->samples = Make(effect, sampleRate);
   return clip;
+}
+
+namespace {
+
+struct Made {
+  std::mutex mutex;
+  std::array<std::shared_future<platform::AudioClipPtr>, static_cast<size_t>(Sfx::Count)> clips;
+};
+
+Made& AllMade() {
+  static Made made;
+  return made;
+}
+
+// The effect's future, started now if it has not been; the caller holds the lock.
+std::shared_future<platform::AudioClipPtr>& Started(Made& made, Sfx effect) {
+  auto& clip = made.clips[static_cast<size_t>(effect)];
+  if (clip.valid()) return clip;
+  try {
+    clip = std::async(std::launch::async, [effect] { return Synthesize(effect); }).share();
+  } catch (const std::system_error&) {
+    clip = std::async(std::launch::deferred, [effect] { return Synthesize(effect); }).share();
+  }
+  return clip;
+}
+
+}  // namespace
+
+void PrepareSoundEffects() {
+  Made& made = AllMade();
+  std::lock_guard lock(made.mutex);
+  for (size_t i = 0; i < made.clips.size(); ++i) Started(made, static_cast<Sfx>(i));
+}
+
+platform::AudioClipPtr SoundEffect(Sfx effect) {
+  if (effect == Sfx::Count) return nullptr;
+  std::shared_future<platform::AudioClipPtr> clip;
+  {
+    Made& made = AllMade();
+    std::lock_guard lock(made.mutex);
+    clip = Started(made, effect);
+  }
+  return clip.get();
 }
 
 }  // namespace game

@@ -336,8 +336,8 @@ bool WriteIcons(const Source& src, const std::vector<Codepoints>& sequences, con
     x += c.w + kGap;
     shelf = std::max(shelf, c.h);
   }
-  int height = 1;
-  while (height < y + shelf + kGap) height *= 2;
+  // As tall as the shelves: the game decodes every row of it at start-up.
+  const int height = y + shelf + kGap;
   std::vector<uint8_t> picture(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
   std::ostringstream index;
   index << "strike " << strike << "\n";

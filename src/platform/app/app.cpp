@@ -63,6 +63,7 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
 }  // namespace
 
 AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
+  if (desc.prepare) desc.prepare();
   std::optional<Replay> replay;
   if (!options.replayFile.empty()) {
     std::string why;

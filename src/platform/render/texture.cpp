@@ -12,7 +12,33 @@ namespace platform::render {
 
 namespace {
 constexpr int kMaxSide = 8192;  // refuse images no phone GPU could hold
+
+// The next level down: each texel the mean of the 2 x 2 above it (a lone edge row or column is
+// averaged with itself), as GL's own generation does. Made on the CPU because the software
+// driver compiles and runs a blit per level, which took longer than a frame for one atlas.
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& above, int w, int h, int bpp, int& nw, int& nh) {
+  nw = std::max(1, w / 2);
+  nh = std::max(1, h / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * static_cast<size_t>(bpp));
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(above[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                                           static_cast<size_t>(bpp) + static_cast<size_t>(c)]);
+  };
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < bpp; ++c) {
+        const unsigned sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+        out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * static_cast<size_t>(bpp) +
+            static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return out;
 }
+
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool smooth, TextureFormat format)
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)), smooth_(smooth) {
@@ -99,8 +125,33 @@ std::shared_ptr<Texture> Texture::Streamed(int width, int height, TextureFormat 
   return t;
 }
 
+void Texture::Prepare() {
+  PLATFORM_ASSERT(streamed_, "only a streamed texture is made from a source");
+  if (!gl::Loaded() || !source_ || allocated_ || prepared_.valid()) return;
+  try {
+    prepared_ = std::async(std::launch::async, [this] { return MakeLevels(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first bind makes them, as it would without this.
+  }
+}
+
+std::vector<std::vector<uint8_t>> Texture::MakeLevels() const {
+  std::vector<std::vector<uint8_t>> levels;
+  levels.push_back(source_ ? source_() : std::vector<uint8_t>());
+  if (levels[0].size() != RowBytes() * static_cast<size_t>(height_)) return {};
+  for (int w = width_, h = height_; mipmaps_ && (w > 1 || h > 1);) {
+    int nw = 0, nh = 0;
+    levels.push_back(Halve(levels.back(), w, h, bytesPerPixel(), nw, nh));
+    w = nw;
+    h = nh;
+  }
+  return levels;
+}
+
 void Texture::Clear() {
   PLATFORM_ASSERT(streamed_, "only a streamed texture starts again from its source");
+  if (prepared_.valid()) prepared_.wait();  // its pixels may be older than what comes next
+  prepared_ = {};
   pending_.clear();
   dropped_ = false;
   allocated_ = false;
@@ -115,13 +166,14 @@ void Texture::Upload() {
   const GLenum internal = format_ == TextureFormat::Rgba8 ? GL_RGBA8 : GL_R8;
   const GLenum layout = format_ == TextureFormat::Rgba8 ? GL_RGBA : GL_RED;
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  bool levelsMade = false;
   if (!allocated_) {
-    std::vector<uint8_t> made;
-    if (streamed_ && source_) made = source_();
-    const std::vector<uint8_t>& whole = streamed_ ? made : pixels_;
-    const bool complete = whole.size() == RowBytes() * static_cast<size_t>(height_);
+    std::vector<std::vector<uint8_t>> levels;
+    if (streamed_) levels = prepared_.valid() ? prepared_.get() : MakeLevels();
+    const std::vector<uint8_t>* base = streamed_ ? (levels.empty() ? nullptr : &levels[0]) : &pixels_;
+    const bool complete = base != nullptr && base->size() == RowBytes() * static_cast<size_t>(height_);
     gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, GL_UNSIGNED_BYTE,
-                   complete ? whole.data() : nullptr);
+                   complete ? base->data() : nullptr);
     if (!complete) {
       // New storage is undefined: clear it a band at a time rather than hold a blank copy.
       const int band = std::max(1, static_cast<int>((256u << 10) / RowBytes()));
@@ -130,6 +182,13 @@ void Texture::Upload() {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), layout, GL_UNSIGNED_BYTE, zeros.data());
       }
     }
+    for (size_t level = 1, w = static_cast<size_t>(width_), h = static_cast<size_t>(height_); level < levels.size(); ++level) {
+      w = std::max<size_t>(1, w / 2);
+      h = std::max<size_t>(1, h / 2);
+      gl::TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(internal), static_cast<GLsizei>(w),
+                     static_cast<GLsizei>(h), 0, layout, GL_UNSIGNED_BYTE, levels[level].data());
+    }
+    levelsMade = levels.size() > 1;
     allocated_ = true;
   } else if (!streamed_ && dirtyMaxY_ > dirtyMinY_) {
     // Only the touched rows: the glyph atlas grows a few glyphs at a time.
@@ -139,9 +198,10 @@ void Texture::Upload() {
   for (const PendingRegion& r : pending_) {
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, layout, GL_UNSIGNED_BYTE, r.pixels.data());
   }
+  // Later changes are rare (a glyph outside the build's icons): the driver remakes the levels.
+  if (mipmaps_ && (!levelsMade || !pending_.empty())) gl::GenerateMipmap(GL_TEXTURE_2D);
   pending_.clear();
   pending_.shrink_to_fit();
-  if (mipmaps_) gl::GenerateMipmap(GL_TEXTURE_2D);
   dirty_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ class Texture {
   bool contentsLost() const;
   // Smooth shrinking for pictures drawn well below their size (icons in small text).
   void UseMipmaps() { mipmaps_ = true; }
+  // Streamed only: when a context is there to take them, starts making the first upload's pixels
+  // (the source, and the smaller levels) on a worker, so the first bind need not wait for them.
+  // The source must then be safe to call from another thread.
+  void Prepare();
 
   uint32_t Bind(int unit);  // uploads pending pixels first; returns the GL name
 
@@ -62,6 +67,8 @@ class Texture {
     std::vector<uint8_t> pixels;
   };
   size_t RowBytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(bytesPerPixel()); }
+  // The source's pixels, then each smaller level when mipmapped; empty when the source gives none.
+  std::vector<std::vector<uint8_t>> MakeLevels() const;
   void Upload();
   int width_ = 0, height_ = 0;
   TextureFormat format_ = TextureFormat::Rgba8;
@@ -78,6 +85,8 @@ class Texture {
   bool ownsName_ = true;
   uint32_t name_ = 0;
   uint32_t generation_ = 0;  // context the name belongs to
+  // Last, so it is waited for before the source it calls goes.
+  std::future<std::vector<std::vector<uint8_t>>> prepared_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

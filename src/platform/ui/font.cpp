@@ -468,6 +468,8 @@ void Font::EnsureColorAtlas() {
   colorAtlas_ = render::Texture::Streamed(colorWidth_, colorHeight_, render::TextureFormat::Rgba8,
                                           [this] { return ColorAtlasPixels(); });
   colorAtlas_->UseMipmaps();
+  // Decoded while the rest of the first frame is made: the first icon drawn then does not wait.
+  colorAtlas_->Prepare();
   colorShelf_ = {};
   colorShelf_.floor = iconRows_;
 }
