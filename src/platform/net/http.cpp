@@ -201,10 +201,18 @@ class Client {
   std::vector<std::uint64_t> ready_;
 };
 
-Client& TheClient() {
-  static Client client;
+// Made by the first request: starting libcurl sets up its TLS library (a few MB of tables), which
+// a run that never fetches anything should not pay for. Until then there is nothing to poll.
+std::unique_ptr<Client>& ClientSlot() {
+  static std::unique_ptr<Client> client;
   return client;
 }
+Client& TheClient() {
+  std::unique_ptr<Client>& client = ClientSlot();
+  if (!client) client = std::make_unique<Client>();
+  return *client;
+}
+Client* ExistingClient() { return ClientSlot().get(); }
 
 }  // namespace
 
@@ -219,19 +227,29 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
 
 void HttpRequest::Cancel() {
   if (id_ == 0) return;
-  TheClient().Cancel(id_);
+  if (Client* client = ExistingClient()) client->Cancel(id_);
   id_ = 0;
 }
 
-bool HttpRequest::pending() const { return id_ != 0 && TheClient().Pending(id_); }
+bool HttpRequest::pending() const {
+  const Client* client = ExistingClient();
+  return id_ != 0 && client && client->Pending(id_);
+}
 
 HttpRequest Http::Get(std::string_view url, Callback callback, const HttpOptions& options) {
   return HttpRequest(TheClient().Start(url, std::move(callback), options));
 }
 
-void Http::Poll() { TheClient().Poll(); }
-std::size_t Http::PendingCount() { return TheClient().Count(); }
-void Http::CancelAll() { TheClient().CancelAll(); }
+void Http::Poll() {
+  if (Client* client = ExistingClient()) client->Poll();
+}
+std::size_t Http::PendingCount() {
+  const Client* client = ExistingClient();
+  return client ? client->Count() : 0;
+}
+void Http::CancelAll() {
+  if (Client* client = ExistingClient()) client->CancelAll();
+}
 
 bool Http::IsFetchableAddress(std::string_view url) {
   const std::string scheme = SchemeOf(url);
