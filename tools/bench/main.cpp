@@ -14,6 +14,7 @@ namespace {
 
 struct Pair {
   std::string name, ours, baseline;
+  double goalNs = 0;  // instead of a baseline
 };
 
 std::vector<Pair>& Pairs() {
@@ -57,6 +58,11 @@ bool RegisterRatio(const std::string& name, const std::string& ours, const std::
   return true;
 }
 
+bool RegisterGoal(const std::string& name, const std::string& ours, double goalSeconds) {
+  Pairs().push_back({name, ours, "", goalSeconds * 1e9});
+  return true;
+}
+
 void ReportRatio(const std::string& name, double value) { Reported().emplace_back(name, value); }
 
 }  // namespace bench
@@ -72,8 +78,9 @@ int main(int argc, char** argv) {
   for (const auto& p : bench::Pairs()) {
     auto ours = reporter.nsPerIteration.find(p.ours);
     auto base = reporter.nsPerIteration.find(p.baseline);
-    if (ours == reporter.nsPerIteration.end() || base == reporter.nsPerIteration.end() || base->second <= 0) continue;
-    std::printf("ratio %s %.3f\n", p.name.c_str(), ours->second / base->second);
+    const double baseline = p.goalNs > 0 ? p.goalNs : base != reporter.nsPerIteration.end() ? base->second : 0;
+    if (ours == reporter.nsPerIteration.end() || baseline <= 0) continue;
+    std::printf("ratio %s %.3f\n", p.name.c_str(), ours->second / baseline);
   }
   for (const auto& [name, value] : bench::Reported()) std::printf("ratio %s %.3f\n", name.c_str(), value);
   return 0;

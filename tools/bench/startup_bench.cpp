@@ -1,6 +1,7 @@
 // Whole-program figures, each against its floor or its goal, from child processes:
 //  - cold start: launch to the first presented frame, the game against a bare SDL2 + GL program
-//    that opens the same window and swaps once (both offscreen, medians of alternate runs);
+//    that opens the same window and swaps once (both offscreen, medians of nine runs each);
+//  - first playable frame: launch to the game loop's first frame (input live) against 150 ms;
 //  - shipped size: the stripped game binary and its video decoder modules, its assets and the
 //    fonts it opens, against 5 MB;
 //  - memory: peak resident size over 200 headless autoplayed levels against 60 MB, and its
@@ -63,8 +64,8 @@ Child Spawn(const std::vector<std::string>& args) {
   return child;
 }
 
-// Seconds from launch until the child says its first frame is on screen; -1 when it never does.
-double SecondsToFirstFrame(const std::vector<std::string>& args) {
+// Seconds from launch until the child logs `marker`; -1 when it never does.
+double SecondsToLine(const std::vector<std::string>& args, const char* marker) {
   const Clock::time_point start = Clock::now();
   Child child = Spawn(args);
   if (child.pid < 0) return -1;
@@ -73,7 +74,7 @@ double SecondsToFirstFrame(const std::vector<std::string>& args) {
   char buffer[4096];
   for (ssize_t n; (n = read(child.errorPipe, buffer, sizeof buffer)) > 0;) {
     seen.append(buffer, static_cast<size_t>(n));
-    if (seen.find("first frame presented") != std::string::npos) {
+    if (seen.find(marker) != std::string::npos) {
       seconds = std::chrono::duration<double>(Clock::now() - start).count();
       break;
     }
@@ -104,12 +105,17 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
-void ColdStart(benchmark::State& state, bool game) {
+// The first frame on screen, whatever it shows, and the first frame of the game's loop: the one
+// after which a touch reaches the game (the splash over it is a picture and lets touches through).
+constexpr const char* kFirstFrame = "first frame presented";
+constexpr const char* kFirstPlayableFrame = "first scene frame presented";
+
+void ColdStart(benchmark::State& state, bool game, const char* marker) {
   TempDir data;
   for (auto _ : state) {
     fs::remove_all(data.path);  // a first launch: no save, no settings
-    const double s = game ? SecondsToFirstFrame({QUINTARO_GAME_BINARY, "--window", "540x960", "--data-dir", data.path.string()})
-                          : SecondsToFirstFrame({QUINTARO_BARE_WINDOW_BINARY});
+    const double s = game ? SecondsToLine({QUINTARO_GAME_BINARY, "--window", "540x960", "--data-dir", data.path.string()}, marker)
+                          : SecondsToLine({QUINTARO_BARE_WINDOW_BINARY}, marker);
     if (s < 0) {
       state.SkipWithError("no first frame");
       return;
@@ -117,12 +123,16 @@ void ColdStart(benchmark::State& state, bool game) {
     state.SetIterationTime(s);
   }
 }
-void BM_ColdStartGame(benchmark::State& state) { ColdStart(state, true); }
-void BM_ColdStartBareWindow(benchmark::State& state) { ColdStart(state, false); }
+void BM_ColdStartGame(benchmark::State& state) { ColdStart(state, true, kFirstFrame); }
+void BM_ColdStartBareWindow(benchmark::State& state) { ColdStart(state, false, kFirstFrame); }
+void BM_FirstPlayableFrameGame(benchmark::State& state) { ColdStart(state, true, kFirstPlayableFrame); }
 BENCHMARK(BM_ColdStartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstPlayableFrameGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 QUINTARO_RATIO(cold-start, "BM_ColdStartGame/iterations:1/repeats:9/manual_time",
                "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
+// Against the 150 ms in which a player can first act.
+QUINTARO_GOAL(first-playable-frame, "BM_FirstPlayableFrameGame/iterations:1/repeats:9/manual_time", 0.150);
 
 // What strip would leave: the extent of the loadable segments.
 uint64_t StrippedSize(const std::string& path) {

@@ -90,7 +90,14 @@ void RenderModule::Render() {
   if (!renderer_) return;
   stats_ = {};
   const glm::ivec2 size = window_->drawableSize();
-  std::vector<Camera*> cameras = DrawList<Camera>::items();
+  overlay_.Clear();
+  if (auto* provider = Engine::Current().GetModule<render::OverlayProvider>()) provider->BuildOverlay(overlay_, size);
+  // The first frame draws only what shows. Under an interface that covers the whole window (a
+  // splash) it leaves out the world and the interface beneath, so the first picture does not wait
+  // for the driver to compile their shaders; the next frames draw them, still under the cover.
+  const size_t covered = shownFirstFrame_ ? 0 : render::Renderer::CoveringOverlayRange(overlay_, size);
+  shownFirstFrame_ = true;
+  std::vector<Camera*> cameras = covered > 0 ? std::vector<Camera*>() : DrawList<Camera>::items();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
     if (c->isActiveAndEnabled() && c->targetTexture) {
@@ -98,7 +105,7 @@ void RenderModule::Render() {
       if (c->renderOnce) c->SetEnabled(false);
     }
   }
-  if (Camera* main = Camera::main()) {
+  if (Camera* main = covered > 0 ? nullptr : Camera::main()) {
     RenderCamera(*main, size, nullptr);
   } else {
     render::CameraView none;
@@ -106,9 +113,7 @@ void RenderModule::Render() {
     env.sky = false;
     renderer_->Render(list_, none, env, size, nullptr);  // clears the window
   }
-  overlay_.Clear();
-  if (auto* provider = Engine::Current().GetModule<render::OverlayProvider>()) provider->BuildOverlay(overlay_, size);
-  renderer_->RenderOverlay(overlay_, size);
+  renderer_->RenderOverlay(overlay_, size, nullptr, covered);
   stats_.drawCalls += renderer_->lastFrame().drawCalls;
   if (!screenshotPath_.empty()) {
     screenshotWritten_ = render::WritePng(screenshotPath_, size.x, size.y, render::Renderer::ReadPixels(size));

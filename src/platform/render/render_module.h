@@ -53,6 +53,7 @@ class RenderModule : public EngineModule {
   bool screenshotWritten_ = false;
   FrameCapture capture_;
   render::FrameStats stats_;
+  bool shownFirstFrame_ = false;
   static inline PoseSource poseSource_ = nullptr;
 };
 

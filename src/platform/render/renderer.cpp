@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <glm/geometric.hpp>
@@ -353,9 +354,41 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target) {
+size_t Renderer::CoveringOverlayRange(const RenderList& list, glm::ivec2 size) {
+  const std::vector<EffectDraw>& effects = list.effects();
+  for (size_t i = effects.size(); i-- > 0;) {
+    const EffectDraw& fx = effects[i];
+    if (fx.texture != nullptr || fx.blend == BlendMode::Additive || fx.indexCount != 6) continue;
+    std::vector<uint32_t> corners(list.effectIndices().begin() + fx.firstIndex,
+                                  list.effectIndices().begin() + fx.firstIndex + fx.indexCount);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() != 4) continue;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool opaque = true;
+    for (uint32_t c : corners) {
+      const ColorVertex& v = list.effectVertices()[c];
+      lo = glm::min(lo, glm::vec2(v.position));
+      hi = glm::max(hi, glm::vec2(v.position));
+      opaque = opaque && v.color.a >= 1.0f;
+    }
+    // An upright rectangle: every corner on the bounding box's corners, all four of them used.
+    int seen = 0;
+    for (uint32_t c : corners) {
+      const glm::vec2 p(list.effectVertices()[c].position);
+      if ((p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y)) seen |= 1 << ((p.x == hi.x) + 2 * (p.y == hi.y));
+    }
+    if (opaque && seen == 15 && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= static_cast<float>(size.x) &&
+        hi.y >= static_cast<float>(size.y)) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target, size_t first) {
   stats_ = {};
-  if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().empty()) return;
+  if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().size() <= first) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
@@ -368,7 +401,8 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   // The overlay keeps submission order (hierarchy order): later widgets draw on top.
   Batch run;
   bool open = false;
-  for (const EffectDraw& fx : list.effects()) {
+  for (size_t i = first; i < list.effects().size(); ++i) {
+    const EffectDraw& fx = list.effects()[i];
     if (open && run.texture == fx.texture && run.blend == fx.blend && run.first + run.count == fx.firstIndex) {
       run.count += fx.indexCount;
       continue;

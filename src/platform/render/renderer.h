@@ -56,8 +56,12 @@ class Renderer {
   void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
               RenderTexture* target = nullptr);
 
-  // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen.
-  void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr);
+  // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen,
+  // from its range `first` on.
+  void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr, size_t first = 0);
+  // The last overlay range that paints every pixel of a `size` target with one opaque colour (an
+  // untextured full-screen quad), so nothing drawn before it shows; 0 when there is none.
+  static size_t CoveringOverlayRange(const RenderList& list, glm::ivec2 size);
 
   // Off: every instance is its own draw call. Only for measuring what batching saves.
   bool batching = true;
