@@ -57,7 +57,7 @@ case "$target" in
       echo "SKIPPED: no Ninja link line for the game in $build"
       exit 77
     fi
-    for lib in $libs; do [[ $lib == /* ]] && links+=("$lib") || links+=("$build/$lib"); done
+    for lib in $libs; do [[ $lib == /* || $lib == -* ]] && links+=("$lib") || links+=("$build/$lib"); done
     links+=(-lpthread)
     cp "$src"/assets/levels/*.json "$seeds/"
     rm -f "$seeds/levels.json"
