@@ -264,11 +264,13 @@ void BuildGameScene() {
   auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
-  Object& tutorialRoot = Group("Tutorial", &canvas);
+  // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
+  // clear above that text on every window shape.
+  Object& tutorialRoot = platform::ui::MakeGroup(canvas, {.name = "Tutorial", .safeArea = true});
   auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
   // Each hint is a finger sliding right and up: the drag that throws.
   auto hint = [&](const std::string& name) -> Object& {
-    Object& o = Ui(name, &tutorialRoot, {600, 480, 0}, false);
+    Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});
     o.AddComponent<TutorialHint>();
     Object& finger = Ui("Finger", &o, {0, 0, 0}, true, {180, 180});
     auto& image = finger.AddComponent<Image>();

@@ -72,6 +72,18 @@ TEST(Screens, HoldTogetherOnEveryWindowShape) {
       EXPECT_TRUE(std::any_of(menu.elements.begin(), menu.elements.end(), [&](const UiElement& e) { return e.name == hud; }))
           << name << ": " << hud << " is not on screen";
     }
+    // The tutorial's finger swings clear of the hint text beside it, all the way round.
+    for (int step = 0; step < 12; ++step) {
+      app.StepSeconds(0.15);
+      const UiSnapshot now = platform::ui::QueryUi();
+      auto find = [&](const char* n) {
+        auto it = std::find_if(now.elements.begin(), now.elements.end(), [&](const UiElement& e) { return e.name == n; });
+        return it == now.elements.end() ? nullptr : &*it;
+      };
+      const UiElement *finger = find("Finger"), *hint = find("DragHint");
+      ASSERT_TRUE(finger && hint) << name << ": the first level shows the finger and its hint";
+      EXPECT_FALSE(Overlap(finger->rect, hint->rect)) << name << ": the finger covers the hint at step " << step;
+    }
 
     // In play, after a death: the retry button joins the HUD.
     game::GameManager::gameManager->StartGame();

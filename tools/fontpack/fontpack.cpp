@@ -9,7 +9,10 @@
 // chain that has it, the order the game looks in: Latin/Cyrillic (shipped whole), CJK, Hangul,
 // colour icons, symbols. On top of what the texts use, CJK and Hangul keep a common set (the first
 // levels of the national character sets), so names and texts not yet written mostly still show.
+// The cut faces are stored compressed, in the web font format FreeType reads, and chain.txt lists
+// the characters each holds, so the game opens one only when a text needs it.
 
+#include <brotli/encode.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -204,6 +207,127 @@ bool WriteFile(const fs::path& path, const char* data, size_t size) {
   return true;
 }
 
+// ---- the compressed container ------------------------------------------------------------------
+
+uint32_t ReadU32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 | static_cast<unsigned char>(b[at + 3]);
+}
+void PutU16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v >> 8);
+  out += static_cast<char>(v);
+}
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v >> 16);
+  PutU16(out, v & 0xFFFF);
+}
+void PutBase128(std::string& out, uint32_t v) {
+  char digits[5];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>(v & 0x7F);
+    v >>= 7;
+  } while (v != 0);
+  while (n > 0) {
+    --n;
+    out += static_cast<char>(digits[n] | (n > 0 ? 0x80 : 0));
+  }
+}
+
+constexpr uint32_t Tag(const char (&t)[5]) {
+  return static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 | static_cast<uint32_t>(t[2]) << 8 |
+         static_cast<uint32_t>(t[3]);
+}
+
+// A font file in the web's compressed format, its tables kept as they are (no glyph transform)
+// and compressed together. FreeType opens it directly; the cut CJK and Hangul faces shrink to
+// about a third. Input: a whole TrueType file.
+bool Compress(const std::string& sfnt, std::string& out) {
+  if (sfnt.size() < 12) return false;
+  const uint32_t flavor = ReadU32(sfnt, 0);
+  const size_t count = static_cast<size_t>(static_cast<unsigned char>(sfnt[4])) << 8 | static_cast<unsigned char>(sfnt[5]);
+  if (sfnt.size() < 12 + 16 * count) return false;
+  struct Table {
+    uint32_t tag, offset, length;
+  };
+  std::vector<Table> tables;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = 12 + 16 * i;
+    const Table t{ReadU32(sfnt, at), ReadU32(sfnt, at + 8), ReadU32(sfnt, at + 12)};
+    if (static_cast<uint64_t>(t.offset) + t.length > sfnt.size()) return false;
+    tables.push_back(t);
+  }
+  // By tag, with loca straight after glyf as decoders expect.
+  std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) {
+    const auto key = [](uint32_t tag) { return tag == Tag("loca") ? Tag("glyf") + 1 : tag; };
+    return key(a.tag) < key(b.tag);
+  });
+  static constexpr uint32_t kKnown[] = {
+      Tag("cmap"), Tag("head"), Tag("hhea"), Tag("hmtx"), Tag("maxp"), Tag("name"), Tag("OS/2"), Tag("post"),
+      Tag("cvt "), Tag("fpgm"), Tag("glyf"), Tag("loca"), Tag("prep"), Tag("CFF "), Tag("VORG"), Tag("EBDT"),
+      Tag("EBLC"), Tag("gasp"), Tag("hdmx"), Tag("kern"), Tag("LTSH"), Tag("PCLT"), Tag("VDMX"), Tag("vhea"),
+      Tag("vmtx"), Tag("BASE"), Tag("GDEF"), Tag("GPOS"), Tag("GSUB")};
+  std::string directory, data;
+  uint32_t sfntSize = 12 + 16 * static_cast<uint32_t>(count);
+  for (const Table& t : tables) {
+    const auto known = std::find(std::begin(kKnown), std::end(kKnown), t.tag);
+    // Transform version 3 is the null transform for glyf and loca; 0 is for every other table.
+    const int version = t.tag == Tag("glyf") || t.tag == Tag("loca") ? 3 : 0;
+    directory += static_cast<char>((known != std::end(kKnown) ? known - std::begin(kKnown) : 63) | version << 6);
+    if (known == std::end(kKnown)) PutU32(directory, t.tag);
+    PutBase128(directory, t.length);
+    data.append(sfnt, t.offset, t.length);
+    sfntSize += (t.length + 3) & ~3u;
+  }
+  std::string packed(BrotliEncoderMaxCompressedSize(data.size()), '\0');
+  size_t packedSize = packed.size();
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_FONT, data.size(),
+                             reinterpret_cast<const uint8_t*>(data.data()), &packedSize,
+                             reinterpret_cast<uint8_t*>(packed.data()))) {
+    return false;
+  }
+  packed.resize(packedSize);
+  const uint32_t length = (48 + static_cast<uint32_t>(directory.size() + packed.size()) + 3) & ~3u;
+  out.clear();
+  PutU32(out, Tag("wOF2"));
+  PutU32(out, flavor);
+  PutU32(out, length);
+  PutU16(out, static_cast<uint32_t>(count));
+  PutU16(out, 0);
+  PutU32(out, sfntSize);
+  PutU32(out, static_cast<uint32_t>(packed.size()));
+  PutU16(out, 1);  // format version 1.0
+  PutU16(out, 0);
+  for (int i = 0; i < 5; ++i) PutU32(out, 0);  // no metadata, no private data
+  out += directory;
+  out += packed;
+  out.resize(length, '\0');
+  return true;
+}
+
+// The compressed file must read back as the font it came from: every kept character maps to the
+// same glyph, and every glyph has the same outline size.
+bool SameFont(const std::string& sfnt, const std::string& packed, const std::set<uint32_t>& keep) {
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) return false;
+  FT_Face a = nullptr, b = nullptr;
+  bool same = FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(sfnt.data()), static_cast<FT_Long>(sfnt.size()), 0, &a) == 0 &&
+              FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(packed.data()), static_cast<FT_Long>(packed.size()), 0, &b) == 0 &&
+              a->num_glyphs == b->num_glyphs;
+  for (uint32_t cp : keep) same = same && FT_Get_Char_Index(a, cp) == FT_Get_Char_Index(b, cp);
+  for (FT_Long g = 0; same && g < a->num_glyphs; ++g) {
+    same = FT_Load_Glyph(a, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE) == 0 &&
+           FT_Load_Glyph(b, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE) == 0 &&
+           a->glyph->outline.n_points == b->glyph->outline.n_points &&
+           a->glyph->metrics.horiAdvance == b->glyph->metrics.horiAdvance;
+  }
+  if (b != nullptr) FT_Done_Face(b);
+  if (a != nullptr) FT_Done_Face(a);
+  FT_Done_FreeType(lib);
+  return same;
+}
+
 bool Subset(const Source& src, const std::set<uint32_t>& keep, const fs::path& out) {
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(src.path.c_str());
   if (blob == nullptr) return Fail("cannot read " + src.path);
@@ -217,7 +341,10 @@ bool Subset(const Source& src, const std::set<uint32_t>& keep, const fs::path& o
     hb_blob_t* bytes = hb_face_reference_blob(cut);
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes, &length);
-    ok = WriteFile(out, data, length);
+    const std::string sfnt(data, length);
+    std::string packed;
+    ok = Compress(sfnt, packed) && SameFont(sfnt, packed, keep);
+    ok = ok ? WriteFile(out, packed.data(), packed.size()) : Fail("cannot compress the cut of " + src.path);
     hb_blob_destroy(bytes);
     hb_face_destroy(cut);
   } else {
@@ -460,6 +587,7 @@ int main(int argc, char** argv) {
   // about five thousand scattered ones the subsetter cannot write the character map.
   constexpr size_t kPerFile = 4000;
   std::string chain;
+  std::set<std::string> written{"latin.ttf", "icons.png", "icons.txt", "chain.txt"};
   std::error_code ec;
   fs::copy_file(latin.path, out / "latin.ttf", fs::copy_options::overwrite_existing, ec);
   if (ec) {
@@ -470,14 +598,25 @@ int main(int argc, char** argv) {
   auto cut = [&](const Source& src, const std::set<uint32_t>& keep, const std::string& name) {
     std::vector<uint32_t> all(keep.begin(), keep.end());
     for (size_t from = 0, part = 0; from < all.size(); from += kPerFile, ++part) {
-      const std::string file = name + (part ? "-" + std::to_string(part + 1) : "") + ".ttf";
+      const std::string file = name + (part ? "-" + std::to_string(part + 1) : "") + ".woff2";
       std::set<uint32_t> piece(all.begin() + static_cast<ptrdiff_t>(from),
                                all.begin() + static_cast<ptrdiff_t>(std::min(all.size(), from + kPerFile)));
       for (uint32_t cp : {0x20u, 0xA0u, 0x3000u}) {
         if (src.covers.count(cp)) piece.insert(cp);
       }
       if (!Subset(src, piece, out / file)) return false;
-      chain += "face " + file + "\n";
+      // What it holds, so the game opens it only for a character it has.
+      chain += "face " + file + " covers ";
+      for (auto it = piece.begin(); it != piece.end();) {
+        const uint32_t first = *it;
+        uint32_t last = first;
+        while (++it != piece.end() && *it == last + 1) last = *it;
+        char range[32];
+        std::snprintf(range, sizeof range, first == last ? "%X" : "%X-%X", first, last);
+        chain += (first == *piece.begin() ? "" : ",") + std::string(range);
+      }
+      chain += "\n";
+      written.insert(file);
     }
     return true;
   };
@@ -486,6 +625,10 @@ int main(int argc, char** argv) {
   chain += "icons icons.txt\n";
   if (!cut(sources["symbols"], keepSymbols, "symbols")) return 1;
   if (!WriteFile(out / "chain.txt", chain.data(), chain.size())) return 1;
+  // Whatever an earlier build left here and this one did not write would be shipped for nothing.
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.is_regular_file() && !written.count(entry.path().filename().string())) fs::remove(entry.path(), ec);
+  }
   std::printf("fontpack: %zu files read; kept %zu CJK, %zu Hangul, %zu symbol characters and %zu icons\n", files.size(),
               keepCjk.size(), keepHangul.size(), keepSymbols.size(), icons.size());
   return 0;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -89,8 +90,16 @@ struct Font::Face {
   int currentSize = 0;
   std::string path;
   bool icons = false;     // the icon picture, not a font file
-  bool fallback = false;  // opened on first need
-  bool tried = false;     // a fallback's opening was attempted
+  bool fallback = false;  // a whole system face, opened on first need
+  bool lazy = false;      // opened on first need (fallbacks and cut faces)
+  bool tried = false;     // a lazy face's opening was attempted
+  std::vector<std::pair<uint32_t, uint32_t>> covers;  // a cut face's ranges, sorted; empty: ask the face
+
+  bool MayHave(uint32_t cp) const {
+    if (covers.empty()) return true;
+    auto it = std::upper_bound(covers.begin(), covers.end(), cp, [](uint32_t c, const auto& r) { return c < r.first; });
+    return it != covers.begin() && cp <= std::prev(it)->second;
+  }
 
   ~Face() {
     if (hb != nullptr) hb_font_destroy(hb);
@@ -171,12 +180,26 @@ std::shared_ptr<Font> Font::Default() {
     };
     const std::string dir = FontDir();
     std::ifstream chain(dir + "/chain.txt");
-    std::string kind, file;
     bool cut = false;
-    while (chain >> kind >> file) {
+    for (std::string line; std::getline(chain, line);) {
+      std::istringstream fields(line);
+      std::string kind, file, word, ranges;
+      if (!(fields >> kind >> file)) continue;
       cut = true;
-      if (kind == "face") f->AddFace(dir + "/" + file);
       if (kind == "icons") f->AddIcons(dir + "/" + file);
+      if (kind != "face") continue;
+      if (!(fields >> word >> ranges) || word != "covers") {
+        f->AddFace(dir + "/" + file);
+        continue;
+      }
+      std::vector<std::pair<uint32_t, uint32_t>> covers;
+      std::istringstream list(ranges);
+      for (std::string range; std::getline(list, range, ',');) {
+        char* end = nullptr;
+        const auto first = static_cast<uint32_t>(std::strtoul(range.c_str(), &end, 16));
+        covers.emplace_back(first, *end == '-' ? static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 16)) : first);
+      }
+      f->AddCutFace(dir + "/" + file, std::move(covers));
     }
     if (!cut) Log::Info("font: no cut fonts in '" + dir + "', using the system fonts");
     for (const char* path : system) {
@@ -205,6 +228,16 @@ void Font::AddFallbackFace(const std::string& path) {
   auto face = std::make_unique<Face>();
   face->path = path;
   face->fallback = true;
+  face->lazy = true;
+  faces_.push_back(std::move(face));
+}
+
+void Font::AddCutFace(const std::string& path, std::vector<std::pair<uint32_t, uint32_t>> covers) {
+  auto face = std::make_unique<Face>();
+  face->path = path;
+  face->lazy = true;
+  face->covers = std::move(covers);
+  std::sort(face->covers.begin(), face->covers.end());
   faces_.push_back(std::move(face));
 }
 
@@ -261,8 +294,10 @@ bool Font::AddIcons(const std::string& indexPath) {
 Font::Face* Font::Opened(size_t index) {
   Face& f = *faces_[index];
   if (f.icons) return nullptr;
-  if (f.fallback && !f.tried && library_ != nullptr) {
-    if (f.Open(static_cast<FT_Library>(library_))) Log::Info("font: opened " + f.path + " for text outside the shipped fonts");
+  if (f.lazy && !f.tried && library_ != nullptr) {
+    if (f.Open(static_cast<FT_Library>(library_)) && f.fallback) {
+      Log::Info("font: opened " + f.path + " for text outside the shipped fonts");
+    }
   }
   return f.face != nullptr ? &f : nullptr;
 }
@@ -283,6 +318,7 @@ int Font::FaceFor(uint32_t cp) {
       if (iconStarts_.count(cp)) return static_cast<int>(i);
       continue;
     }
+    if (!faces_[i]->MayHave(cp)) continue;
     if (Face* f = Opened(i); f != nullptr && FT_Get_Char_Index(f->face, cp) != 0) return static_cast<int>(i);
   }
   return -1;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -59,6 +60,9 @@ class Font {
   bool AddFace(const std::string& path);
   // Appends a face opened only when a character no earlier face has asks for it.
   void AddFallbackFace(const std::string& path);
+  // Appends a face that holds exactly `covers` (inclusive code point ranges), opened the first
+  // time one of those is asked for: the build's cut faces, so a run in one script opens no other.
+  void AddCutFace(const std::string& path, std::vector<std::pair<uint32_t, uint32_t>> covers);
   // Appends the build's icon picture, from its index file (icons.txt beside icons.png).
   bool AddIcons(const std::string& indexPath);
   int faceCount() const { return static_cast<int>(faces_.size()); }
