@@ -2,8 +2,8 @@
 //  - cold start: launch to the first presented frame, the game against a bare SDL2 + GL program
 //    that opens the same window and swaps once (both offscreen, medians of nine runs each);
 //  - first playable frame: launch to the game loop's first frame (input live) against 150 ms;
-//  - shipped size: the stripped game binary and its video decoder modules, its assets and the
-//    fonts it opens, against 5 MB;
+//  - shipped size: the stripped game binary and its modules (video decoders, network), its
+//    assets and the fonts it opens, against 5 MB;
 //  - memory: peak resident size over 200 headless autoplayed levels against 60 MB, and its
 //    growth from 20 levels to 200 against 5 % (the 200-level peak ÷ 1.05 × the 20-level peak).
 #include <benchmark/benchmark.h>
@@ -161,7 +161,8 @@ uint64_t FolderSize(const fs::path& dir) {
 void BM_ShippedSize(benchmark::State& state) {
   uint64_t binary = 0, assets = 0, fonts = 0;
   for (auto _ : state) {
-    binary = StrippedSize(QUINTARO_GAME_BINARY) + StrippedSize(QUINTARO_IVF_MODULE) + StrippedSize(QUINTARO_FFMPEG_MODULE);
+    binary = StrippedSize(QUINTARO_GAME_BINARY);
+    for (const char* module : {QUINTARO_IVF_MODULE, QUINTARO_FFMPEG_MODULE, QUINTARO_NET_MODULE}) binary += StrippedSize(module);
     assets = FolderSize(QUINTARO_ASSET_DIR);
     fonts = FolderSize(QUINTARO_FONT_BUILD_DIR);
   }

@@ -1,220 +1,94 @@
 #include "platform/net/http.h"
 
-#include <curl/curl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-
-#include <algorithm>
-#include <cctype>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/shared_module.h"
+#include "platform/net/http_client.h"
+
+#ifndef NET_CURL_MODULE_FILE
+#error "the build names the network module"
+#endif
 
 namespace platform {
 namespace {
 
-// Longer addresses are not documents we ask for; refusing them bounds what reaches libcurl.
-constexpr std::size_t kMaxUrlLength = 8192;
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string SchemeOf(std::string_view url) {
-  auto colon = url.find("://");
-  if (colon == std::string_view::npos) return {};
-  return Lower(url.substr(0, colon));
-}
-
-// A file address may name only a regular file (or nothing, which the transfer reports): reading
-// a FIFO or a device would block the transfer, and with it the main thread, for ever.
-bool IsRegularFileAddress(std::string_view url) {
-  std::string_view rest = url.substr(url.find("://") + 3);
-  if (Lower(rest.substr(0, 9)) == "localhost") rest.remove_prefix(9);
-  if (rest.empty() || rest.front() != '/') return false;  // another host's file
-  int length = 0;
-  char* decoded = curl_easy_unescape(nullptr, rest.data(), static_cast<int>(rest.size()), &length);
-  if (!decoded) return false;
-  const std::string path(decoded, static_cast<std::size_t>(length));
-  curl_free(decoded);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode);
-}
-
-struct Transfer {
-  CURL* easy = nullptr;  // null for a request refused before it started
-  Http::Callback callback;
-  std::string body;
-  std::size_t maxBody = 0;
-  bool tooLarge = false;
-  bool finished = false;
-  HttpResponse response;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-};
-
-class Client {
+// Stands in when the network module cannot be loaded: every request fails, through its callback
+// as any failed request does, with the reason.
+class UnavailableClient final : public HttpClient {
  public:
-  Client() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+  explicit UnavailableClient(std::string reason) : reason_(std::move(reason)) {}
+
+  std::uint64_t Start(std::string_view, Http::Callback callback, const HttpOptions&) override {
+    refused_.push_back({nextId_, std::move(callback)});
+    return nextId_++;
   }
-  ~Client() {
-    CancelAll();
-    curl_multi_cleanup(multi_);
+  void Cancel(std::uint64_t id) override {
+    std::erase_if(refused_, [id](const Refused& r) { return r.id == id; });
   }
-
-  std::uint64_t Start(std::string_view url, Http::Callback cb, const HttpOptions& options) {
-    const std::uint64_t id = nextId_++;
-    auto t = std::make_unique<Transfer>();
-    t->callback = std::move(cb);
-    t->maxBody = options.maxBodyBytes;
-    Transfer& tr = *t;
-    transfers_.emplace(id, std::move(t));
-
-    if (url.size() > kMaxUrlLength) return Refuse(id, tr, "address too long");
-    if (!Http::IsFetchableAddress(url)) {
-      return Refuse(id, tr, "refused address scheme '" + SchemeOf(url) + "' (only http, https and file are fetched)");
-    }
-    if (SchemeOf(url) == "file" && !IsRegularFileAddress(url)) return Refuse(id, tr, "not a regular file");
-    CURL* e = curl_easy_init();
-    if (!e) return Refuse(id, tr, "cannot create a transfer");
-    tr.easy = e;
-    const std::string u(url);
-    curl_easy_setopt(e, CURLOPT_URL, u.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A redirect must not turn a web address into a local file read.
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, tr.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Client::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &tr);
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-      curl_easy_cleanup(e);
-      tr.easy = nullptr;
-      return Refuse(id, tr, "cannot queue the transfer");
-    }
-    return id;
+  bool Pending(std::uint64_t id) const override {
+    return std::any_of(refused_.begin(), refused_.end(), [id](const Refused& r) { return r.id == id; });
   }
-
-  void Cancel(std::uint64_t id) {
-    auto it = transfers_.find(id);
-    if (it == transfers_.end()) return;
-    Release(*it->second);
-    transfers_.erase(it);
-  }
-
-  bool Pending(std::uint64_t id) const { return transfers_.count(id) != 0; }
-  std::size_t Count() const { return transfers_.size(); }
-
-  void CancelAll() {
-    for (auto& [id, t] : transfers_) Release(*t);
-    transfers_.clear();
-    ready_.clear();
-  }
-
-  void Poll() {
-    if (transfers_.empty()) return;  // an idle frame costs nothing
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      void* priv = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-      const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
-      auto it = transfers_.find(id);
-      if (it == transfers_.end()) continue;
-      Finish(*it->second, msg->data.result);
-      ready_.push_back(id);
-    }
-    // Callbacks may start or cancel requests, so deliver from a snapshot and look each up again.
-    std::vector<std::uint64_t> deliver;
-    deliver.swap(ready_);
-    for (auto id : deliver) {
-      auto it = transfers_.find(id);
-      if (it == transfers_.end()) continue;  // cancelled by an earlier callback
-      std::unique_ptr<Transfer> t = std::move(it->second);
-      transfers_.erase(it);
-      if (t->callback) t->callback(t->response);
+  std::size_t Count() const override { return refused_.size(); }
+  void CancelAll() override { refused_.clear(); }
+  void Poll() override {
+    // Callbacks may start or cancel requests: deliver from a snapshot and look each up again.
+    std::vector<std::uint64_t> ids;
+    for (const Refused& r : refused_) ids.push_back(r.id);
+    for (std::uint64_t id : ids) {
+      auto it = std::find_if(refused_.begin(), refused_.end(), [id](const Refused& r) { return r.id == id; });
+      if (it == refused_.end()) continue;
+      Http::Callback callback = std::move(it->callback);
+      refused_.erase(it);
+      HttpResponse response;
+      response.error = reason_;
+      if (callback) callback(response);
     }
   }
 
  private:
-  static size_t Write(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (t->body.size() + n > t->maxBody) {
-      t->tooLarge = true;
-      return 0;  // aborts the transfer with a write error
-    }
-    t->body.append(data, n);
-    return n;
-  }
-
-  std::uint64_t Refuse(std::uint64_t id, Transfer& t, std::string error) {
-    t.finished = true;
-    t.response.error = std::move(error);
-    ready_.push_back(id);
-    return id;
-  }
-
-  void Finish(Transfer& t, CURLcode code) {
-    t.finished = true;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
-    t.response.body = std::move(t.body);
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-      t.response.error = "response larger than " + std::to_string(t.maxBody) + " bytes";
-      t.response.body.clear();
-    } else if (code != CURLE_OK) {
-      t.response.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
-    } else if (t.response.status >= 400) {
-      t.response.error = "HTTP " + std::to_string(t.response.status);
-    }
-    Release(t);
-  }
-
-  void Release(Transfer& t) {
-    if (!t.easy) return;
-    curl_multi_remove_handle(multi_, t.easy);
-    curl_easy_cleanup(t.easy);
-    t.easy = nullptr;
-  }
-
-  CURLM* multi_ = nullptr;
+  struct Refused {
+    std::uint64_t id;
+    Http::Callback callback;
+  };
+  std::string reason_;
+  std::vector<Refused> refused_;
   std::uint64_t nextId_ = 1;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
-  std::vector<std::uint64_t> ready_;
 };
 
-// Made by the first request: starting libcurl sets up its TLS library (a few MB of tables), which
-// a run that never fetches anything should not pay for. Until then there is nothing to poll.
-std::unique_ptr<Client>& ClientSlot() {
-  static std::unique_ptr<Client> client;
+std::vector<std::string>& ModuleFiles() {
+  static std::vector<std::string> files = SharedModule::BesideTheExecutableThen(NET_CURL_MODULE_FILE);
+  return files;
+}
+
+// Made by the first request: loading libcurl maps a dozen libraries and starting it sets up its
+// TLS library (a few MB of tables), which a run that never fetches anything should not pay for.
+// Until then there is nothing to poll.
+std::unique_ptr<HttpClient>& ClientSlot() {
+  static std::unique_ptr<HttpClient> client;
   return client;
 }
-Client& TheClient() {
-  std::unique_ptr<Client>& client = ClientSlot();
-  if (!client) client = std::make_unique<Client>();
+HttpClient& TheClient() {
+  std::unique_ptr<HttpClient>& client = ClientSlot();
+  if (client) return *client;
+  static SharedModule module(ModuleFiles());
+  std::string error;
+  if (auto factory = reinterpret_cast<HttpClient::Factory>(module.Symbol(HttpClient::kFactorySymbol, error))) {
+    client.reset(factory(HttpClient::kInterfaceVersion));
+    if (!client) error = "the network module is from another build";
+  }
+  if (!client) {
+    Log::Warn("network unavailable: " + error);
+    client = std::make_unique<UnavailableClient>("network unavailable: " + error);
+  }
   return *client;
 }
-Client* ExistingClient() { return ClientSlot().get(); }
+HttpClient* ExistingClient() { return ClientSlot().get(); }
 
 }  // namespace
+
+void Http::UseModuleFilesForTesting(std::vector<std::string> files) { ModuleFiles() = std::move(files); }
 
 HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
   if (this != &other) {
@@ -227,12 +101,12 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
 
 void HttpRequest::Cancel() {
   if (id_ == 0) return;
-  if (Client* client = ExistingClient()) client->Cancel(id_);
+  if (HttpClient* client = ExistingClient()) client->Cancel(id_);
   id_ = 0;
 }
 
 bool HttpRequest::pending() const {
-  const Client* client = ExistingClient();
+  const HttpClient* client = ExistingClient();
   return id_ != 0 && client && client->Pending(id_);
 }
 
@@ -241,19 +115,16 @@ HttpRequest Http::Get(std::string_view url, Callback callback, const HttpOptions
 }
 
 void Http::Poll() {
-  if (Client* client = ExistingClient()) client->Poll();
+  if (HttpClient* client = ExistingClient()) client->Poll();
 }
 std::size_t Http::PendingCount() {
-  const Client* client = ExistingClient();
+  const HttpClient* client = ExistingClient();
   return client ? client->Count() : 0;
 }
 void Http::CancelAll() {
-  if (Client* client = ExistingClient()) client->CancelAll();
+  if (HttpClient* client = ExistingClient()) client->CancelAll();
 }
 
-bool Http::IsFetchableAddress(std::string_view url) {
-  const std::string scheme = SchemeOf(url);
-  return scheme == "http" || scheme == "https" || scheme == "file";
-}
+bool Http::IsFetchableAddress(std::string_view url) { return IsFetchableScheme(AddressScheme(url)); }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 // transfer stops and the callback is never called. A component that keeps the handle as a
 // member therefore cancels its requests when it goes. Detach() lets a request finish on its own.
 //
-// Only http, https and file addresses are fetched; TLS peers are always verified.
+// Only http, https and file addresses are fetched; TLS peers are always verified. libcurl lives in
+// a module loaded with the first request; when it cannot load, every request fails with the
+// reason, and the log says so once.
 
 #include <chrono>
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -67,6 +70,9 @@ class Http {
 
   // The check Get applies: the scheme is one of http, https, file (any case).
   static bool IsFetchableAddress(std::string_view url);
+
+  // Where the libcurl module is looked for; takes effect only before the first request.
+  static void UseModuleFilesForTesting(std::vector<std::string> files);
 };
 
 }  // namespace platform

@@ -8,9 +8,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/core/shared_module.h"
 
 namespace platform {
 
@@ -45,16 +46,15 @@ class VideoDecoder {
   static constexpr int kInterfaceVersion = 1;
 };
 
-// The shared module that makes decoders, loaded on the first Create and kept for the rest of the
-// process (codec libraries do not reliably survive being unloaded). A module that is missing, or
-// whose libraries are, makes every Create fail with the same reason; nothing else is affected.
+// The shared module that makes decoders, loaded on the first Create (see SharedModule). A module
+// that is missing, or whose libraries are, makes every Create fail with the same reason; nothing
+// else is affected.
 class VideoDecoderModule {
  public:
   // Files tried in order; the first that loads is used.
-  explicit VideoDecoderModule(std::vector<std::string> candidates);
+  explicit VideoDecoderModule(std::vector<std::string> candidates) : module_(std::move(candidates)) {}
   // The engine's module for a source: the IVF one for a file that starts as an IVF clip, FFmpeg
-  // for everything else. Each is looked for beside the executable first, then where the build
-  // put it.
+  // for everything else.
   static VideoDecoderModule& ForSource(const std::string& source, bool isAddress);
 
   // Thread-safe. nullptr with `error` set when the module cannot be loaded.
@@ -65,13 +65,7 @@ class VideoDecoderModule {
   static constexpr const char* kFactorySymbol = "platform_create_video_decoder";
 
  private:
-  bool Load();
-
-  std::vector<std::string> candidates_;
-  std::mutex mutex_;
-  bool tried_ = false;
-  Factory factory_ = nullptr;
-  std::string error_;
+  SharedModule module_;
 };
 
 }  // namespace platform

@@ -207,9 +207,9 @@ TEST_F(VideoPlayerTest, WithoutALoadableDecoderModuleEveryClipFailsWithTheReason
     std::vector<std::string> files;
     const char* reason;
   } cases[] = {
-      {"missing", {(dir / "nowhere.so").string()}, "no decoder module at"},
+      {"missing", {(dir / "nowhere.so").string()}, "no module at"},
       {"not a library", {notALibrary.string()}, "not-a-module.so"},
-      {"a library without the factory", {libc.dli_fname}, "not a video decoder module"},
+      {"a library without the factory", {libc.dli_fname}, "has no platform_create_video_decoder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
