@@ -12,6 +12,22 @@
 
 namespace game {
 
+namespace {
+
+// Counts the launch once the first frame is on screen: the count is saved, and a save waits for
+// the disk, which the first picture should not.
+class LaunchCount : public platform::EngineModule {
+ public:
+  void Render() override {
+    if (++frames_ == 2) platform::AppRating::CountLaunch();
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+}  // namespace
+
 platform::AppDesc GameApp() {
   return {
       .name = "quintaro",
@@ -21,7 +37,7 @@ platform::AppDesc GameApp() {
             engine.AddModule(std::make_unique<platform::PhysicsModule>());
             platform::ServicesModule::Install(engine);
             // The rating prompt's rules count launches; a screenshot or a test is not one.
-            if (host == platform::Host::Window) platform::AppRating::CountLaunch();
+            if (host == platform::Host::Window) engine.AddModule(std::make_unique<LaunchCount>());
           },
       .prepare =
           [] {

@@ -92,6 +92,11 @@ bool Renderer::Init(bool gles, std::string* error) {
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIbo_);
   gl::BindVertexArray(0);
 
+  ready_ = true;
+  return true;
+}
+
+bool Renderer::MakeShadowMap() {
   // Depth texture compared by the sampler: the same on desktop GL and ES 3.0.
   gl::GenTextures(1, &shadowTexture_);
   gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -112,20 +117,19 @@ bool Renderer::Init(bool gles, std::string* error) {
   gl::ReadBuffer(GL_NONE);
   const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    if (error != nullptr) *error = "shadow framebuffer incomplete";
-    return false;
-  }
-  ready_ = true;
-  return true;
+  return complete;
 }
 
-bool Renderer::CompileWorldPrograms(std::string* error) {
+bool Renderer::PrepareWorld(std::string* error) {
   if (worldPrograms_ == 0) {
     std::string why;
-    const bool ok = lit_.Compile("lit", shaders::kLitVertex, shaders::kLitFragment, gles_, &why) &&
-                    depth_.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, &why) &&
-                    sky_.Compile("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, &why);
+    bool ok = lit_.Compile("lit", shaders::kLitVertex, shaders::kLitFragment, gles_, &why) &&
+              depth_.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, &why) &&
+              sky_.Compile("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, &why);
+    if (ok && !MakeShadowMap()) {
+      ok = false;
+      why = "shadow framebuffer incomplete";
+    }
     worldPrograms_ = ok ? 1 : -1;
     if (!ok) {
       worldError_ = why;
@@ -250,7 +254,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   const glm::vec3 eye = camera.Position();
   const glm::vec3 forward = camera.Forward();
   PlanFrame(list, eye, forward, plan_);
-  if ((plan_.opaque.empty() && plan_.transparent.empty() && !env.sky) || !CompileWorldPrograms(nullptr)) {
+  if ((plan_.opaque.empty() && plan_.transparent.empty() && !env.sky) || !PrepareWorld(nullptr)) {
     // Nothing to draw (or nothing it can draw): the clear alone, with no program to wait for.
     gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
     gl::Viewport(0, 0, size.x, size.y);

@@ -51,10 +51,10 @@ class Renderer {
 
   // Compiles the interface's program and makes the GPU resources. `gles` picks the shader header.
   bool Init(bool gles, std::string* error);
-  // Compiles the world's programs; the first Render with something to draw does it, so a first
-  // frame that shows only the interface does not wait for them. False (and `error`) on failure,
-  // after which Render draws no world.
-  bool CompileWorldPrograms(std::string* error);
+  // Compiles the world's programs and makes its shadow map; the first Render with something to
+  // draw does it, so a first frame that shows only the interface does not wait for them. False
+  // (and `error`) on failure, after which Render draws no world.
+  bool PrepareWorld(std::string* error);
 
   // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
   void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
@@ -84,6 +84,7 @@ class Renderer {
   void DrawEffects(const RenderList& list, const Batch& b);
   void UploadEffects(const RenderList& list);
   void ApplyBlend(BlendMode mode);
+  bool MakeShadowMap();
 
   Shader lit_, depth_, sky_, sprite_;
   uint32_t instanceBuffer_ = 0;
