@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/level_library.h"
 #include "content/scene.h"
 #include "content/scene_values.h"
 #include "content/sound_effects.h"
@@ -22,7 +23,11 @@ platform::AppDesc GameApp() {
             // The rating prompt's rules count launches; a screenshot or a test is not one.
             if (host == platform::Host::Window) platform::AppRating::CountLaunch();
           },
-      .prepare = PrepareSoundEffects,
+      .prepare =
+          [] {
+            PrepareSoundEffects();
+            LevelLibrary::PrepareShipped();
+          },
       .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGameScene); },
       .firstFrameColor = scene_values::kSplashColor,
   };

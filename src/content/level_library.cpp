@@ -1,5 +1,8 @@
 #include "content/level_library.h"
 
+#include <future>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "content/level_json.h"
@@ -66,6 +69,16 @@ const LevelLibrary& LevelLibrary::Shipped() {
     return l;
   }();
   return lib;
+}
+
+void LevelLibrary::PrepareShipped() {
+  static std::future<void> loading = [] {
+    try {
+      return std::async(std::launch::async, [] { Shipped(); });
+    } catch (const std::system_error&) {
+      return std::future<void>();  // no thread to be had: the first use loads it
+    }
+  }();
 }
 
 std::string LevelLibrary::SetSingleLevelFile(const std::string& path) {

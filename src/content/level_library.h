@@ -24,6 +24,9 @@ struct LevelLibrary {
   // The shipped set (asset folder), loaded on first use; with a level file set, that one file
   // is the only stage level.
   static const LevelLibrary& Shipped();
+  // Starts that first use on a worker, so the files are read while the window opens; Shipped()
+  // then waits for it if it has not finished. Once per run, after any SetSingleLevelFile.
+  static void PrepareShipped();
   // Reads and checks the one level file to play; the reason it was refused, or empty.
   static std::string SetSingleLevelFile(const std::string& path);
 };

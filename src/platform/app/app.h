@@ -40,7 +40,8 @@ struct AppDesc {
   // The application's own modules, installed after the standard ones and before rendering.
   std::function<void(Engine&, Host)> modules;
   // Runs first, before the window opens: starts on workers what the first scene will need, so it
-  // is made while the window and driver start up. Called once per run; it should not block.
+  // is made while the window and driver start up. Called once per run (not by the test harness,
+  // whose scenes make the same things when they need them); it should not block.
   std::function<void()> prepare;
   // Registers the scenes; `firstScene` is built before the first frame.
   std::function<void(Engine&)> scenes;

@@ -29,7 +29,6 @@ TestApp::TestApp(SceneBuilder scene0, TestAppOptions options)
               std::move(options)) {}
 
 TestApp::TestApp(const AppDesc& desc, TestAppOptions options) : desc_(desc), options_(std::move(options)) {
-  if (desc_.prepare) desc_.prepare();
   dataDir_ = MakeTempDataDir(desc_.name);
   Paths::SetPersistentDataPath(dataDir_);
   Clock::SetForTests(options_.clockStart);

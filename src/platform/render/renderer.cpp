@@ -70,12 +70,8 @@ bool Renderer::Init(bool gles, std::string* error) {
     if (error != nullptr) *error = "no GL context";
     return false;
   }
-  if (!lit_.Compile("lit", shaders::kLitVertex, shaders::kLitFragment, gles, error) ||
-      !depth_.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles, error) ||
-      !sky_.Compile("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
-      !sprite_.Compile("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, error)) {
-    return false;
-  }
+  gles_ = gles;
+  if (!sprite_.Compile("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, error)) return false;
   gl::GenBuffers(1, &instanceBuffer_);
   gl::GenVertexArrays(1, &emptyVao_);
 
@@ -122,6 +118,22 @@ bool Renderer::Init(bool gles, std::string* error) {
   }
   ready_ = true;
   return true;
+}
+
+bool Renderer::CompileWorldPrograms(std::string* error) {
+  if (worldPrograms_ == 0) {
+    std::string why;
+    const bool ok = lit_.Compile("lit", shaders::kLitVertex, shaders::kLitFragment, gles_, &why) &&
+                    depth_.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, &why) &&
+                    sky_.Compile("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, &why);
+    worldPrograms_ = ok ? 1 : -1;
+    if (!ok) {
+      worldError_ = why;
+      Log::Error("render: cannot draw the world: " + why);
+    }
+  }
+  if (worldPrograms_ < 0 && error != nullptr) *error = worldError_;
+  return worldPrograms_ > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +250,16 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   const glm::vec3 eye = camera.Position();
   const glm::vec3 forward = camera.Forward();
   PlanFrame(list, eye, forward, plan_);
+  if ((plan_.opaque.empty() && plan_.transparent.empty() && !env.sky) || !CompileWorldPrograms(nullptr)) {
+    // Nothing to draw (or nothing it can draw): the clear alone, with no program to wait for.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
+    gl::Viewport(0, 0, size.x, size.y);
+    gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   stats_.instances = static_cast<int>(plan_.instances.size());
   UploadInstances();
   UploadEffects(list);

@@ -49,8 +49,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the built-in programs and makes the GPU resources. `gles` picks the shader header.
+  // Compiles the interface's program and makes the GPU resources. `gles` picks the shader header.
   bool Init(bool gles, std::string* error);
+  // Compiles the world's programs; the first Render with something to draw does it, so a first
+  // frame that shows only the interface does not wait for them. False (and `error`) on failure,
+  // after which Render draws no world.
+  bool CompileWorldPrograms(std::string* error);
 
   // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
   void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
@@ -91,6 +95,9 @@ class Renderer {
   int shadowSize_ = 1024;  // filtered taps keep the edge as soft as a twice finer map
   int fogEnabled_ = 1;
   bool ready_ = false;
+  bool gles_ = false;
+  int worldPrograms_ = 0;  // 0 not compiled yet, 1 compiled, -1 failed
+  std::string worldError_;
   FramePlan plan_;
   FrameStats stats_;
 };

@@ -21,6 +21,7 @@ TEST(Shaders, CompileAndLinkAsOpenGlEs3) {
   ASSERT_NE(version.find("OpenGL ES 3"), std::string::npos) << version;
   render::Renderer renderer;
   EXPECT_TRUE(renderer.Init(true, &error)) << error;
+  EXPECT_TRUE(renderer.CompileWorldPrograms(&error)) << error;
 }
 
 }  // namespace
