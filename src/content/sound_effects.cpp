@@ -114,6 +114,7 @@ namespace {
 struct Made {
   std::mutex mutex;
   std::array<std::shared_future<platform::AudioClipPtr>, static_cast<size_t>(Sfx::Count)> clips;
+  std::future<void> worker;
 };
 
 Made& AllMade() {
@@ -121,24 +122,24 @@ Made& AllMade() {
   return made;
 }
 
-// The effect's future, started now if it has not been; the caller holds the lock.
-std::shared_future<platform::AudioClipPtr>& Started(Made& made, Sfx effect) {
-  auto& clip = made.clips[static_cast<size_t>(effect)];
-  if (clip.valid()) return clip;
-  try {
-    clip = std::async(std::launch::async, [effect] { return Synthesize(effect); }).share();
-  } catch (const std::system_error&) {
-    clip = std::async(std::launch::deferred, [effect] { return Synthesize(effect); }).share();
-  }
-  return clip;
-}
-
 }  // namespace
 
 void PrepareSoundEffects() {
   Made& made = AllMade();
   std::lock_guard lock(made.mutex);
-  for (size_t i = 0; i < made.clips.size(); ++i) Started(made, static_cast<Sfx>(i));
+  if (made.worker.valid()) return;
+  // One worker makes them all, in order: starting a thread each cost the launch more than it saved.
+  std::vector<std::promise<platform::AudioClipPtr>> promises(made.clips.size());
+  for (size_t i = 0; i < made.clips.size(); ++i) {
+    if (!made.clips[i].valid()) made.clips[i] = promises[i].get_future().share();
+  }
+  try {
+    made.worker = std::async(std::launch::async, [promises = std::move(promises)]() mutable {
+      for (size_t i = 0; i < promises.size(); ++i) promises[i].set_value(Synthesize(static_cast<Sfx>(i)));
+    });
+  } catch (const std::system_error&) {
+    for (auto& clip : made.clips) clip = {};  // no thread to be had: each is made when first asked for
+  }
 }
 
 platform::AudioClipPtr SoundEffect(Sfx effect) {
@@ -147,7 +148,9 @@ platform::AudioClipPtr SoundEffect(Sfx effect) {
   {
     Made& made = AllMade();
     std::lock_guard lock(made.mutex);
-    clip = Started(made, effect);
+    auto& slot = made.clips[static_cast<size_t>(effect)];
+    if (!slot.valid()) slot = std::async(std::launch::deferred, [effect] { return Synthesize(effect); }).share();
+    clip = slot;
   }
   return clip.get();
 }

@@ -17,8 +17,8 @@ std::string_view SfxName(Sfx effect);
 // Deterministic: the same effect always gives the same samples.
 platform::AudioClipPtr Synthesize(Sfx effect, int sampleRate = 44100);
 
-// Starts making every effect, each on a worker of its own, so they are ready by the time the
-// scene is built; later calls do nothing.
+// Starts making every effect on one worker, so they are ready by the time the scene is built;
+// later calls do nothing.
 void PrepareSoundEffects();
 // The effect made once for the whole run; waits for its worker if that has not finished.
 platform::AudioClipPtr SoundEffect(Sfx effect);
