@@ -38,7 +38,7 @@
   X(FRAMEBUFFERRENDERBUFFER, FramebufferRenderbuffer)                                \
   X(DRAWBUFFERS, DrawBuffers) X(READBUFFER, ReadBuffer) X(READPIXELS, ReadPixels)    \
   X(DRAWELEMENTS, DrawElements) X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)      \
-  X(DRAWARRAYS, DrawArrays) X(FINISH, Finish) X(FLUSH, Flush)
+  X(DRAWARRAYS, DrawArrays) X(FINISH, Finish) X(FLUSH, Flush) X(GETINTEGERV, GetIntegerv)
 
 namespace platform::gl {
 

@@ -38,6 +38,25 @@ std::vector<uint8_t> Halve(const std::vector<uint8_t>& above, int w, int h, int 
   return out;
 }
 
+// Clears a new texture to transparent as a drawing target: one fill in the driver, where bands
+// of zeros sent from here cost the first frame several milliseconds for the glyph atlas.
+bool ClearThroughFramebuffer(GLuint texture) {
+  GLint previous = 0;
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool drawable = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (drawable) {
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  gl::DeleteFramebuffers(1, &fbo);
+  return drawable;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool smooth, TextureFormat format)
@@ -174,7 +193,7 @@ void Texture::Upload() {
     const bool complete = base != nullptr && base->size() == RowBytes() * static_cast<size_t>(height_);
     gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, GL_UNSIGNED_BYTE,
                    complete ? base->data() : nullptr);
-    if (!complete) {
+    if (!complete && !ClearThroughFramebuffer(name_)) {
       // New storage is undefined: clear it a band at a time rather than hold a blank copy.
       const int band = std::max(1, static_cast<int>((256u << 10) / RowBytes()));
       const std::vector<uint8_t> zeros(RowBytes() * static_cast<size_t>(band), 0);
