@@ -476,19 +476,23 @@ void Font::ResetAtlas() {
 }
 
 std::vector<uint8_t> Font::ColorAtlasPixels() const {
-  std::vector<uint8_t> pixels(static_cast<size_t>(colorWidth_) * static_cast<size_t>(colorHeight_) * 4, 0);
-  if (iconPicture_.empty()) return pixels;
+  return ColorAtlasPixels(iconPicture_, colorWidth_, colorHeight_, iconRows_);
+}
+
+std::vector<uint8_t> Font::ColorAtlasPixels(const std::string& picture, int width, int height, int pictureRows) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  if (picture.empty()) return pixels;
   int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(iconPicture_.c_str(), &w, &h, &n, 4);
-  if (data == nullptr || w != colorWidth_ || h != iconRows_) {
+  stbi_uc* data = stbi_load(picture.c_str(), &w, &h, &n, 4);
+  if (data == nullptr || w != width || h != pictureRows) {
     if (data != nullptr) stbi_image_free(data);
-    Log::Warn("font: cannot decode the icon picture " + iconPicture_);
+    Log::Warn("font: cannot decode the icon picture " + picture);
     return pixels;
   }
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
     std::copy(data + static_cast<size_t>(y) * row, data + static_cast<size_t>(y + 1) * row,
-              pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(colorHeight_ - 1 - y) * row));
+              pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
   }
   stbi_image_free(data);
   return pixels;
@@ -502,7 +506,9 @@ void Font::EnsureColorAtlas() {
   if (colorHeight_ == 0) colorHeight_ = 256;
   // The icon picture is read when the atlas first goes to the GPU: never in a headless run.
   colorAtlas_ = render::Texture::Streamed(colorWidth_, colorHeight_, render::TextureFormat::Rgba8,
-                                          [this] { return ColorAtlasPixels(); });
+                                          [picture = iconPicture_, w = colorWidth_, h = colorHeight_, rows = iconRows_] {
+                                            return ColorAtlasPixels(picture, w, h, rows);
+                                          });
   colorAtlas_->UseMipmaps();
   // Decoded while the rest of the first frame is made: the first icon drawn then does not wait.
   colorAtlas_->Prepare();

@@ -127,6 +127,8 @@ class Font {
   void EnsureColorAtlas();
   void ResetColorAtlas();
   std::vector<uint8_t> ColorAtlasPixels() const;
+  // The same from copies of what it reads, so a worker can run it whatever becomes of the font.
+  static std::vector<uint8_t> ColorAtlasPixels(const std::string& picture, int width, int height, int pictureRows);
   void ShapeIcons(const std::vector<uint32_t>& cps, size_t start, size_t end, int face, int pixelSize, float& pen,
                   std::vector<ShapedGlyph>& out) const;
 
