@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 
 namespace platform::render {
 namespace {
@@ -76,6 +77,46 @@ TEST(PlanFrame, TransparentThingsDrawBackToFrontWithEffects) {
   EXPECT_FLOAT_EQ(plan.instances[plan.transparent[2].first].model[3].z, 12.0f);
   EXPECT_FLOAT_EQ(plan.instances[plan.transparent[2].first + 1].model[3].z, 5.0f);
   EXPECT_FLOAT_EQ(plan.instances[plan.transparent[2].first + 1].color.a, 0.5f);
+}
+
+// The first frame leaves out what an interface covering the whole window hides, so the test for
+// "covers" must never take something see-through, partial or textured for a cover.
+TEST(CoveringOverlayRange, OnlyAnOpaqueFlatQuadOverTheWholeTargetHidesWhatCameBefore) {
+  const glm::ivec2 size(540, 960);
+  Texture picture(2, 2, std::vector<uint8_t>(16, 255));
+  struct Case {
+    const char* what;
+    glm::vec2 min, max;
+    float alpha;
+    Texture* texture;
+    BlendMode blend;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"opaque flat full-window quad", {0, 0}, {540, 960}, 1.0f, nullptr, BlendMode::Transparent, true},
+      {"larger than the window", {-10, -10}, {600, 1000}, 1.0f, nullptr, BlendMode::Transparent, true},
+      {"see-through", {0, 0}, {540, 960}, 0.99f, nullptr, BlendMode::Transparent, false},
+      {"textured (its picture may have holes)", {0, 0}, {540, 960}, 1.0f, &picture, BlendMode::Transparent, false},
+      {"added light", {0, 0}, {540, 960}, 1.0f, nullptr, BlendMode::Additive, false},
+      {"a pixel short", {0, 0}, {540, 959}, 1.0f, nullptr, BlendMode::Transparent, false},
+  };
+  for (const Case& c : cases) {
+    RenderList list;
+    list.BeginEffect(nullptr, BlendMode::Transparent, false);  // something beneath, a HUD tile
+    list.AddQuad({{10, 10, 0}, {0, 0}, {1, 1, 1, 1}}, {{50, 10, 0}, {1, 0}, {1, 1, 1, 1}},
+                 {{50, 50, 0}, {1, 1}, {1, 1, 1, 1}}, {{10, 50, 0}, {0, 1}, {1, 1, 1, 1}});
+    list.EndEffect({});
+    const glm::vec4 colour(0.4f, 0.3f, 0.6f, c.alpha);
+    list.BeginEffect(c.texture, c.blend, false);
+    list.AddQuad({{c.min.x, c.min.y, 0}, {0, 0}, colour}, {{c.max.x, c.min.y, 0}, {1, 0}, colour},
+                 {{c.max.x, c.max.y, 0}, {1, 1}, colour}, {{c.min.x, c.max.y, 0}, {0, 1}, colour});
+    list.EndEffect({});
+    list.BeginEffect(nullptr, BlendMode::Transparent, false);  // a title drawn over it still shows
+    list.AddQuad({{100, 400, 0}, {0, 0}, {1, 1, 1, 1}}, {{400, 400, 0}, {1, 0}, {1, 1, 1, 1}},
+                 {{400, 500, 0}, {1, 1}, {1, 1, 1, 1}}, {{100, 500, 0}, {0, 1}, {1, 1, 1, 1}});
+    list.EndEffect({});
+    EXPECT_EQ(Renderer::CoveringOverlayRange(list, size), c.covers ? 1u : 0u) << c.what;
+  }
 }
 
 TEST(Material, SharedColourChangesEveryUserAndUnknownNamesReadBlack) {
