@@ -9,13 +9,14 @@
 #include <benchmark/benchmark.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -85,18 +86,45 @@ double SecondsToLine(const std::vector<std::string>& args, const char* marker) {
   return seconds;
 }
 
-// Peak resident bytes of a child run to its end.
+// The high-water mark of a process's resident size (VmHWM), in bytes; 0 once it has exited.
+long HighWaterBytes(const std::string& statusFile) {
+  std::ifstream in(statusFile);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024L;
+  return 0;
+}
+
+// Peak resident bytes of a child run to its end, read from the child's own memory as it runs.
+// Not its rusage: a child started by vfork and exec inherits the starting process's peak, so
+// after the other benchmarks had grown this process the figure was this process's size.
 long PeakResidentBytes(const std::vector<std::string>& args) {
   Child child = Spawn(args);
   if (child.pid < 0) return -1;
-  char buffer[4096];
-  while (read(child.errorPipe, buffer, sizeof buffer) > 0) {
+  fcntl(child.errorPipe, F_SETFL, O_NONBLOCK);
+  const std::string statusFile = "/proc/" + std::to_string(child.pid) + "/status";
+  long peak = 0;
+  bool open = true;
+  for (;;) {
+    if (open) {
+      pollfd p{child.errorPipe, POLLIN, 0};
+      poll(&p, 1, 5);
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(child.errorPipe, buffer, sizeof buffer)) > 0) {
+      }
+      open = n != 0;
+    } else {
+      usleep(5000);
+    }
+    peak = std::max(peak, HighWaterBytes(statusFile));
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child.pid) break;
   }
   int status = 0;
-  rusage usage{};
-  wait4(child.pid, &status, 0, &usage);
+  waitpid(child.pid, &status, 0);
   close(child.errorPipe);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss * 1024L : -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
 }
 
 struct TempDir {
