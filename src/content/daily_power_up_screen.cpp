@@ -34,22 +34,6 @@ constexpr float kMarkerStep = 116;
 const char* const kPowerUpIcons[] = {"\U0001F525", "\u26CF\uFE0F", "\U0001F300", "\U0001F4A7",
                                      "\U0001F9F2", "\U0001FAB6", "\U0001FA99"};
 
-// Shrinks its group, the panel and all in it, when the window's canvas is too small to hold the
-// panel with a margin round it (a wide desktop window, a tablet), so the claim button is always
-// in reach. The modal's pop-in scales the panel itself, so this scales a group around it.
-class FitToCanvas : public platform::Component {
- public:
-  Vec2 needed{0.0f};  // canvas units, margin included
-
-  void OnFrame() override {
-    const auto* canvas = object().GetComponentInParent<platform::Canvas>();
-    if (!canvas || needed.x <= 0 || needed.y <= 0) return;
-    const Vec2 room = canvas->size();
-    const float scale = std::min({1.0f, room.x / needed.x, room.y / needed.y});
-    object().transform().SetLocalScale(Vec3(scale, scale, 1.0f));
-  }
-};
-
 // The texts are filled by their keys when the screen first shows (the language is loaded by
 // then, not while the scene is built); the key stands in until that frame ends.
 Text& Localized(Object& parent, ui::TextDesc d, const std::string& key) {
@@ -137,11 +121,13 @@ void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
   });
   if (auto* title = platform::Engine::Current().FindObject("DailyPowerUpScreenTitleText"))
     title->AddComponent<LocalizedText>().key = "daily_title";
+  // The modal's pop-in scales the panel itself, so the fit to a small window (a wide desktop
+  // window, a tablet) scales a group around it, and the claim button stays in reach.
   Object& panel = modal.panel();
   Object& fit = ui::MakeGroup(modal.object(), {.name = "DailyPowerUpFit"});
   panel.transform().SetParent(&fit.transform(), false);
   // The title ribbon stands 60 above the panel; the banner ad takes a strip at the bottom.
-  fit.AddComponent<FitToCanvas>().needed = kPanelSize + Vec2(80, 2 * 60 + 2 * 130);
+  fit.AddComponent<ui::FitToCanvas>().size = kPanelSize + Vec2(80, 2 * 60 + 2 * 130);
 
   // The clip plays into a texture the frame shows; without GL (headless) the frame stays dark.
   ui::RoundedBox& frame = ui::MakePanel(panel, {.name = "VideoFrame", .at = ui::Center(0, 235, 860, 650),

@@ -72,22 +72,6 @@ Button& Delayed(Button& b) {
   return b;
 }
 
-// Keeps a card whole on any window: shrinks it to the canvas, clear of the edges and of the ad
-// banner's strip at the bottom (kept clear at the top too, so the card stays centred).
-class FitCard : public platform::Component {
- public:
-  Vec2 cardSize{900.0f, 1500.0f};
-  void OnFrame() override {
-    auto* rect = GetComponent<platform::RectTransform>();
-    const auto* canvas = rect ? rect->canvas() : nullptr;
-    if (!canvas) return;
-    constexpr float kEdge = 40.0f, kBanner = 170.0f;
-    const Vec2 room = canvas->size() - Vec2(2 * kEdge, 2 * (kEdge + kBanner));
-    const float s = std::min({1.0f, room.x / cardSize.x, room.y / cardSize.y});
-    transform().SetLocalScale(Vec3(s, s, 1.0f));
-  }
-};
-
 // A whole-screen layer that dims the level, takes every touch and pops its card in; its title
 // ribbon reads `titleKey`. The card sits in a frame the large-screen fix may shrink, so the
 // pop-in and the shrink do not fight over one scale. Back does not close it: its own buttons lead on.
@@ -101,7 +85,11 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   layer.closeOnBack = false;
   Object& frame = kit::MakeGroup(layer.object(), {.name = name + "Frame"});
   Object& fit = kit::MakeGroup(frame, {.name = name + "Fit"});
-  fit.AddComponent<FitCard>().cardSize = size;
+  // Whole on any window, clear of the edges and of the ad banner's strip at the bottom (kept
+  // clear at the top too, so the card stays centred).
+  auto& fitting = fit.AddComponent<kit::FitToCanvas>();
+  fitting.size = size;
+  fitting.margin = {40, 40 + 170};
   Object& card = layer.panel();
   card.transform().SetParent(&fit.transform(), false);
   if (Object* title = card.Find(name + "TitleText")) title->AddComponent<LocalizedText>().key = titleKey;

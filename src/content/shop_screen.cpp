@@ -22,7 +22,7 @@ namespace ui = platform::ui;
 namespace palette = platform::ui::palette;
 namespace sv = scene_values;
 
-// The panel's designed size; smaller windows shrink it whole (see FitToCanvas).
+// The panel's designed size; smaller windows shrink it whole.
 constexpr float kPanelWidth = 960, kPanelHeight = 1660;
 constexpr float kTile = 228, kTileStep = 246;
 const Vec4 kTileColour{0.93f, 0.9f, 1.0f, 1.0f};
@@ -42,24 +42,6 @@ class CoinBalanceText : public platform::Component {
     auto* levels = LevelManager::levelManager;
     auto* text = GetComponent<Text>();
     if (levels && text) text->text = std::to_string(levels->coinAmount);
-  }
-};
-
-// Shrinks its rect to fit a short or wide window, never growing it past its designed size,
-// and keeps it clear of the banner ad along the bottom edge.
-class FitToCanvas : public platform::Component {
- public:
-  Vec2 size{1.0f};
-  float bannerPixels = 130;
-  void OnFrame() override {
-    auto* rect = GetComponent<platform::RectTransform>();
-    auto* canvas = rect ? rect->canvas() : nullptr;
-    if (!canvas) return;
-    const float banner = bannerPixels / std::max(canvas->scaleFactor(), 1e-3f);
-    const Vec2 room = canvas->size() - Vec2(32.0f, 32.0f + banner);
-    const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
-    transform().SetLocalScale({k, k, 1.0f});
-    rect->anchoredPosition.y = banner * 0.5f;
   }
 };
 
@@ -140,7 +122,12 @@ Shop& BuildShop() {
   // The panel pops in on its own scale; a group around it shrinks it to the window.
   // Room for the title ribbon above the panel and the close button beside it.
   Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
-  fit.AddComponent<FitToCanvas>().size = {kPanelWidth + 80, kPanelHeight + 120};
+  // Clear of the banner ad along the bottom edge.
+  auto& fitting = fit.AddComponent<ui::FitToCanvas>();
+  fitting.size = {kPanelWidth + 80, kPanelHeight + 120};
+  fitting.margin = {16, 16};
+  fitting.bottomPixels = 130;
+  fitting.liftOverBottom = true;
   Object& panel = modal.panel();
   panel.transform().SetParent(&fit.transform(), false);
   panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};

@@ -41,6 +41,19 @@ struct EndOfLevel {
     player.StartRoutine(ui.SetEndScreen(2));
   }
   void Seconds(double s) { scene.app().StepSeconds(s); }
+  void OwnEveryBall() {
+    auto* shop = game::Shop::shop;
+    for (int i = 0; i < 12; ++i) shop->UnlockBallItem(i);
+    shop->ballsUnlockedAmount = 12;
+  }
+  // The last level of an area finished with `shots` throws, and the gift opened by its video.
+  void OpenTheGift(int shots) {
+    game::ColorManager::colorManager->areaColorNumber = 3;
+    Finish(shots);
+    Seconds(2.2);
+    Tap(ui.giftButton);  // the test network plays its video at once
+    Seconds(2);
+  }
   bool Armed(const platform::Ref<game::Button>& b) { return b && b->interactable && b->label() && b->label()->color.a > 0.99f; }
   // A finger on the middle of the button.
   void Tap(const platform::Ref<game::Button>& b) {
@@ -211,14 +224,9 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
 TEST(EndScreen, ABallGiftWithEveryBallOwnedSaysSoAndGivesNothing) {
   EndOfLevel end;
   auto* shop = game::Shop::shop;
-  for (int i = 0; i < 12; ++i) shop->UnlockBallItem(i);
-  shop->ballsUnlockedAmount = 12;
+  end.OwnEveryBall();
   const int selected = shop->currentBallSelectedNumber;
-  game::ColorManager::colorManager->areaColorNumber = 3;
-  end.Finish(3);
-  end.Seconds(2.2);
-  end.Tap(end.ui.giftButton);
-  end.Seconds(2);
+  end.OpenTheGift(3);
   ASSERT_TRUE(end.ui.rewardGiftScreenBall->activeSelf()) << "below level 6 a gift is a ball, even with none left";
   auto* gift = end.ui.rewardGiftScreenBall->GetComponent<game::Gift>();
   EXPECT_EQ(gift->ballWon(), -1);
@@ -231,14 +239,8 @@ TEST(EndScreen, ABallGiftWithEveryBallOwnedSaysSoAndGivesNothing) {
 TEST(EndScreen, ACoinGiftPaysItsAmountOnceAfterOneFrame) {
   EndOfLevel end;
   end.levels.currentLevel = 8;
-  auto* shop = game::Shop::shop;
-  for (int i = 0; i < 12; ++i) shop->UnlockBallItem(i);
-  shop->ballsUnlockedAmount = 12;
-  game::ColorManager::colorManager->areaColorNumber = 3;
-  end.Finish(5);
-  end.Seconds(2.2);
-  end.Tap(end.ui.giftButton);
-  end.Seconds(2);
+  end.OwnEveryBall();
+  end.OpenTheGift(5);
   ASSERT_TRUE(end.ui.rewardGiftScreenCoins->activeSelf()) << "with every ball owned a gift is coins";
   auto* gift = end.ui.rewardGiftScreenCoins->GetComponent<game::Gift>();
   EXPECT_TRUE(gift->coinReward == 400 || gift->coinReward == 500 || gift->coinReward == 600 || gift->coinReward == 700);

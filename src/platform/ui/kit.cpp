@@ -264,6 +264,17 @@ bool ModalLayer::CloseTopmost() {
   return true;
 }
 
+void FitToCanvas::OnFrame() {
+  RectTransform* rect = GetComponent<RectTransform>();
+  const Canvas* canvas = rect != nullptr ? rect->canvas() : nullptr;
+  if (canvas == nullptr || size.x <= 0 || size.y <= 0) return;
+  const float bottom = bottomPixels / std::max(canvas->scaleFactor(), 1e-3f);
+  const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom);
+  const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
+  transform().SetLocalScale(Vec3(k, k, 1.0f));
+  if (liftOverBottom) rect->anchoredPosition.y = bottom * 0.5f;
+}
+
 void SafeArea::Apply() {
   RectTransform* rt = GetComponent<RectTransform>();
   if (rt == nullptr) return;

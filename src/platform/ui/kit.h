@@ -211,6 +211,19 @@ class SafeArea : public Component {
   void Apply();
 };
 
+// Shrinks its object, never growing it, so a design of `size` canvas units with `margin` kept
+// clear on each side fits the canvas: one layout holds from a tall phone to a wide window.
+// `bottomPixels` more are kept clear along the bottom edge (another overlay's strip); with
+// `liftOverBottom` the object is raised by half of them, to sit centred in the room above.
+class FitToCanvas : public Component {
+ public:
+  Vec2 size{0.0f};
+  Vec2 margin{0.0f};  // canvas units, on the left and right, and on the bottom and top
+  float bottomPixels = 0;
+  bool liftOverBottom = false;
+  void OnFrame() override;
+};
+
 // Keeps a widget over a point of the 3D world as the main camera sees it (a compliment above
 // a catcher). The widget's rect is centred on the point; it is not drawn while the point is
 // behind the camera.
