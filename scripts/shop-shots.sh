@@ -1,38 +1,54 @@
 #!/usr/bin/env bash
 # Pictures of the shop's two tabs at the four window shapes, from a save with some balls and
-# characters still locked: a replay taps the main menu's shop button (and the characters tab).
+# characters still locked: a replay taps the main menu's shop button (and the characters tab)
+# where the game lays them out.
 #   scripts/shop-shots.sh BUILD_DIR [OUT_DIR]
 set -euo pipefail
 build="${1:?usage: shop-shots.sh BUILD_DIR [OUT_DIR]}"
 out="${2:-$build/shots}"
 mkdir -p "$out"
+# The save to start from: some balls and characters still locked.
+seed_save() {
+  mkdir -p "$1"
+  echo '{"savedCurrentLevel":6,"savedActualCurrentLevel":5,"savedUILevel":2,"savedHasRated":true,"savedCoinAmount":640,
+    "savedUnlockedBalls":[true,true,false,true,false,false,true,false,false,false,true,false],
+    "savedUnlockedCharacters":[true,true,true,false,false,false,false,false,false,false,false,false],
+    "savedCurrentCharacterUnlockedAmount":6,"savedCurrentSelectedBallNumber":3,"savedPowerUpsUnlocked":7,
+    "savedAbGroupAdsName":"Level1_Ads","timesSaved":1,"savedIsSoundOn":true}' | "$build/tools/save/quintaro-save" write "$1/gameSaveData.dat"
+}
+# Runs the game from a fresh copy of the save: SIZE FRAMES PICTURE REPLAY [flags...]
+run() {
+  local size="$1" frames="$2" png="$3" replay="$4" data
+  shift 4
+  data="$(mktemp -d)"
+  seed_save "$data"
+  echo "$replay" >"$data/taps.replay"
+  SDL_VIDEODRIVER=offscreen "$build/src/quintaro" --data-dir "$data" --window "$size" --replay "$data/taps.replay" \
+    --frames "$frames" --screenshot "$png" "$@" >"$data/log" 2>&1 || { cat "$data/log" >&2; rm -rf "$data"; exit 1; }
+  rm -rf "$data"
+}
+# A tap at the centre of the control NAME as --dump-ui FILE shows it, as replay events at FRAME.
+tap() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import json, sys
+name, dump, frame = sys.argv[1], json.load(open(sys.argv[2])), int(sys.argv[3])
+rect = next(e["rect"] for e in dump["elements"] if e["name"] == name)
+x, y = rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
+print(",".join(json.dumps({"frame": frame + k, "finger": 0, "event": e, "x": x, "y": y}) for k, e in enumerate(["down", "up"])))
+PY
+}
+
+# The buttons are tapped where the game lays them out on each window, read from its --dump-ui.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 for size in 1080x1920 1440x3120 1536x2048 1920x1080; do
   w=${size%x*} h=${size#*x}
-  for tab in balls characters; do
-    data="$(mktemp -d)"
-    echo '{"savedCurrentLevel":6,"savedActualCurrentLevel":5,"savedUILevel":2,"savedHasRated":true,"savedCoinAmount":640,
-      "savedUnlockedBalls":[true,true,false,true,false,false,true,false,false,false,true,false],
-      "savedUnlockedCharacters":[true,true,true,false,false,false,false,false,false,false,false,false],
-      "savedCurrentCharacterUnlockedAmount":6,"savedCurrentSelectedBallNumber":3,"savedPowerUpsUnlocked":7,
-      "savedAbGroupAdsName":"Level1_Ads","timesSaved":1,"savedIsSoundOn":true}' | "$build/tools/save/quintaro-save" write "$data/gameSaveData.dat"
-    # Tap points from the canvas scale (a match halfway between width and height) and the
-    # shop panel's fit: the shop button hangs from the top-left corner, the tab from the panel.
-    awk -v w="$w" -v h="$h" -v tab="$tab" 'BEGIN {
-      s = exp(0.5 * log(w / 1080) + 0.5 * log(h / 1920)); cw = w / s; ch = h / s; b = 130 / s
-      k = 1; if ((cw - 32) / 1040 < k) k = (cw - 32) / 1040; if ((ch - 32 - b) / 1780 < k) k = (ch - 32 - b) / 1780
-      printf "{\"seed\": 7, \"screen\": [%d, %d], \"events\": [", w, h
-      printf "{\"frame\": 200, \"finger\": 0, \"event\": \"down\", \"x\": %f, \"y\": %f},", 125 * s, h - 325 * s
-      printf "{\"frame\": 201, \"finger\": 0, \"event\": \"up\", \"x\": %f, \"y\": %f}", 125 * s, h - 325 * s
-      if (tab == "characters") {
-        x = w / 2 + 222 * s * k; y = h / 2 + b * s / 2 + 505 * s * k
-        printf ",{\"frame\": 240, \"finger\": 0, \"event\": \"down\", \"x\": %f, \"y\": %f},", x, y
-        printf "{\"frame\": 241, \"finger\": 0, \"event\": \"up\", \"x\": %f, \"y\": %f}", x, y
-      }
-      print "]}" }' >"$data/taps.replay"
-    png="$out/shop_${tab}_${size}.png"
-    SDL_VIDEODRIVER=offscreen "$build/src/quintaro" --data-dir "$data" --window "$size" --replay "$data/taps.replay" \
-      --frames 320 --screenshot "$png" >"$data/log" 2>&1 || { cat "$data/log" >&2; rm -rf "$data"; exit 1; }
-    rm -rf "$data"
-    echo "shop-shots: $png"
-  done
+  replay() { echo "{\"seed\": 7, \"screen\": [$w, $h], \"events\": [$1]}"; }
+  run "$size" 190 "$work/menu.png" "$(replay "")" --dump-ui "$work/menu.json"
+  shop="$(tap ShopButton "$work/menu.json" 200)"
+  run "$size" 320 "$out/shop_balls_$size.png" "$(replay "$shop")"
+  echo "shop-shots: $out/shop_balls_$size.png"
+  run "$size" 235 "$work/shop.png" "$(replay "$shop")" --dump-ui "$work/shop.json"
+  run "$size" 320 "$out/shop_characters_$size.png" "$(replay "$shop,$(tap CharactersTab "$work/shop.json" 240)")"
+  echo "shop-shots: $out/shop_characters_$size.png"
 done
