@@ -236,9 +236,11 @@ void BuildPlayer(Object& o) {
   line.params.maxPoints = 90;
   // The line's own object carries the look; it stays hidden until an aim starts.
   if (auto* lr = aim.GetComponent<platform::LineRenderer>()) {
-    lr->line.width = 0.22f;
-    lr->line.startColor = {1, 1, 1, 0.95f};
-    lr->line.endColor = {1, 1, 1, 0.15f};
+    lr->line.width = pv::kAimLineWidth;
+    lr->line.startColor = pv::kAimLineColor;
+    lr->line.endColor = pv::kAimLineEndColor;
+    lr->line.outlineWidth = pv::kAimLineRimWidth;
+    lr->line.outlineColor = pv::kAimLineRimColor;
     lr->SetEnabled(false);
   }
 

@@ -2,6 +2,7 @@
 // Holder of the tutorial hint objects that the player shows and hides.
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
@@ -37,3 +38,27 @@ class TutorialHint : public platform::Component {
 };
 
 }  // namespace game
+
+namespace game {
+
+// Teaches the throw again when a drag cannot throw: while a drag heads left, straight up or
+// down (it aims nothing), and for a moment after a release that threw nothing, the hint shows
+// the stroke that works, with a word on it.
+class AimCoach : public platform::Component {
+ public:
+  static constexpr float kMinDrag = 40;     // pixels: a drag this long that aims nothing is a wrong gesture
+  static constexpr float kShowAfter = 2.5f;  // seconds the hint stays after a refused release
+  platform::Ref<platform::Object> hint;      // the finger and its word (inactive while not needed)
+
+  void OnFrame() override;
+  // The drag from `start` to `now` (screen pixels) aims nothing although it is a gesture.
+  static bool AimsNothing(platform::Vec3 start, platform::Vec3 now);
+  bool showing() const { return hint && hint->activeSelf(); }
+
+ private:
+  int seenRefusals_ = -1;
+  float showFor_ = 0;
+};
+
+}  // namespace game
+

@@ -8,6 +8,7 @@ namespace game {
 void BackButton::OnFrame() {
   if (!platform::Input::backPressed()) return;
   if (platform::ui::ModalLayer::CloseTopmost()) return;
+  if (backInPlay && backInPlay()) return;
   if (auto* q = quitScreen.get()) q->SetActive(true);
 }
 
