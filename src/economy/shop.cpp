@@ -162,6 +162,16 @@ void Shop::DisableNotifications() {
   for (auto& n : shopNotifications) platform::SetActive(n, false);
 }
 
+void Shop::ExplainLockedBall() {
+  PlayPlayerSound(&Player::sfx_block);
+  if (showNote) showNote("shop_locked_ball", ballCost);
+}
+
+void Shop::ExplainLockedCharacter() {
+  PlayPlayerSound(&Player::sfx_block);
+  if (showNote) showNote("shop_locked_character", 0);
+}
+
 // =====================================================================================
 // The purchase draw
 // =====================================================================================
@@ -178,9 +188,12 @@ void Shop::BuyBall() {
   RefusePurchase();
 }
 
-// A short sideways shake of the purchase button and a dull knock: not enough coins.
+// A short sideways shake of the purchase button, a dull knock and a note of the price: not
+// enough coins (or nothing left to draw).
 void Shop::RefusePurchase() {
   PlayPlayerSound(&Player::sfx_block);
+  const bool anyLocked = std::find(unlockedBalls.values.begin(), unlockedBalls.values.end(), false) != unlockedBalls.values.end();
+  if (showNote) showNote(anyLocked ? "shop_not_enough_coins" : "shop_all_balls", ballCost);
   auto* button = unlockBallButton.get();
   if (!button) return;
   platform::Transform& t = button->transform();
