@@ -97,7 +97,9 @@ TEST(LevelStructure, MembersOfTheWrongTypeAreFaultsNotThrows) {
     for (auto kind : {LevelKind::Stage, LevelKind::Daily, LevelKind::ProceduralStart, LevelKind::Chunk}) {
       std::vector<std::string> problems;
       EXPECT_NO_THROW(problems = bot::CheckLevelStructure(level, kind)) << k.fault;
-      if (kind == LevelKind::Stage && std::string(k.fault) != "tag is a list") EXPECT_FALSE(problems.empty()) << k.fault;
+      if (kind == LevelKind::Stage && std::string(k.fault) != "tag is a list") {
+        EXPECT_FALSE(problems.empty()) << k.fault;
+      }
     }
   }
   EXPECT_NO_THROW(bot::CheckLevelStructure(json::parse(R"({"tag": []})"), LevelKind::Stage));
