@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
                  "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
                  "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n"
                  "  --aim-error SIGMA with --autoplay: aim as a person does, the drag's length off by\n"
-                 "                    N(0, SIGMA) and its angle by N(0, 100 SIGMA) degrees (0.06: 6 %)\n"
+                 "                    N(0, SIGMA) and its angle by N(0, 100 SIGMA) degrees (0.06: 6 %%)\n"
                  "  --aim-seed N      the aim error's own random stream\n"
                  "  --route next|far  throw to the nearest passer ahead, or as far as a throw gets (default)\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
