@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/difficulty.h"
 #include "bot/level_check.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
@@ -142,6 +143,54 @@ TEST(LevelCheck, FindsWhereABallWedges) {
   EXPECT_FALSE(result.ok);
   ASSERT_FALSE(result.rows.empty());
   EXPECT_NE(result.rows[0].problem.find("wedged"), std::string::npos) << result.Table();
+}
+
+TEST(Difficulty, SpearmanRanksTiesAndBothDirections) {
+  struct Case {
+    std::vector<double> a, b;
+    double rho;
+  } cases[] = {
+      {{1, 2, 3, 4}, {10, 20, 30, 40}, 1.0},
+      {{1, 2, 3, 4}, {4, 3, 2, 1}, -1.0},
+      {{1, 2, 3, 4}, {1, 1, 2, 2}, 0.894},  // ties share their mean rank
+      {{1, 2, 3}, {5, 5, 5}, 0.0},          // no spread: no correlation
+  };
+  for (const auto& c : cases) EXPECT_NEAR(bot::Spearman(c.a, c.b), c.rho, 0.001);
+}
+
+// The report on a one-level folder: a row per aim error and route, every game played and
+// counted once, the medals and deaths adding up, and the JSON carrying the issue's fields.
+TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quintaro-difficulty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(platform::Paths::AssetPath() + "/levels/test_course.json", folder / "course.json");
+  std::ofstream(folder / "levels.json") << R"({"stageLevels": ["course.json"]})";
+  bot::DifficultyOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = folder.string();
+  o.sigmas = {0.06};
+  o.games = 3;
+  o.proceduralLevels = 0;
+  o.jobs = 4;
+  o.progress = false;
+  const auto result = bot::RunDifficulty(o);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(result.problem.empty()) << result.problem;
+  ASSERT_EQ(result.rows.size(), 2u) << result.Tables();
+  for (const auto& r : result.rows) {
+    EXPECT_EQ(r.level, "course");
+    EXPECT_EQ(r.order, 1);
+    EXPECT_EQ(r.games, 3);
+    EXPECT_EQ(r.unplayed, 0);
+    EXPECT_EQ(r.gold + r.silver + r.bronze, r.won);
+    EXPECT_EQ(r.softLocks, 0);
+  }
+  EXPECT_NE(result.rows[0].route, result.rows[1].route);
+  const auto j = result.ToJson();
+  for (const char* key : {"level", "order", "kind", "sigma", "route", "games", "won", "deaths", "gold", "silver",
+                          "bronze", "loseScreens", "softLocks"})
+    EXPECT_TRUE(j["rows"][0].contains(key)) << key;
+  EXPECT_NE(result.Tables().find("the curve"), std::string::npos);
 }
 
 }  // namespace
