@@ -150,13 +150,8 @@ std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) 
     case LevelKind::Chunk:
       if (auto* e = c.Child(level, "$", parts::kChunkExit, "the exit point")) {
         const auto& pos = e->contains("position") ? (*e)["position"] : json();
-<<<<<<< HEAD
-        if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<float>() <= 0)
-          c.Fail(Checker::ChildPath("$", parts::kChunkExit), "the exit point must lie ahead of the chunk's start");
-=======
         if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<double>() <= 0)
-          c.Fail("$.children[0]", "the exit point must lie ahead of the chunk's start");
->>>>>>> main
+          c.Fail(Checker::ChildPath("$", parts::kChunkExit), "the exit point must lie ahead of the chunk's start");
       }
       if (auto* p = c.Child(level, "$", parts::kChunkPassers, "the passers")) c.Passers(*p, Checker::ChildPath("$", parts::kChunkPassers), false);
       break;
