@@ -199,7 +199,7 @@ platform::Routine Player::ShootPipe(platform::Transform* pointsParent) {
   if (pointsParent)
     for (int i = 0; i < pointsParent->childCount(); ++i) points.push_back(pointsParent->child(i)->position());
   for (const Vec3& point : points) {
-    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint);
+    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint).KeepPace();
     co_await platform::Wait(ball_rules::kPipeSecondsPerPoint);
   }
   if (!points.empty()) transform().SetPosition(points.back());
