@@ -210,7 +210,7 @@ void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
                                                            {ui::Bottom(0, 640, 1000, 210)},
                                                            {ui::TopRight(-40, -290, 640, 170), 1.2f}};
   // The first drag starts the game: the hint says so beside the hand that shows it.
-  ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1000, 80), .text = "Drag towards the goal, let go to throw", .size = 58})
+  ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .text = "Drag towards the goal to throw", .size = 58})
       .object()
       .AddComponent<LocalizedText>()
       .key = "menu_drag_hint";

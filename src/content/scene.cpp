@@ -177,6 +177,7 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   // Declining the continue starts the level over; the offer itself is dressed by its screen.
   Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
   Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
+  AddBackTarget(*ui.continueScreen, noThanks);  // Back declines the continue
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = ModelPictures::Get().characters();

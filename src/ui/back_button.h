@@ -1,12 +1,16 @@
 #pragma once
-// The Back button (Escape on a desktop): closes the screen on top; with none open, pauses a run
-// under way, or else asks whether to quit.
+// The Back button (Escape on a desktop). It answers the screen on top: a modal screen closes, or
+// presses its BackTarget's button if Back does not simply close it (the end screens); else the
+// newest other screen with a BackTarget presses its close or decline button (a delayed button
+// only once it can be tapped); else a run under way pauses; else the game asks whether to quit.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "ui/widgets.h"
 
 namespace game {
 
@@ -17,5 +21,29 @@ class BackButton : public platform::Component {
   std::function<bool()> backInPlay;
   void OnFrame() override;
 };
+
+// On a screen's root: what Back does on that screen, its close or decline button.
+class BackTarget : public platform::Component {
+ public:
+  platform::Ref<Button> button;
+  // Presses the button if it can be tapped now (a delayed one waits, as for a tap).
+  void Press();
+
+  // The newest screen shown that answers Back, or nullptr.
+  static BackTarget* Topmost();
+  // Presses the topmost screen's button; true when a screen took the press (even if its button
+  // is not armed yet: Back then waits, as a tap would).
+  static bool PressTopmost();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  static inline std::vector<BackTarget*> shown_;
+};
+
+// Makes `button` what Back does while `screen` is shown.
+BackTarget& AddBackTarget(platform::Object& screen, Button& button);
 
 }  // namespace game

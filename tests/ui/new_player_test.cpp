@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "content/level_library.h"
+#include "content/pause_screen.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
+#include "economy/daily_video_manager.h"
+#include "economy/shop.h"
 #include "game/game_manager.h"
 #include "game/scoring_system.h"
 #include "level/cam.h"
@@ -26,6 +29,7 @@
 #include "player/player.h"
 #include "support/course.h"
 #include "support/game_scene.h"
+#include "ui/back_button.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -301,3 +305,93 @@ TEST(Framing, ALandscapeWindowsInterfaceGrowsSmoothlyFromTheSquare) {
 }
 
 }  // namespace
+
+// ---- Back on every screen
+
+namespace back {
+
+using game::UI_Manager;
+using ObjectRef = platform::Ref<platform::Object>;
+
+platform::Object* Show(ObjectRef UI_Manager::*screen) {
+  platform::Object* o = (UI_Manager::uiManager->*screen).get();
+  o->SetActive(true);
+  return o;
+}
+
+// As after the screen's delay: its button can be tapped.
+platform::Object* Armed(ObjectRef UI_Manager::*screen, platform::Ref<platform::Button> UI_Manager::*button) {
+  platform::Object* o = Show(screen);
+  (UI_Manager::uiManager->*button)->interactable = true;
+  return o;
+}
+
+}  // namespace back
+
+TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
+  using game::UI_Manager;
+  struct Case {
+    const char* screen;
+    std::function<platform::Object*(GameScene&)> open;
+  };
+  const std::vector<Case> cases = {
+      {"win", [](GameScene&) { return back::Armed(&UI_Manager::endScreenWin, &UI_Manager::nextLevelButton); }},
+      {"lose", [](GameScene&) {
+         game::GameManager::gameManager->StartGame();
+         game::Player::player->levelCompleted = true;
+         return back::Armed(&UI_Manager::endScreenLose, &UI_Manager::endMenuResetButton);
+       }},
+      {"gift", [](GameScene&) { return back::Armed(&UI_Manager::giftScreen, &UI_Manager::nextLevelButtonGift); }},
+      {"gift ball", [](GameScene&) { return back::Show(&UI_Manager::rewardGiftScreenBall); }},
+      {"gift coins", [](GameScene&) { return back::Show(&UI_Manager::rewardGiftScreenCoins); }},
+      {"double coins", [](GameScene&) { return back::Show(&UI_Manager::rewardScreenDoubleCoins); }},
+      {"new character", [](GameScene&) { return back::Show(&UI_Manager::rewardScreenCharacterUnlock); }},
+      {"chest", [](GameScene&) { return back::Show(&UI_Manager::keyChestScreen); }},
+      {"continue", [](GameScene&) {
+         game::GameManager::gameManager->StartGame();
+         game::Player::player->dead = true;
+         return back::Show(&UI_Manager::continueScreen);
+       }},
+      {"settings", [](GameScene& s) {
+         EXPECT_TRUE(s.app().TapControl("SettingsButton"));
+         s.app().StepSeconds(0.5);
+         return game::GameManager::gameManager->settingsScreen.get();
+       }},
+      {"shop", [](GameScene& s) {
+         EXPECT_TRUE(s.app().TapControl("ShopButton"));
+         s.app().StepSeconds(0.5);
+         return game::Shop::shop->shopScreen.get();
+       }},
+      {"daily power-up", [](GameScene& s) {
+         auto* screen = game::DailyVideoManager::dailyVideoManager->dailyPowerUpScreen.get();
+         screen->SetActive(true);
+         s.app().StepSeconds(0.5);
+         return screen;
+       }},
+      {"pause", [](GameScene& s) {
+         s.app().Drag({300, 1000}, {560, 1220}, 15);
+         s.app().Step(5);
+         EXPECT_TRUE(s.app().TapControl("PauseButton"));
+         s.app().Step(2);
+         return game::PauseScreen::pauseScreen->screen.get();
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.screen);
+    testsupport::UseTestCourse();
+    GameScene scene;
+    scene.app().StepSeconds(2);
+    const int level = game::LevelManager::levelManager->currentLevel;
+    platform::Object* screen = k.open(scene);
+    ASSERT_NE(screen, nullptr);
+    scene.Step(2);
+    ASSERT_TRUE(screen->activeInHierarchy()) << "the screen is up";
+    const UI_Manager* before = UI_Manager::uiManager;
+    scene.app().PressBack();
+    scene.app().StepSeconds(0.6);
+    const bool reloaded = UI_Manager::uiManager != before;
+    EXPECT_TRUE(reloaded || !screen->activeInHierarchy()) << "Back took the screen away";
+    EXPECT_FALSE(platform::ui::TapPoint("QuitConfirm")) << "and did not ask to quit instead";
+    if (std::string(k.screen) == "win") EXPECT_EQ(game::LevelManager::levelManager->currentLevel, level + 1) << "on to the next level";
+  }
+}
