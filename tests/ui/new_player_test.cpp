@@ -21,6 +21,7 @@
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/storage/paths.h"
 #include "platform/ui/canvas.h"
@@ -386,11 +387,13 @@ TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
     ASSERT_NE(screen, nullptr);
     scene.Step(2);
     ASSERT_TRUE(screen->activeInHierarchy()) << "the screen is up";
-    const UI_Manager* before = UI_Manager::uiManager;
+    platform::Ref<platform::Object> shown = screen;
+    const double since = platform::Time::timeSinceSceneLoad;
     scene.app().PressBack();
     scene.app().StepSeconds(0.6);
-    const bool reloaded = UI_Manager::uiManager != before;
-    EXPECT_TRUE(reloaded || !screen->activeInHierarchy()) << "Back took the screen away";
+    // A new scene started its own clock (the next level); else the screen itself went.
+    const bool reloaded = platform::Time::timeSinceSceneLoad < since;
+    EXPECT_TRUE(reloaded || !shown || !shown->activeInHierarchy()) << "Back took the screen away";
     EXPECT_FALSE(platform::ui::TapPoint("QuitConfirm")) << "and did not ask to quit instead";
     if (std::string(k.screen) == "win") EXPECT_EQ(game::LevelManager::levelManager->currentLevel, level + 1) << "on to the next level";
   }
