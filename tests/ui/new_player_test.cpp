@@ -395,6 +395,8 @@ TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
     const bool reloaded = platform::Time::timeSinceSceneLoad < since;
     EXPECT_TRUE(reloaded || !shown || !shown->activeInHierarchy()) << "Back took the screen away";
     EXPECT_FALSE(platform::ui::TapPoint("QuitConfirm")) << "and did not ask to quit instead";
-    if (std::string(k.screen) == "win") EXPECT_EQ(game::LevelManager::levelManager->currentLevel, level + 1) << "on to the next level";
+    if (std::string(k.screen) == "win") {
+      EXPECT_EQ(game::LevelManager::levelManager->currentLevel, level + 1) << "on to the next level";
+    }
   }
 }
