@@ -329,13 +329,15 @@ platform::Object* Armed(ObjectRef UI_Manager::*screen, platform::Ref<platform::B
 
 }  // namespace back
 
-TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
+// Every screen a player can meet, each brought up as the game would.
+struct ScreenCase {
+  const char* screen;
+  std::function<platform::Object*(GameScene&)> open;
+};
+
+std::vector<ScreenCase> EveryScreen() {
   using game::UI_Manager;
-  struct Case {
-    const char* screen;
-    std::function<platform::Object*(GameScene&)> open;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"win", [](GameScene&) { return back::Armed(&UI_Manager::endScreenWin, &UI_Manager::nextLevelButton); }},
       {"lose", [](GameScene&) {
          game::GameManager::gameManager->StartGame();
@@ -377,7 +379,10 @@ TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
          return game::PauseScreen::pauseScreen->screen.get();
        }},
   };
-  for (const Case& k : cases) {
+}
+
+TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
+  for (const ScreenCase& k : EveryScreen()) {
     SCOPED_TRACE(k.screen);
     testsupport::UseTestCourse();
     GameScene scene;
