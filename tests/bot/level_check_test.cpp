@@ -78,6 +78,34 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
   EXPECT_NE(problems[0].find("exit point must lie ahead"), std::string::npos);
 }
 
+// Members of the wrong type read as absent: the check names the fault instead of throwing.
+TEST(LevelStructure, MembersOfTheWrongTypeAreFaultsNotThrows) {
+  struct Case {
+    const char* fault;
+    void (*spoil)(json&);
+  } cases[] = {
+      {"tag is a list", [](json& l) { l["tag"] = json::array(); }},
+      {"net tag is a number", [](json& l) { l["children"][1]["children"][0]["tag"] = 7; }},
+      {"component type is an object", [](json& l) { l["children"][0]["children"][0]["components"][0]["type"] = json::object(); }},
+      {"firstBob is a string", [](json& l) { l["children"][0]["children"][0]["components"][0]["firstBob"] = "yes"; }},
+      {"trigger is null", [](json& l) { l["children"][1]["children"][0]["collider"]["trigger"] = nullptr; }},
+      {"net is a list", [](json& l) { l["children"][1]["children"][0] = json::array({1}); }},
+      {"goal box tag is a list", [](json& l) { l["children"][1]["children"][0]["children"][0]["tag"] = json::array(); }},
+  };
+  for (const auto& k : cases) {
+    json level = Stage();
+    k.spoil(level);
+    for (auto kind : {LevelKind::Stage, LevelKind::Daily, LevelKind::ProceduralStart, LevelKind::Chunk}) {
+      std::vector<std::string> problems;
+      EXPECT_NO_THROW(problems = bot::CheckLevelStructure(level, kind)) << k.fault;
+      if (kind == LevelKind::Stage && std::string(k.fault) != "tag is a list") {
+        EXPECT_FALSE(problems.empty()) << k.fault;
+      }
+    }
+  }
+  EXPECT_NO_THROW(bot::CheckLevelStructure(json::parse(R"({"tag": []})"), LevelKind::Stage));
+}
+
 TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   bot::LevelCheckOptions o;
   o.executable = QUINTARO_EXE;
