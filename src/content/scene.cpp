@@ -39,6 +39,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/screen_stack.h"
 #include "platform/effects/camera_shake_component.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -50,6 +51,7 @@
 #include "ui/chest_screen.h"
 #include "ui/coin_reward.h"
 #include "ui/continue_screen.h"
+#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -176,6 +178,19 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   ui.balls = ModelPictures::Get().balls();
   ui.tapToRestartTimerMax = 1;
   return ui;
+}
+
+// The whole-window screens the game asks for by name. The end screens lead on by their own
+// buttons, so Back does nothing there; the shop is drawn over what shows beneath it.
+void RegisterScreens(UI_Manager& ui, Shop& shop) {
+  auto& stack = platform::ui::ScreenStack::Get();
+  stack.Register({.name = std::string(screens::kGame), .root = ui.gameScreen});
+  stack.Register({.name = std::string(screens::kShop), .root = shop.shopScreen, .covers = false});
+  stack.Register({.name = std::string(screens::kEndWin), .root = ui.endScreenWin, .backCloses = false});
+  stack.Register({.name = std::string(screens::kEndLose), .root = ui.endScreenLose, .backCloses = false});
+  stack.Register({.name = std::string(screens::kGift), .root = ui.giftScreen, .backCloses = false});
+  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .backCloses = false});
+  stack.Reset(screens::kGame);
 }
 
 }  // namespace
@@ -345,6 +360,7 @@ void BuildGameScene() {
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 
   ConnectEndScreensToShop(ui, shop);
+  RegisterScreens(ui, shop);
   // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
   ui.transform().SetParent(nullptr, false);
   ui.transform().SetParent(&canvas.transform(), false);
