@@ -228,7 +228,7 @@ void BuildGameScene() {
 
   Object& managers = Node("Managers", nullptr);
   Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
-  auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
+  Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
   BuildLevelProgress(*topBar, ui, levelManager);
@@ -267,17 +267,17 @@ void BuildGameScene() {
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
-  auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
+  Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
   cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
-  auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
   Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
-  auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
+  Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
   // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
@@ -320,16 +320,6 @@ void BuildGameScene() {
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.saveFailedNotice = &saveFailedNotice;
-  gm.scoringSystemRef = &scoring;
-  gm.uiManagerRef = &ui;
-  gm.levelManagerReference = &levelManager;
-  gm.colorManagerReference = &colors;
-  gm.iOSHapticControllerReference = &haptics;
-  gm.settingsManagerReference = &settings;
-  gm.dailyVideoManagerReference = &daily;
-  gm.gaManagerReference = &analytics;
-  gm.shopReference = &shop;
-  gm.chestScreenReference = &chest;
   gm.settingsScreen = &settingsScreen;
   gm.splashScreen = &splash;
   gm.powerUpButton = &powerUpButton;
