@@ -4,6 +4,7 @@
 
 #include "platform/input/input.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/screen_stack.h"
 
 namespace game {
 
@@ -14,7 +15,11 @@ void BackButton::OnFrame() {
     if (auto* target = top->GetComponent<BackTarget>()) target->Press();
     return;
   }
-  if (platform::ui::ModalLayer::CloseTopmost()) return;
+  if (auto* screens = platform::ui::ScreenStack::Find()) {
+    if (screens->Back()) return;
+  } else if (platform::ui::ModalLayer::CloseTopmost()) {
+    return;
+  }
   if (BackTarget::PressTopmost()) return;
   if (backInPlay && backInPlay()) return;
   if (auto* q = quitScreen.get()) q->SetActive(true);

@@ -1,8 +1,9 @@
 #pragma once
-// The Back button (Escape on a desktop). It answers the screen on top: a modal screen closes, or
-// presses its BackTarget's button if Back does not simply close it (the end screens); else the
-// newest other screen with a BackTarget presses its close or decline button (a delayed button
-// only once it can be tapped); else a run under way pauses; else the game asks whether to quit.
+// The Back button (Escape on a desktop). It answers the screen on top: an end screen's layer
+// (which Back does not simply close) presses its BackTarget's button once it can be tapped;
+// else Back goes through the screen stack (a modal layer first, then the top screen's own Back);
+// else the newest other screen with a BackTarget presses its close or decline button; else a
+// run under way pauses; else the game asks whether to quit.
 
 #include <functional>
 #include <vector>
