@@ -132,6 +132,19 @@ void TweenModule::LateFrame() {
   std::erase_if(tweens_, [](const std::unique_ptr<TweenState>& s) { return s->done; });
 }
 
+double TweenModule::SecondsUntilNeeded() const {
+  const bool scaledRuns = !Time::appPaused && Time::timeScale > 0;
+  double wait = kForever;
+  for (const auto& s : tweens_) {
+    if (s->done || s->paused || !s->target) continue;
+    if (!s->realtime && !scaledRuns) continue;  // stands still with scaled time
+    const double left = s->elapsed < s->delay ? s->delay - s->elapsed : 0.0;
+    wait = std::min(wait, s->realtime ? left : left / Time::timeScale);
+    if (wait <= 0) return 0;
+  }
+  return wait;
+}
+
 void TweenModule::OnSceneUnload() {
   std::erase_if(tweens_, [](const std::unique_ptr<TweenState>& s) { return !s->target; });
 }

@@ -72,6 +72,8 @@ class TweenModule : public EngineModule {
   ~TweenModule() override;
   void LateFrame() override;
   void OnSceneUnload() override;
+  // 0 while a tween moves; the end of the shortest delay while all wait.
+  double SecondsUntilNeeded() const override;
 
   static TweenModule& Get();
   Tween Add(Tracked& target, float duration, std::function<void(TweenState&)> onStart,
