@@ -28,8 +28,6 @@ struct SceneOptions {
   int screenWidth = 1080, screenHeight = 1920;
   // Runs in the new data folder before the scene is built (write a save, set a rating state).
   std::function<void(const std::string& dataDir)> before;
-  // Adds modules to the engine before the scene is built (a render module, say).
-  std::function<void(platform::Engine&)> setup;
 };
 
 class GameScene {
@@ -41,12 +39,11 @@ class GameScene {
     o.screenHeight = options.screenHeight;
     o.loadImmediately = false;
     const bool fill = options.adsFill;
-    o.setup = [fill, extra = options.setup](platform::Engine& engine) {
+    o.setup = [fill](platform::Engine&) {
       platform::TestAdSettings ads;
       ads.instant = true;
       ads.fill = fill;
       platform::AdNetwork::Set(std::make_unique<platform::TestAdNetwork>(ads));
-      if (extra) extra(engine);
     };
     app_ = std::make_unique<platform::TestApp>(game::GameApp(), o);
     platform::Settings::ReloadForTests();
