@@ -326,7 +326,14 @@ void BuildGameScene() {
   Text& coachWord = platform::ui::MakeText(coachHint, {.name = "AimCoachText", .at = platform::ui::Bottom(0, 860, 1000, 100),
                                                        .size = 64, .color = platform::ui::palette::kYellow, .effectWidth = 6});
   coachWord.object().AddComponent<LocalizedText>().key = "aim_coach";
-  coachRoot.AddComponent<AimCoach>().hint = &coachHint;
+  auto& coach = coachRoot.AddComponent<AimCoach>();
+  coach.hint = &coachHint;
+  coach.read = [](AimCoach::Aim& aim) {
+    const Player* p = Player::player;
+    if (!p) return false;
+    aim = {p->touched, p->hasShot, p->dead || p->levelCompleted, p->startTouchPos, p->updatedTouchPos, p->refusedReleases};
+    return true;
+  };
   // The persistent timer shows the overlay at start-up and the level builder asks it whether
   // there is one; it points at this scene's overlay, since the last scene's went with it.
   timer.tutorial = &tutorialRoot;

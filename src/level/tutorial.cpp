@@ -6,7 +6,6 @@
 #include "level/tween_animation.h"
 #include "platform/core/time.h"
 #include "platform/ui/graphic.h"
-#include "player/player.h"
 
 namespace game {
 
@@ -32,20 +31,20 @@ bool AimCoach::AimsNothing(platform::Vec3 start, platform::Vec3 now) {
 }
 
 void AimCoach::OnFrame() {
-  auto* player = Player::player;
   auto* h = hint.get();
-  if (!player || !h) return;
-  if (seenRefusals_ < 0) seenRefusals_ = player->refusedReleases;
-  if (player->refusedReleases != seenRefusals_) {
-    seenRefusals_ = player->refusedReleases;
+  Aim aim;
+  if (!h || !read || !read(aim)) return;
+  if (seenRefusals_ < 0) seenRefusals_ = aim.refusedReleases;
+  if (aim.refusedReleases != seenRefusals_) {
+    seenRefusals_ = aim.refusedReleases;
     showFor_ = kShowAfter;
   }
   // Real time: the hint keeps teaching while an offer has stopped the game's clock.
   showFor_ = std::max(0.0f, showFor_ - platform::Time::unscaledDeltaTime);
-  const bool wrongDrag = player->touched && AimsNothing(player->startTouchPos, player->updatedTouchPos);
+  const bool wrongDrag = aim.touched && AimsNothing(aim.start, aim.now);
   // A drag that aims is the lesson learnt: the hint goes at once.
-  if (player->touched && player->updatedTouchPos.x > player->startTouchPos.x) showFor_ = 0;
-  const bool show = !player->hasShot && !player->dead && !player->levelCompleted && (wrongDrag || showFor_ > 0);
+  if (aim.touched && aim.now.x > aim.start.x) showFor_ = 0;
+  const bool show = !aim.hasShot && !aim.ended && (wrongDrag || showFor_ > 0);
   h->SetActive(show);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Holder of the tutorial hint objects that the player shows and hides.
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -49,6 +51,14 @@ class AimCoach : public platform::Component {
   static constexpr float kMinDrag = 40;     // pixels: a drag this long that aims nothing is a wrong gesture
   static constexpr float kShowAfter = 2.5f;  // seconds the hint stays after a refused release
   platform::Ref<platform::Object> hint;      // the finger and its word (inactive while not needed)
+  // What the coach reads of the ball each frame, given by the scene (the player sits above
+  // this folder); false while there is no ball.
+  struct Aim {
+    bool touched = false, hasShot = false, ended = false;
+    platform::Vec3 start{0.0f}, now{0.0f};
+    int refusedReleases = 0;
+  };
+  std::function<bool(Aim&)> read;
 
   void OnFrame() override;
   // The drag from `start` to `now` (screen pixels) aims nothing although it is a gesture.
