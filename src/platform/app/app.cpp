@@ -63,7 +63,21 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
 }  // namespace
 
 AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
-  if (desc.prepare) desc.prepare();
+  // The data folder first: a run that may not use it stops before anything has started.
+  if (!options.dataDir.empty()) {
+    Paths::SetPersistentDataPath(options.dataDir);
+  } else {
+    Paths::SetAppName(desc.name);
+  }
+  // One game per data folder: a second one would save over the first one's progress.
+  if (Paths::DataFolderInUseByAnother()) {
+    std::fprintf(stderr,
+                 "%s: %s.\nClose the game that is running first, or start this one with --data-dir and another "
+                 "folder.\n",
+                 desc.title && *desc.title ? desc.title : desc.name, Paths::DataFolderLockProblem().c_str());
+    return {.exitCode = 3};
+  }
+  if (!Paths::DataFolderLockProblem().empty()) Log::Info("data folder: " + Paths::DataFolderLockProblem());
   std::optional<Replay> replay;
   if (!options.replayFile.empty()) {
     std::string why;
@@ -73,16 +87,13 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
       return {.exitCode = 2};
     }
   }
+  // After every early return: the workers it starts must find the run going on.
+  if (desc.prepare) desc.prepare();
   Clock::SetOffset(std::chrono::seconds(options.clockOffsetSeconds));
   const uint64_t seed = replay ? replay->seed
                                : options.seed.value_or(
                                      static_cast<uint64_t>(Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
   Random::InitState(seed);
-  if (!options.dataDir.empty()) {
-    Paths::SetPersistentDataPath(options.dataDir);
-  } else {
-    Paths::SetAppName(desc.name);
-  }
   const ReplaySetup replays{.recordFile = options.recordFile,
                             .seed = seed,
                             .width = options.windowWidth,

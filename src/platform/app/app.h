@@ -58,7 +58,8 @@ struct AppDesc {
 };
 
 struct AppResult {
-  int exitCode = 0;              // 0; 1 when no window, GL or screenshot could be had; 2 for a bad replay
+  int exitCode = 0;              // 0; 1 when no window, GL or screenshot could be had; 2 for a bad replay;
+                                 // 3 when another running game holds the data folder
   render::FrameStats lastFrame;  // draw calls of the last frame (3D passes and interface), windowed
 };
 
