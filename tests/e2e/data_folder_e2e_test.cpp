@@ -1,5 +1,6 @@
-// Two games on one data folder: the second says the first is running and stops, touching
-// nothing, so no save of the first is ever taken for damaged and kept aside.
+// Hard stops and shared folders: two games on one data folder (the second says the first is
+// running and stops, touching nothing, so no save of the first is ever taken for damaged and
+// kept aside), and SIGTERM ending the game within a second, windowed or not.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -34,7 +35,7 @@ struct Folder {
   }
 };
 
-pid_t Start(const std::vector<std::string>& argv) {
+pid_t Start(const std::vector<std::string>& argv, char** env = environ) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -43,7 +44,7 @@ pid_t Start(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -85,6 +86,45 @@ TEST(DataFolder, ASecondGameOnTheFolderIsRefusedAndNothingIsKeptAside) {
   // Once the first has gone, the folder is free again.
   auto after = testsupport::RunProcess({QUINTARO_EXE, "--headless", "--frames", "5", "--data-dir", data});
   EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+TEST(HardStop, SigtermEndsTheGameWithinASecondWindowedOrNot) {
+  Folder dir;
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+  envText.emplace_back("SDL_VIDEODRIVER=offscreen");
+  std::vector<char*> offscreen;
+  for (auto& e : envText) offscreen.push_back(e.data());
+  offscreen.push_back(nullptr);
+  struct Case {
+    const char* name;
+    std::vector<std::string> argv;
+    char** env;
+  } cases[] = {
+      {"headless autoplay", {QUINTARO_EXE, "--headless", "--autoplay", "100000", "--data-dir", (dir.path / "a").string()}, environ},
+      {"window", {QUINTARO_EXE, "--window", "540x960", "--screenshot", (dir.path / "never.png").string(), "--frames",
+                  "1000000", "--data-dir", (dir.path / "b").string()}, offscreen.data()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pid_t game = Start(c.argv, c.env);
+    ASSERT_GT(game, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // well into its run
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, WNOHANG), 0) << "the game ended before the signal";
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(game, SIGTERM);
+    pid_t ended = 0;
+    while ((ended = ::waitpid(game, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    if (ended == 0) {
+      ::kill(game, SIGKILL);
+      ::waitpid(game, &status, 0);
+    }
+    EXPECT_EQ(ended, game) << "still running 5 s after SIGTERM";
+    EXPECT_LE(took.count(), 1000);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/app/replay.h"
+#include "platform/app/termination.h"
 #include "platform/app/window.h"
 #include "platform/app/window_loop.h"
 #include "platform/audio/sound_source.h"
@@ -50,7 +51,7 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
   int64_t frames = options.frames;
   if (replays.replay) frames = std::max<int64_t>(frames, ReplayPlayer(*replays.replay).length());
   if (desc.headlessFrames) frames = std::max<int64_t>(frames, desc.headlessFrames(engine));
-  for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+  for (int64_t frame = 0; frame < frames && !engine.quitRequested() && !TerminationRequested(); ++frame) {
     if (desc.finished && desc.finished(engine)) break;
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
@@ -63,6 +64,8 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
 }  // namespace
 
 AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
+  InstallTerminationHandler();
+  if (!options.assetDir.empty()) Paths::SetAssetPath(options.assetDir);
   // The data folder first: a run that may not use it stops before anything has started.
   if (!options.dataDir.empty()) {
     Paths::SetPersistentDataPath(options.dataDir);
@@ -102,6 +105,18 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
 
   std::string why;
   const bool windowed = !options.headless && (!options.screenshotFile.empty() || DisplayAvailable(&why));
+  if (const std::string cannot = desc.cannotRun ? desc.cannotRun() : std::string(); !cannot.empty()) {
+    Log::Error("cannot start: " + cannot);
+    if (!windowed || desc.errorScene < 0) {
+      std::fprintf(stderr, "%s: cannot start: %s\n", desc.title && *desc.title ? desc.title : desc.name, cannot.c_str());
+      return {.exitCode = 4};
+    }
+    AppDesc showError = desc;
+    showError.firstScene = desc.errorScene;
+    AppResult shown = RunWindowLoop(showError, options, replays);
+    shown.exitCode = 4;
+    return shown;
+  }
   if (!windowed) {
     if (!options.headless) Log::Info("running headless: " + why);
     return RunHeadless(desc, options, replays);
