@@ -38,7 +38,7 @@ void Watch() {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ::_exit(128 + signal);
 }
 
