@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots screens end-screens powerup-shots clips clean
+.PHONY: deps build play test bench levelcheck shots screens end-screens language-shots powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -41,6 +41,11 @@ screens: build
 # touches, in build/<preset>/screens.
 end-screens: build
 	@scripts/end-screen-shots.sh $(BUILD_DIR)
+
+# The main menu, settings, win, shop and daily screens in each of the twelve languages at
+# 1080x1920 and 1920x1080, in build/<preset>/languages; fails when a text overflows its box.
+language-shots: build
+	@scripts/language-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

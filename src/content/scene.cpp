@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -11,6 +12,7 @@
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
+#include "content/service_texts.h"
 #include "content/shared_looks.h"
 #include "content/shop_screen.h"
 #include "content/splash_fade.h"
@@ -42,6 +44,7 @@
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/localization_manager.h"
+#include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -169,7 +172,8 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
   // Declining the continue starts the level over; the offer itself is dressed by its screen.
   Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
-  Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
+  Localize(Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "", 48), "continue_no_thanks").color =
+      platform::Vec4(0.2f, 0.2f, 0.25f, 1);
   ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = ModelPictures::Get().characters();
@@ -211,9 +215,10 @@ void BuildGameScene() {
   UI_Manager& ui = BuildInterface(canvas, topBar);
   Shop& shop = BuildShop();
   AddShopButton(*ui.mainMenu, shop);
+  BuildCrossPromoTile(*ui.mainMenu);
 
   Object& managers = Node("Managers", nullptr);
-  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
+  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts = sv::kLanguageFiles;
   auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
@@ -257,6 +262,7 @@ void BuildGameScene() {
   cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  Node("ServiceTexts", &managers).AddComponent<ServiceTexts>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
@@ -298,7 +304,7 @@ void BuildGameScene() {
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Label("SaveFailedNotice", &canvas, {0, -220, 0}, GameManager::kStorageFullNotice, 40).object();
+      Localize(Label("SaveFailedNotice", &canvas, {0, -220, 0}, "", 40), GameManager::kStorageFullNoticeKey).object();
   if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   saveFailedNotice.SetActive(false);
 

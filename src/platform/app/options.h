@@ -13,6 +13,7 @@
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
+//   --lang CODE       use this language ("de", "zh_HK") instead of the device's or the saved choice
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,7 @@ struct AppOptions {
   std::string screenshotWhen;  // a control's name; empty: the picture is taken at --frames
   std::string recordFile;
   std::string replayFile;
+  std::string language;  // --lang; empty: the saved choice or the device's
   std::optional<uint64_t> seed;
   bool headless = false;
   int autoplayLevels = 0;

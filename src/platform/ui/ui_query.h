@@ -39,6 +39,9 @@ struct UiElement {
   std::string topmost;
   bool reachable = false;  // a control whose centre tap reaches itself
   int canvasOrder = 0;
+  // A text: whether it fits its box at the size it is drawn at (after any shrinking and wrapping).
+  bool textFits = true;
+  int textPixels = 0;  // the glyph size it is drawn at
   Selectable* control = nullptr;  // the control itself; valid until the interface changes
   bool isControl() const { return kind != Kind::Text && kind != Kind::Image; }
 };
