@@ -9,6 +9,7 @@
 #include "content/player_values.h"
 #include "content/shared_looks.h"
 #include "content/sound_effects.h"
+#include "level/level_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -359,10 +360,9 @@ const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; 
 const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
 
 void AddPipeLook(Object& mouth) {
-  if (mouth.childCount() == 0 || mouth.child(0)->childCount() == 0) return;
-  std::vector<Vec3> points{mouth.transform().position()};
-  Object& path = *mouth.child(0);
-  for (int i = 0; i < path.childCount(); ++i) points.push_back(path.child(i)->transform().position());
+  std::vector<Vec3> points = level_parts::ReadPipePath(mouth.transform());
+  if (points.empty()) return;
+  points.insert(points.begin(), mouth.transform().position());
   constexpr float kRadius = 0.55f;
   auto piece = [&](const std::string& name, const std::string& kind, Vec3 size, const std::string& material, Vec3 at,
                    platform::Quat rotation) {

@@ -15,11 +15,6 @@
 namespace game {
 
 namespace {
-void Sound(Player::Sound Player::*source) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, s->pitch);
-}
-
 void VideoWatched() {
   if (auto* ga = GA_Manager::gA_Manager) ga->SendRewardedVideoWatched();
 }
@@ -33,15 +28,15 @@ void BurstAt(const platform::Ref<platform::Object>& screen) {
 
 void GameManager::ActivateRewardScreen(platform::Ref<platform::Object> screen) {
   if (screen && !screen->activeSelf()) VideoWatched();
-  Sound(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
   SetActive(screen, true);
 }
 
 void GameManager::RewardedVideoDoubleCoinsContinue() {
   if (rewardIsGiven && doubleCoinsGiven) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
-  Sound(&Player::sfx_collectRing);
+  Player::PlaySound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_collectRing);
   rewardIsGiven = doubleCoinsGiven = true;
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
@@ -57,7 +52,7 @@ void GameManager::RewardedVideoDoubleCoinsContinue() {
 void GameManager::RewardedVideoSkinContinue() {
   if (rewardIsGiven && skinGiven) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_UI_Button);
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->rewardScreenCharacterUnlock, true);
   rewardIsGiven = skinGiven = true;
@@ -84,7 +79,7 @@ platform::Routine GameManager::ActivateGiftScreen(platform::Ref<platform::Object
   if (auto* o = ui->giftBurst.get())
     if (auto* burst = o->GetComponent<ConfettiBurst>()) burst->Play();
   if (auto* haptics = iOSHapticController::instance) haptics->TriggerImpactHeavy();
-  Sound(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
   co_await platform::Wait(1);
   if ((ui = UI_Manager::uiManager) == nullptr) co_return;
   SetActive(theScreen, true);
