@@ -369,6 +369,7 @@ void AutoPlayer::Finish(bool won) {
   reports_.push_back(r);
   levelDone_ = true;
   gaveUp_ = !won;
+  if (done()) platform::Log::Info(playedAll() ? "bot: every level played" : "bot: gave up");
 }
 
 void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {

@@ -277,10 +277,14 @@ void BuildPlayer(Object& o) {
   Shape(Part("WingR", &flappy, {0.45f, 0.1f, 0}), "box", {0.6f, 0.08f, 0.35f}, looks.wing);
 
   Object& celebration = Part("CelebrationBurst", &o);
-  Burst(celebration, {1, 1, 1, 1}, 60, 9);
+  Burst(celebration, {1, 1, 1, 1}, 60, 9).celebration = true;
   std::vector<platform::Ref<platform::ParticleSystem>> perfect;
   const Vec4 confetti[3] = {{1.0f, 0.3f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {1.0f, 0.9f, 0.2f, 1}};
-  for (int i = 0; i < 3; ++i) perfect.push_back(&Burst(Part("PerfectBurst" + std::to_string(i), &o), confetti[i], 40, 11));
+  for (int i = 0; i < 3; ++i) {
+    auto& burst = Burst(Part("PerfectBurst" + std::to_string(i), &o), confetti[i], 40, 11);
+    burst.celebration = true;
+    perfect.push_back(&burst);
+  }
 
   auto& p = o.AddComponent<Player>();
   p.ball = &body;

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "content/background_music.h"
+#include "content/comfort_screen.h"
 #include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
@@ -164,7 +166,10 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
-  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false);
+  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false)
+      .object()
+      .GetComponent<platform::RectTransform>()
+      ->mirror = platform::RectTransform::Mirror::Flip;  // on the thumb's side, like the HUD
 
   BuildEndScreens(canvas, ui);
   ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
@@ -254,6 +259,8 @@ void BuildGameScene() {
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
+  AddComfortButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), BuildComfortScreen(overlay, settings));
+  Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();

@@ -181,7 +181,7 @@ platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie)
 platform::Routine Player::ShootPipe(std::vector<Vec3> points) {
   inPipe = true;
   for (const Vec3& point : points) {
-    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint);
+    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint).KeepPace();
     co_await platform::Wait(ball_rules::kPipeSecondsPerPoint);
   }
   if (!points.empty()) transform().SetPosition(points.back());
