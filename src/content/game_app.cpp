@@ -9,8 +9,6 @@
 #include "platform/physics/physics_module.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/services_module.h"
-#include "platform/ui/kit.h"
-#include "services/localization_manager.h"
 
 namespace game {
 
@@ -43,7 +41,6 @@ platform::AppDesc GameApp() {
           },
       .prepare =
           [] {
-            platform::ui::SetTextLookup([](std::string_view key) { return Localized(std::string(key)); });
             PrepareSoundEffects();
             LevelLibrary::PrepareShipped();
           },

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/actions.h"
 #include "content/background_music.h"
 #include "content/comfort_screen.h"
 #include "content/cross_promo_tile.h"
@@ -98,13 +99,6 @@ Object& Group(const std::string& name, Object* parent, bool active = true) {
   Object& o = Ui(name, parent, Vec3(0.0f), active);
   o.GetComponent<platform::RectTransform>()->StretchToParent();
   return o;
-}
-
-// Buttons call the flow controller of the scene they belong to, whenever they are pressed.
-std::function<void()> OnGame(void (GameManager::*op)()) {
-  return [op] {
-    if (GameManager::gameManager) (GameManager::gameManager->*op)();
-  };
 }
 
 Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {

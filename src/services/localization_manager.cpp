@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
+#include "platform/ui/kit.h"
 #include "services/language.h"
 #include "services/localization_file.h"
 #include "services/localized_text.h"
@@ -40,6 +41,8 @@ bool ReadTexts(const std::string& fileName, std::map<std::string, std::string>& 
 
 void LocalizationManager::OnCreate() {
   localizationManager = this;
+  // The interface kit's own words (a switch's ON and OFF) are keys read through the manager.
+  platform::ui::SetTextLookup([](std::string_view key) { return Localized(std::string(key)); });
   LoadLanguage(CurrentLanguageIndex());
 }
 

@@ -14,6 +14,7 @@
 //   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
 //   --lang CODE       use this language ("de", "zh_HK") instead of the device's or the saved choice
+//   --frame-stats     windowed: log the drawn frames' work, draw calls and world scale
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@ struct AppOptions {
   std::string language;  // --lang; empty: the saved choice or the device's
   std::optional<uint64_t> seed;
   bool headless = false;
+  bool frameStats = false;
   int autoplayLevels = 0;
   int frames = 3;
   int windowWidth = 540;
