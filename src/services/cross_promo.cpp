@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/net/open_url.h"
+#include "platform/storage/paths.h"
 #include "platform/storage/settings.h"
 
 namespace game {
@@ -127,6 +128,9 @@ bool CrossPromo::TryGetOfflineClip(int pGameId) {
   if (!g || !v) return false;
   for (const std::string& clip : availableClips) {
     if (std::filesystem::path(clip).stem().string() != g->name) continue;
+    // A clip listed but not shipped is streamed instead.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::Paths::AssetPath() + "/" + clip, ec)) break;
     v->SetClip(clip);
     PrepareClip(pGameId);
     return true;
