@@ -74,6 +74,8 @@ class GameManager : public platform::Component {
   GameData MakeRecord(bool levelCompleted) const;
   // True while progress lives only in memory because the last save failed.
   static bool SaveIsPending();
+  // Waits until the latest record is written; true when it is on disk.
+  static bool FlushSave();
   // Text keys of the notice shown while saves fail.
   static constexpr const char* kStorageFullNoticeKey = "save_failed_full";
   static constexpr const char* kSaveFailedNoticeKey = "save_failed";

@@ -32,6 +32,7 @@ const char* AppOptionsUsage() {
   return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
          "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS  --lang CODE\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
+         "  --asset-dir DIR   read the shipped data from DIR instead of the build's asset folder\n"
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
          "  --frame-stats     windowed: log the drawn frames' work (median, 99th percentile), draw\n"
@@ -59,6 +60,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.frameStats = true;
     } else if (flag == "--data-dir") {
       if (value(v)) o.dataDir = v;
+    } else if (flag == "--asset-dir") {
+      if (value(v)) o.assetDir = v;
     } else if (flag == "--level") {
       if (value(v)) o.levelFile = v;
     } else if (flag == "--screenshot") {
