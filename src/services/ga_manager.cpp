@@ -5,10 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/game_manager.h"
-#include "game/game_timer.h"
-#include "game/scoring_system.h"
-#include "level/level_manager.h"
 #include "platform/sdk/analytics.h"
 
 namespace game {
@@ -24,17 +20,8 @@ int Truncated(float score) {
 }
 }  // namespace
 
-std::string GA_Manager::CurrentLevelText() {
-  return std::to_string(LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 1);
-}
-
-int GA_Manager::CurrentScore() { return ScoringSystem::scoringSystem ? ScoringSystem::scoringSystem->score : 0; }
-
-platform::AttributionInstance& GA_Manager::Attribution() {
-  // The instance the service start-up connected, for the same key.
-  if (auto* timer = GameTimer::gameTimer; timer && timer->attribution) return *timer->attribution;
-  const ServiceKeys keys = GameTimer::gameTimer ? GameTimer::gameTimer->keys : ServiceKeys{};
-  return platform::Attribution::GetInstance(keys.attributionApiKey);
+void GA_Manager::SendAttribution(const std::string& name) {
+  if (attribution) attribution->SendEvent(name);
 }
 
 std::string GA_Manager::RunMilestone(int runsPlayed) {
@@ -45,31 +32,30 @@ std::string GA_Manager::RunMilestone(int runsPlayed) {
   return "";
 }
 
-void GA_Manager::AddRunPlayedToAnalytics() {
-  platform::Analytics::NewProgressionEvent(ProgressionStatus::Start, CurrentLevelText());
-  const int runs = GameManager::gameManager ? GameManager::gameManager->runsPlayed : 0;
-  if (const std::string milestone = RunMilestone(runs); !milestone.empty()) platform::Analytics::NewDesignEvent(milestone);
+void GA_Manager::AddRunPlayedToAnalytics(int level, int runsPlayed) {
+  platform::Analytics::NewProgressionEvent(ProgressionStatus::Start, std::to_string(level));
+  if (const std::string milestone = RunMilestone(runsPlayed); !milestone.empty()) platform::Analytics::NewDesignEvent(milestone);
 }
 
-void GA_Manager::AddLevelCompletedToAnalytics() {
-  platform::Analytics::NewProgressionEvent(ProgressionStatus::Complete, CurrentLevelText(), CurrentScore());
+void GA_Manager::AddLevelCompletedToAnalytics(int level, int score) {
+  platform::Analytics::NewProgressionEvent(ProgressionStatus::Complete, std::to_string(level), score);
 }
 
-void GA_Manager::AddLevelDeathToAnalytics() {
-  platform::Analytics::NewProgressionEvent(ProgressionStatus::Fail, CurrentLevelText(), CurrentScore());
+void GA_Manager::AddLevelDeathToAnalytics(int level, int score) {
+  platform::Analytics::NewProgressionEvent(ProgressionStatus::Fail, std::to_string(level), score);
 }
 
-void GA_Manager::SendInterstitialWatched() { Attribution().SendEvent("interstitial_watched"); }
+void GA_Manager::SendInterstitialWatched() { SendAttribution("interstitial_watched"); }
 
 void GA_Manager::SendRewardedVideoWatched() {
-  Attribution().SendEvent("RV_watched");
+  SendAttribution("RV_watched");
   rewardedVideosWatched += 1;
   SendRewardedVideosWatched();
 }
 
 void GA_Manager::SendRewardedVideosWatched() {
   if (rewardedVideosWatched == 10 || rewardedVideosWatched == 15 || rewardedVideosWatched == 20)
-    Attribution().SendEvent("RV_watched: " + std::to_string(rewardedVideosWatched));
+    SendAttribution("RV_watched: " + std::to_string(rewardedVideosWatched));
 }
 
 void GA_Manager::OnGameStarted(const std::string& levelNumber) {

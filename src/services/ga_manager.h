@@ -26,10 +26,13 @@ class GA_Manager : public platform::Component {
     if (gA_Manager == this) gA_Manager = nullptr;
   }
 
-  // Start of the current level; then the milestone of GameManager.runsPlayed, if it is one.
-  void AddRunPlayedToAnalytics();
-  void AddLevelCompletedToAnalytics();
-  void AddLevelDeathToAnalytics();
+  // The attribution instance the service start-up connected (set once per launch).
+  static inline platform::AttributionInstance* attribution = nullptr;
+
+  // Start of `level`; then the milestone of the run count, if it is one.
+  void AddRunPlayedToAnalytics(int level, int runsPlayed);
+  void AddLevelCompletedToAnalytics(int level, int score);
+  void AddLevelDeathToAnalytics(int level, int score);
   void SendInterstitialWatched();
   // Every granted reward counts; the count is saved with the game.
   void SendRewardedVideoWatched();
@@ -44,9 +47,7 @@ class GA_Manager : public platform::Component {
   static std::string RunMilestone(int runsPlayed);
 
  private:
-  static std::string CurrentLevelText();
-  static int CurrentScore();
-  static platform::AttributionInstance& Attribution();
+  static void SendAttribution(const std::string& name);
 };
 
 }  // namespace game

@@ -87,12 +87,10 @@ TEST(GA_Manager, EachMomentSendsItsEventWithTheLevelAndTheScore) {
   game::ScoringSystem::scoringSystem->score = 12;
   gm.runsPlayed = 0;
   gm.StartGame();   // the first run: Start and the first milestone
-  gm.runsPlayed = 2;
-  ga.AddRunPlayedToAnalytics();  // the second run: its milestone
-  gm.runsPlayed = 3;
-  ga.AddRunPlayedToAnalytics();  // the third: its Start alone
-  ga.AddLevelDeathToAnalytics();
-  ga.AddLevelCompletedToAnalytics();
+  ga.AddRunPlayedToAnalytics(7, 2);  // the second run: its milestone
+  ga.AddRunPlayedToAnalytics(7, 3);  // the third: its Start alone
+  ga.AddLevelDeathToAnalytics(7, 12);
+  ga.AddLevelCompletedToAnalytics(7, 12);
   ga.SendInterstitialWatched();
   ga.rewardedVideosWatched = 14;
   ga.SendRewardedVideoWatched();  // the 15th
