@@ -4,6 +4,8 @@
 // --dump-ui FILE: at exit, write every visible control and text with its screen rect;
 // --autoplay-report FILE: with --autoplay, write each level's result as JSON.
 // --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
+// --accept-offers: with --autoplay, take the video offers (continue, coin bonus, more keys, gift)
+// and print the coins each screen paid; the run fails when they do not add up.
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +34,7 @@ struct GameArgs {
   std::string dumpUi;
   std::string autoplayReport;
   bool probeRests = false;
+  bool acceptOffers = false;
 };
 
 GameArgs Parse(int argc, char** argv) {
@@ -47,6 +50,8 @@ GameArgs Parse(int argc, char** argv) {
       (a == "--dump-state" ? args.dumpState : a == "--dump-ui" ? args.dumpUi : args.autoplayReport) = argv[++i];
     } else if (a == "--probe-rests") {
       args.probeRests = true;
+    } else if (a == "--accept-offers") {
+      args.acceptOffers = true;
     } else {
       rest.push_back(argv[i]);
     }
@@ -73,15 +78,18 @@ class StateDumpModule : public platform::EngineModule {
 };
 
 // The autoplayer's table once it has played its levels, or as far as it got.
-int ReportAutoplay(platform::Engine& engine, const std::string& file) {
+int ReportAutoplay(platform::Engine& engine, const std::string& file, bool countCoins) {
   auto* player = engine.GetModule<bot::AutoPlayer>();
   if (!player) return 0;
   std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
+  const bool coinsCounted = countCoins;
+  if (coinsCounted) std::fputs(bot::FormatCoinTable(player->coinRows()).c_str(), stdout);
   if (!file.empty()) {
     nlohmann::json all = nlohmann::json::array();
     for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));
     if (!platform::WriteFileAtomic(file, all.dump(1) + "\n")) platform::Log::Error("cannot write " + file);
   }
+  if (coinsCounted && !bot::CoinsAddUp(player->coinRows())) return 1;
   return player->playedAll() ? 0 : 1;
 }
 
@@ -95,7 +103,8 @@ int main(int argc, char** argv) {
                  "  --dump-ui FILE    at exit, write every visible control and text (screen rect in pixels,\n"
                  "                    text, interactable, the control topmost at its centre) as JSON\n"
                  "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
-                 "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n",
+                 "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n"
+                 "  --accept-offers   with --autoplay: take the video offers and print the coins each screen paid\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
       bot::AutoPlayerOptions o;
       o.levels = args.app.autoplayLevels;
       o.probeRests = args.probeRests;
+      o.acceptOffers = args.acceptOffers;
       o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
       engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
     }
@@ -129,6 +139,6 @@ int main(int argc, char** argv) {
     auto* autoplayer = engine.GetModule<bot::AutoPlayer>();
     return autoplayer && autoplayer->done();
   };
-  desc.headlessExitCode = [&args](platform::Engine& engine) { return ReportAutoplay(engine, args.autoplayReport); };
+  desc.headlessExitCode = [&args](platform::Engine& engine) { return ReportAutoplay(engine, args.autoplayReport, args.acceptOffers); };
   return platform::RunApp(desc, args.app).exitCode;
 }

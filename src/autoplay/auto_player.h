@@ -16,6 +16,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "autoplay/coin_ledger.h"
 #include "autoplay/throw_simulator.h"
 
 namespace bot {
@@ -53,6 +54,9 @@ struct AutoPlayerOptions {
   platform::Vec2 touchOrigin{200, 400};  // pixels from the bottom left, clear of the HUD
   bool advance = true;        // move on to the next level after each one
   bool probeRests = false;    // sweep simulated throws from every passer for soft locks
+  // Video offers a person may take or leave: with this, the continue, the coin bonus, more
+  // chest keys and the gift are taken; without, only the gift and a new character are.
+  bool acceptOffers = false;
 };
 
 // One candidate throw: where it aims, the drag in pixels and the launch velocity it gives.
@@ -89,9 +93,12 @@ class AutoPlayer : public platform::EngineModule {
   void OnSceneUnload() override;
 
   // Every level played, or one given up: from there a person has no way on by touch.
-  bool done() const { return gaveUp_ || playedAll(); }
+  // Taking offers, the last level's screens are also played out, so its coins are counted.
+  bool done() const { return gaveUp_ || (playedAll() && (!options_.acceptOffers || coinRows_.size() >= reports_.size())); }
   bool playedAll() const { return static_cast<int>(reports_.size()) >= options_.levels; }
   const std::vector<LevelReport>& reports() const { return reports_; }
+  // One row per level that reached its next-level button: the coins the screens paid.
+  const std::vector<CoinRow>& coinRows() const { return coinRows_; }
 
  private:
   enum class State { Watch, Dragging, Flying };
@@ -101,6 +108,8 @@ class AutoPlayer : public platform::EngineModule {
   void Finish(bool won);
   // The next tap a person would make on the screens after the goal, and what it is.
   std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap() const;
+  // Reads what the screens show as paid into this level's coin row.
+  void ReadCoins();
 
   AutoPlayerOptions options_;
   std::vector<LevelReport> reports_;
@@ -120,6 +129,7 @@ class AutoPlayer : public platform::EngineModule {
   // Video offers are tapped once: without a video the tap does nothing and the way on is next.
   bool giftTried_ = false;
   bool characterTried_ = false;
+  bool bonusTried_ = false;
   int deaths_ = 0;
   int failedThrows_ = 0;
   int screenFrames_ = 0;
@@ -130,6 +140,9 @@ class AutoPlayer : public platform::EngineModule {
   PlanCost cost_;
   int decisions_ = 0;
   std::map<const void*, bool> probed_;
+  CoinRow coinRow_;
+  bool coinRowDone_ = false;
+  std::vector<CoinRow> coinRows_;
   int softLocks_ = 0;
   std::string softLockAt_;
 };

@@ -161,16 +161,9 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
-  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false);
+  BuildPlayOffers(canvas, ui);
 
   BuildEndScreens(canvas, ui);
-  ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
-  ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
-  ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
-  // Declining the continue starts the level over; the offer itself is dressed by its screen.
-  Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
-  Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
-  ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = ModelPictures::Get().characters();
   ui.charactersLocked = Looks().charactersLocked;
@@ -192,6 +185,7 @@ void BuildGameScene() {
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
+  timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
 
   // The splash is an interface of its own, drawn over everything until it goes.
   Object& splash = Node("SplashScreen", nullptr);
@@ -260,8 +254,6 @@ void BuildGameScene() {
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
-  Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
-  auto& chest = Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
   // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
@@ -294,6 +286,7 @@ void BuildGameScene() {
   if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 
   Object& powerUpButton = *canvas.Find("PowerUpButton");
+  BuildRateScreen(overlay, ui);
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
@@ -313,7 +306,8 @@ void BuildGameScene() {
   gm.dailyVideoManagerReference = &daily;
   gm.gaManagerReference = &analytics;
   gm.shopReference = &shop;
-  gm.chestScreenReference = &chest;
+  gm.chestScreenReference = ChestScreen::chestScreen;
+  gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
   gm.splashScreen = &splash;
   gm.powerUpButton = &powerUpButton;

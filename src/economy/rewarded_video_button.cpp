@@ -4,7 +4,10 @@
 #include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
+#include "platform/net/open_url.h"
 #include "platform/sdk/ad_network.h"
+#include "ui/chest_screen.h"
+#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -17,7 +20,20 @@ void RewardedVideoButton::RequestVideo(const std::string& placement, bool click)
   ads.ShowRewardedVideo(placement);
 }
 
+void RewardedVideoButton::OnRewardLevelSkipButtonPressed(const std::string& placementTag) { RequestVideo(placementTag); }
+
+void RewardedVideoButton::OnRewardContinueButtonPressed() { RequestVideo("continue_levelfail"); }
+
 void RewardedVideoButton::OnRewardDoubleCoinsButtonPressed() { RequestVideo("doublecoins_levelcomplete"); }
+
+void RewardedVideoButton::OnRewardPowerupButtonPressed() { RequestVideo("powerup"); }
+
+std::string RewardedVideoButton::MoreKeysPlacement() {
+  const auto* chest = ChestScreen::chestScreen;
+  return chest == nullptr || chest->RVsPressed == 0 ? "more_keys" : "more_keys2";
+}
+
+void RewardedVideoButton::OnRewardMoreKeysPressed() { RequestVideo(MoreKeysPlacement(), false); }
 
 void RewardedVideoButton::OnRewardSkinClaimedButtonPressed() { RequestVideo("skinclaim_levelcomplete"); }
 
@@ -30,5 +46,30 @@ std::string RewardedVideoButton::GiftPlacement(float r) {
 }
 
 void RewardedVideoButton::OnRewardGiftButtonPressed() { RequestVideo(GiftPlacement(platform::Random::value())); }
+
+void RewardedVideoButton::AddCharacterAmountUnlocked() {
+  if (auto* shop = Shop::shop) shop->charactersUnlockedAmount += 2;
+  if (auto* ui = UI_Manager::uiManager) ui->skinPercentateUnlockFill = 0;
+}
+
+void RewardedVideoButton::GoToPlayStore() {
+  auto* gm = GameManager::gameManager;
+  if (!gm) return;
+  gm->hasRated = true;
+  gm->Save(false);
+  platform::OpenUrl::OpenStorePage(gm->storePageId);
+}
+
+void RewardedVideoButton::DenyGoToPlaystore() {
+  auto* gm = GameManager::gameManager;
+  if (!gm) return;
+  gm->hasRated = true;
+  gm->Save(false);
+}
+
+void RewardedVideoButton::CloseScreen(platform::Ref<platform::Object> screen) {
+  GameManager::PlayClick();
+  SetActive(screen, false);
+}
 
 }  // namespace game

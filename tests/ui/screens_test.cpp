@@ -46,7 +46,8 @@ void ExpectSoundLayout(const UiSnapshot& s, const std::string& where) {
     if (e.kind == UiElement::Kind::Text) {
       EXPECT_FALSE(e.text.empty()) << what << " is shown with no text";
     }
-    const bool underModal = modal && e.topmost == modalName && e.path.find("/" + modalName + "/") == std::string::npos;
+    // Covered by the open modal screen: its dimming, or a part of it (named after it by the kit).
+    const bool underModal = modal && e.topmost.rfind(modalName, 0) == 0 && e.path.find("/" + modalName + "/") == std::string::npos;
     if (e.isControl() && e.interactable && !underModal) {
       EXPECT_TRUE(e.reachable) << what << " is covered at its centre by " << e.topmost;
       controls.push_back(&e);
