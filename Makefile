@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck shots screens end-screens powerup-shots clips clean
+.PHONY: deps build play test bench levelcheck difficulty shots screens end-screens powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -24,9 +24,18 @@ bench: build
 	$(BUILD_DIR)/tools/bench/quintaro-bench $(ARGS)
 	$(BUILD_DIR)/tests/interop/nrbf-peer-bench $(ARGS)
 
-# Every level file checked and played by the autoplayer, with 300 procedural seeds.
+# Every level file checked and played by the autoplayer, with 300 procedural seeds, then the
+# difficulty section: each designed level played by the person model (GAMES times per aim error
+# and route).
 levelcheck: build
-	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300)
+	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300) --jobs $(or $(JOBS),8) \
+	  --difficulty-games $(or $(GAMES),6) --difficulty-json $(BUILD_DIR)/difficulty-levelcheck.json
+
+# The difficulty report: every designed level and the first ten procedural levels, 20 games each
+# at aim errors of 3, 6 and 10 % and both routes; the tables, then the JSON's path.
+difficulty: build
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --jobs $(or $(JOBS),8) \
+	  --json $(BUILD_DIR)/difficulty.json
 
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.
 shots: build

@@ -6,7 +6,9 @@
 // --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
 // --accept-offers: with --autoplay, take the video offers (continue, coin bonus, more keys, gift)
 // and print the coins each screen paid; the run fails when they do not add up.
+// --aim-error SIGMA, --aim-seed N, --route next|far: with --autoplay, aim as a person does.
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -35,7 +37,17 @@ struct GameArgs {
   std::string autoplayReport;
   bool probeRests = false;
   bool acceptOffers = false;
+  double aimError = 0;
+  uint64_t aimSeed = 1;
+  bot::Route route = bot::Route::Far;
 };
+
+template <class N>
+bool ParseNumber(const std::string& text, N& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
 
 GameArgs Parse(int argc, char** argv) {
   GameArgs args;
@@ -52,6 +64,23 @@ GameArgs Parse(int argc, char** argv) {
       args.probeRests = true;
     } else if (a == "--accept-offers") {
       args.acceptOffers = true;
+    } else if (a == "--aim-error" || a == "--aim-seed" || a == "--route") {
+      if (i + 1 >= argc) {
+        args.app.error = a + " needs a value";
+        return args;
+      }
+      const std::string v = argv[++i];
+      bool ok = true;
+      if (a == "--aim-error") ok = ParseNumber(v, args.aimError) && args.aimError >= 0 && args.aimError <= 0.5;
+      else if (a == "--aim-seed") ok = ParseNumber(v, args.aimSeed);
+      else if (auto route = bot::RouteFromName(v)) args.route = *route;
+      else ok = false;
+      if (!ok) {
+        args.app.error = a == "--aim-error" ? "--aim-error wants a fraction from 0 to 0.5 (0.06 is 6 %), not '" + v + "'"
+                         : a == "--aim-seed" ? "--aim-seed wants a whole number, not '" + v + "'"
+                                             : "--route wants next or far, not '" + v + "'";
+        return args;
+      }
     } else {
       rest.push_back(argv[i]);
     }
@@ -104,7 +133,11 @@ int main(int argc, char** argv) {
                  "                    text, interactable, the control topmost at its centre) as JSON\n"
                  "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
                  "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n"
-                 "  --accept-offers   with --autoplay: take the video offers and print the coins each screen paid\n",
+                 "  --accept-offers   with --autoplay: take the video offers and print the coins each screen paid\n"
+                 "  --aim-error SIGMA with --autoplay: aim as a person does, the drag's length off by\n"
+                 "                    N(0, SIGMA) and its angle by N(0, 100 SIGMA) degrees (0.06: 6 %%)\n"
+                 "  --aim-seed N      the aim error's own random stream\n"
+                 "  --route next|far  throw to the nearest passer ahead, or as far as a throw gets (default)\n",
                  args.app.error.c_str(), args.app.error.empty() ? "" : "\n", platform::AppOptionsUsage());
     return args.app.help ? 0 : 2;
   }
@@ -126,6 +159,9 @@ int main(int argc, char** argv) {
       o.levels = args.app.autoplayLevels;
       o.probeRests = args.probeRests;
       o.acceptOffers = args.acceptOffers;
+      o.aimError = args.aimError;
+      o.aimSeed = args.aimSeed;
+      o.route = args.route;
       o.touchOrigin = {args.app.windowWidth * 0.2f, args.app.windowHeight * 0.25f};
       engine.AddModule(std::make_unique<bot::AutoPlayer>(o));
     }

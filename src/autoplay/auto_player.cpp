@@ -236,11 +236,17 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     bool goal;
   };
   std::vector<Target> targets;
-  if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
+  const bool far = options.route == Route::Far;
   auto ahead = PassersAhead(holder->transform().position().x);
-  // Farthest first: fewer throws; the nearest comes last as the safe choice.
+  // Farthest first: fewer throws; the nearest comes last as the safe choice. The careful route
+  // aims at the passers nearest first and at the goal only past the last of them.
+  if (!far) std::reverse(ahead.begin(), ahead.end());
+  if (far)
+    if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
     targets.push_back({(*it)->transform().position() + Vec3(-0.7f, 0.6f, 0), false});
+  if (!far)
+    if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   for (const Vec3& at : Launchers(holder->transform().position().x)) targets.push_back({at, false});
 
   const bool leadGoal = options.goal && options.goal->moving();
@@ -295,7 +301,7 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   for (auto* list : {&clear, &unchecked})
     for (auto& t : *list) {
       // Enough once the goal is confirmed, or a few alternatives to fall back on are.
-      if (bestReach() >= 1e9f || confirmed.size() >= 3) break;
+      if ((far && bestReach() >= 1e9f) || confirmed.size() >= 3) break;
       trySim(t);
     }
   if (confirmed.empty() && sim.ready()) {
@@ -308,7 +314,8 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
         if (simulated >= options.maxSimulated) break;
       }
   }
-  std::stable_sort(confirmed.begin(), confirmed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::stable_sort(confirmed.begin(), confirmed.end(),
+                   [far](auto& a, auto& b) { return far ? a.first > b.first : a.first < b.first; });
   std::vector<PlannedThrow> out;
   for (auto& c : confirmed) out.push_back(c.second);
   // What the simulation turned down or never reached stays as later tries, in the old order.
@@ -327,13 +334,23 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
 // Playing
 // =====================================================================================
 
-AutoPlayer::AutoPlayer(AutoPlayerOptions options) : options_(options) {}
+const char* RouteName(Route route) { return route == Route::Next ? "next" : "far"; }
+
+std::optional<Route> RouteFromName(std::string_view name) {
+  if (name == "next") return Route::Next;
+  if (name == "far") return Route::Far;
+  return std::nullopt;
+}
+
+AutoPlayer::AutoPlayer(AutoPlayerOptions options) : options_(options), aimRandom_(options.aimSeed) {}
 
 void AutoPlayer::OnSceneUnload() {
   state_ = State::Watch;
   frame_ = heldFrames_ = sceneFrames_ = 0;
   coinsShown_ = -1;
-  failures_.clear();
+  failed_.clear();
+  released_.clear();
+  spentRounds_.clear();
   probed_.clear();
   softLocks_ = 0;
   softLockAt_.clear();
@@ -342,7 +359,7 @@ void AutoPlayer::OnSceneUnload() {
   levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = bonusTried_ = false;
   coinRow_ = {};
   coinRowDone_ = false;
-  deaths_ = failedThrows_ = 0;
+  deaths_ = loseScreens_ = failedThrows_ = 0;
 }
 
 void AutoPlayer::Finish(bool won) {
@@ -352,6 +369,7 @@ void AutoPlayer::Finish(bool won) {
   r.won = won;
   r.throws = p ? p->shotAmount : 0;
   r.tries = deaths_ + 1;
+  r.loseScreens = loseScreens_;
   r.totalThrows = failedThrows_ + r.throws;
   if (levels) {
     r.level = levels->currentLevel;
@@ -410,25 +428,78 @@ void AutoPlayer::ProbeRests() {
     }
 }
 
-void AutoPlayer::StartThrow() {
-  if (options_.probeRests) ProbeRests();
-  PlanOptions plan;
-  plan.goal = &goal_;
-  plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
-  const auto plans = PlanThrows(plan, &cost_);
-  ++decisions_;
+void AutoPlayer::RememberFailure() {
+  auto& failed = failed_[holder_];
+  const auto same = std::find_if(failed.begin(), failed.end(),
+                                 [&](const Failed& f) { return glm::length(f.intended - intended_) < 2.0f; });
+  if (same != failed.end()) ++same->times;
+  else failed.push_back({intended_, 1});
+  released_[holder_].push_back(releasedDrag_);
+}
+
+// The first candidate not yet spent; once all are, variations around them, a little longer or
+// shorter and steeper or flatter each round, so that no failed throw is made twice the same.
+Vec2 AutoPlayer::Choose(const std::vector<PlannedThrow>& plans) {
+  const auto& failed = failed_[holder_];
+  const int allowed = options_.aimError > 0 ? 2 : 1;
+  const auto timesFailed = [&](Vec2 d) {
+    for (const auto& f : failed)
+      if (glm::length(f.intended - d) < 2.0f) return f.times;
+    return 0;
+  };
+  for (const auto& t : plans)
+    if (timesFailed(t.drag) < allowed) {
+      throw_ = t;
+      return t.drag;
+    }
+  const int round = spentRounds_[holder_]++;
   if (plans.empty()) {
     // Nothing ahead in reach: a short hop forward still ends in a reset and a new try.
     throw_ = PlannedThrow{};
     throw_.drag = Vec2(60, 120);
   } else {
-    throw_ = plans[static_cast<std::size_t>(failures_[holder_]) % plans.size()];
+    throw_ = plans[static_cast<std::size_t>(round) % plans.size()];
   }
+  static constexpr float kLength[] = {1.04f, 0.96f, 1.0f, 1.0f, 1.08f, 0.92f, 1.04f, 0.96f};
+  static constexpr float kTurn[] = {0, 0, 2.5f, -2.5f, 0, 0, 2.5f, -2.5f};
+  const int step = plans.empty() ? round : round / static_cast<int>(plans.size());
+  const float grow = 1.0f + static_cast<float>(step / 8);
+  const float length = 1.0f + (kLength[step % 8] - 1.0f) * grow;
+  const float turn = glm::radians(kTurn[step % 8] * grow);
+  const Vec2 d = throw_.drag;
+  Vec2 varied(length * (d.x * std::cos(turn) - d.y * std::sin(turn)), length * (d.x * std::sin(turn) + d.y * std::cos(turn)));
+  for (const Vec2& before : released_[holder_])
+    if (glm::length(before - varied) < 1.0f) varied *= 1.02f;
+  return varied;
+}
+
+// A person's hand: the drag a little longer or shorter and turned a little, never exactly the
+// intended one.
+Vec2 AutoPlayer::AimError(Vec2 drag) {
+  if (options_.aimError <= 0) return drag;
+  std::normal_distribution<double> unit(0.0, 1.0);
+  const double length = glm::length(drag) * std::max(0.2, 1.0 + options_.aimError * unit(aimRandom_));
+  const double angle = std::atan2(drag.y, drag.x) + glm::radians(100.0 * options_.aimError) * unit(aimRandom_);
+  return Vec2(static_cast<float>(length * std::cos(angle)), static_cast<float>(length * std::sin(angle)));
+}
+
+void AutoPlayer::StartThrow() {
+  if (options_.probeRests) ProbeRests();
+  PlanOptions plan;
+  plan.goal = &goal_;
+  plan.route = options_.route;
+  plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
+  const auto plans = PlanThrows(plan, &cost_);
+  ++decisions_;
+  intended_ = Choose(plans);
+  releasedDrag_ = AimError(intended_);
+  throw_.drag = releasedDrag_;
   if (auto* p0 = game::Player::player) {
     char line[200];
-    std::snprintf(line, sizeof line, "bot: throw from (%.2f, %.2f) at (%.2f, %.2f), drag (%.0f, %.0f), choice %d of %zu%s",
+    std::snprintf(line, sizeof line, "bot: throw from (%.2f, %.2f) at (%.2f, %.2f), drag (%.0f, %.0f) for (%.0f, %.0f), %zu failed, %zu candidates%s",
                   p0->transform().position().x, p0->transform().position().y, throw_.target.x, throw_.target.y,
-                  throw_.drag.x, throw_.drag.y, failures_[holder_], plans.size(), throw_.confirmed ? ", simulated through" : "");
+                  releasedDrag_.x, releasedDrag_.y, intended_.x, intended_.y, released_[holder_].size(), plans.size(),
+                  throw_.confirmed ? ", simulated through" : "");
     platform::Log::Debug(line);
   }
   // A drag that starts and ends clear of every control, as a thumb would find one. A touch
@@ -542,6 +613,7 @@ void AutoPlayer::PollInput() {
       // Over the bronze limit the goal shows the lose screen: a failed try, retried there.
       lostByThrows_ = true;
       ++deaths_;
+      ++loseScreens_;
       failedThrows_ += p->shotAmount;
     } else {
       Finish(true);
@@ -627,7 +699,7 @@ void AutoPlayer::PollInput() {
       }
       if (p->dead) {
         // A failed throw from this holder: its next candidate next time.
-        ++failures_[holder_];
+        RememberFailure();
         ++deaths_;
         {
           char line[120];
@@ -653,7 +725,7 @@ void AutoPlayer::PollInput() {
         }
       }
       if (!p->hasShot) {
-        if (p->currentBob.get() == holder_) ++failures_[holder_];
+        if (p->currentBob.get() == holder_) RememberFailure();
         state_ = State::Watch;
         frame_ = 0;
       }
@@ -699,7 +771,7 @@ std::string FormatReport(const std::vector<LevelReport>& reports) {
 
 nlohmann::json ToJson(const LevelReport& r) {
   return {{"level", r.level}, {"kind", r.kind}, {"name", r.name}, {"won", r.won}, {"throws", r.throws},
-          {"tries", r.tries}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
+          {"tries", r.tries}, {"loseScreens", r.loseScreens}, {"totalThrows", r.totalThrows}, {"medal", r.medal}, {"bronzeLimit", r.bronzeLimit},
           {"coins", r.coins}, {"coinsShown", r.coinsShown}, {"decisions", r.decisions}, {"simulated", r.simulated}, {"simSteps", r.simSteps},
           {"planSeconds", r.planSeconds}, {"softLocks", r.softLocks}, {"softLockAt", r.softLockAt}};
 }
@@ -714,6 +786,7 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& j) {
     r.won = j.at("won").get<bool>();
     r.throws = j.at("throws").get<int>();
     r.tries = j.at("tries").get<int>();
+    r.loseScreens = j.value("loseScreens", 0);
     r.totalThrows = j.at("totalThrows").get<int>();
     r.medal = j.at("medal").get<int>();
     r.bronzeLimit = j.at("bronzeLimit").get<int>();

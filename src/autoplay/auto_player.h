@@ -2,13 +2,18 @@
 // The autoplayer: plays the game scene through the same touch input a person uses. For the held
 // ball it searches drag vectors against the ball's flight (the aim line's ballistic sampling,
 // checked against the level's solids and death volumes), drags for a quarter of a second and
-// releases. A throw that fails teaches it: the next try from the same passer takes the next
-// candidate. It reports per level whether it was won, the throws used, the medal and the coins.
+// releases. A throw that fails teaches it: a throw that failed is not thrown again as it was,
+// the next try from the same passer takes the next candidate. With an aim error it plays as a
+// person does (a drag a little too long or short, a little off in angle, and a route of its
+// own), which is how the level check measures difficulty. It reports per level whether it was
+// won, the throws used, the medal and the coins.
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +33,7 @@ struct LevelReport {
   bool won = false;
   int throws = 0;          // in the attempt that ended the level (the medal counts these)
   int tries = 1;           // attempts: failed ones and the last
+  int loseScreens = 0;     // attempts that reached the goal over the bronze limit (the lose screen)
   int totalThrows = 0;     // over every attempt
   int medal = 0;          // 3 gold, 2 silver, 1 bronze, 0 none
   int bronzeLimit = 0;
@@ -46,6 +52,12 @@ struct LevelReport {
   std::string softLockAt;
 };
 
+// Which throw a player picks among those that get through: the farthest reach (the goal when it
+// can, else the farthest passer: few throws) or the nearest passer ahead (the careful way).
+enum class Route { Far, Next };
+const char* RouteName(Route route);
+std::optional<Route> RouteFromName(std::string_view name);
+
 struct AutoPlayerOptions {
   int levels = 1;             // levels to play before done() holds
   int maxThrows = 40;         // a level still unwon after this many throws is given up
@@ -57,6 +69,11 @@ struct AutoPlayerOptions {
   // Video offers a person may take or leave: with this, the continue, the coin bonus, more
   // chest keys and the gift are taken; without, only the gift and a new character are.
   bool acceptOffers = false;
+  // The person model: each drag's length is scaled by (1 + N(0, aimError)) and its angle turned
+  // by N(0, 100 x aimError) degrees (0.06: 6 % and 6 degrees), drawn from aimSeed's own stream.
+  double aimError = 0;
+  uint64_t aimSeed = 1;
+  Route route = Route::Far;
 };
 
 // One candidate throw: where it aims, the drag in pixels and the launch velocity it gives.
@@ -78,6 +95,7 @@ struct PlanOptions {
   double releaseDelay = 0.27;         // seconds from planning to release (the drag)
   int maxSimulated = 100;             // throws simulated per decision
   int maxSteps = 350;                 // fixed steps per simulated throw
+  Route route = Route::Far;           // the order of the confirmed throws
 };
 
 // Candidate throws for the ball now held, best first: the aim line's sampling is the fast first
@@ -119,7 +137,22 @@ class AutoPlayer : public platform::EngineModule {
   int coinsShown_ = -1;
   int heldFrames_ = 0;    // frames the ball has rested in the same hands
   const void* holder_ = nullptr;
-  std::map<const void*, int> failures_;  // failed throws per holder: picks its next candidate
+  // Throws that failed, per holder: the drag intended and how often it failed, and the drags
+  // actually released. A candidate that failed (twice, when the aim is a person's) is passed
+  // over; one released exactly as before is never thrown again.
+  struct Failed {
+    platform::Vec2 intended{0.0f};
+    int times = 0;
+  };
+  std::map<const void*, std::vector<Failed>> failed_;
+  std::map<const void*, std::vector<platform::Vec2>> released_;
+  std::map<const void*, int> spentRounds_;  // every candidate spent: variations around them
+  void RememberFailure();
+  platform::Vec2 Choose(const std::vector<PlannedThrow>& plans);
+  platform::Vec2 AimError(platform::Vec2 drag);
+  std::mt19937_64 aimRandom_;
+  platform::Vec2 intended_{0.0f};  // the drag chosen before the aim error
+  platform::Vec2 releasedDrag_{0.0f};
   PlannedThrow throw_;
   int dragStep_ = 0;
   int shotsBefore_ = 0;
@@ -131,6 +164,7 @@ class AutoPlayer : public platform::EngineModule {
   bool characterTried_ = false;
   bool bonusTried_ = false;
   int deaths_ = 0;
+  int loseScreens_ = 0;
   int failedThrows_ = 0;
   int screenFrames_ = 0;
   int originIndex_ = 0;

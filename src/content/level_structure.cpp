@@ -9,6 +9,19 @@ namespace game {
 namespace {
 using nlohmann::json;
 
+// Members read by name, where a member of another type reads as absent: the checker reports
+// what is wrong with a level and never throws on what a file holds.
+std::string Text(const json& node, const char* key) {
+  if (!node.is_object()) return {};
+  const auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool Flag(const json& node, const char* key) {
+  if (!node.is_object()) return false;
+  const auto it = node.find(key);
+  return it != node.end() && it->is_boolean() && it->get<bool>();
+}
+
 struct Checker {
   std::vector<std::string> problems;
   void Fail(const std::string& path, const std::string& why) { problems.push_back(path + ": " + why); }
@@ -16,13 +29,13 @@ struct Checker {
   static bool HasComponent(const json& node, const char* type) {
     if (!node.contains("components") || !node["components"].is_array()) return false;
     for (const auto& c : node["components"])
-      if (c.is_object() && c.value("type", "") == type) return true;
+      if (Text(c, "type") == type) return true;
     return false;
   }
   static const json* Component(const json& node, const char* type) {
     if (!node.contains("components") || !node["components"].is_array()) return nullptr;
     for (const auto& c : node["components"])
-      if (c.is_object() && c.value("type", "") == type) return &c;
+      if (Text(c, "type") == type) return &c;
     return nullptr;
   }
   const json* Child(const json& node, const std::string& path, std::size_t i, const char* what) {
@@ -37,7 +50,7 @@ struct Checker {
   }
 
   static bool IsTrigger(const json& node) {
-    return node.contains("collider") && node["collider"].is_object() && node["collider"].value("trigger", false);
+    return node.contains("collider") && Flag(node["collider"], "trigger");
   }
   static const json* FirstChild(const json& node) {
     if (!node.contains("children") || !node["children"].is_array() || node["children"].empty()) return nullptr;
@@ -47,7 +60,7 @@ struct Checker {
   // Tags the game reads by name, on every node of the tree; `parent` is the node above, if any.
   void Tags(const json& node, const std::string& path, const json* parent = nullptr) {
     namespace t = game::tags;
-    const std::string tag = node.is_object() ? node.value("tag", "") : "";
+    const std::string tag = Text(node, "tag");
     if (tag == t::kDeathEnd) ++endZones;
     if (HasComponent(node, "Bob") && tag != t::kBob) Fail(path, "a passer must be tagged Bob");
     if ((tag == t::kGoal || tag == t::kDeath || tag == t::kDeathEnd || tag == t::kCoin || tag == t::kWind ||
@@ -78,9 +91,9 @@ struct Checker {
           continue;
         }
         ++count;
-        if (bob->value("firstBob", false)) {
+        if (Flag(*bob, "firstBob")) {
           ++first;
-          if (!bob->value("hasBall", false)) Fail(ChildPath(path, i), "the first passer starts with the ball");
+          if (!Flag(*bob, "hasBall")) Fail(ChildPath(path, i), "the first passer starts with the ball");
         }
       }
     if (count == 0) Fail(path, "needs at least one passer");
@@ -89,11 +102,11 @@ struct Checker {
 
   void Goal(const json& goal, const std::string& path) {
     const json* net = Child(goal, path, 0, "the net");
-    if (net && net->value("tag", "") != game::tags::kGoal) Fail(ChildPath(path, 0), "the net must be tagged Goal");
+    if (net && Text(*net, "tag") != game::tags::kGoal) Fail(ChildPath(path, 0), "the net must be tagged Goal");
     // The goal box keeps a scored ball in the net and shows the flag again.
     bool box = false;
     if (net && net->contains("children") && (*net)["children"].is_array())
-      for (const auto& c : (*net)["children"]) box |= c.is_object() && c.value("tag", "") == game::tags::kGoodBox;
+      for (const auto& c : (*net)["children"]) box |= Text(c, "tag") == game::tags::kGoodBox;
     if (net && !box) Fail(ChildPath(path, 0), "the net needs its goal box (tag GoodBox)");
   }
 
@@ -133,7 +146,7 @@ std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) 
     case LevelKind::Chunk:
       if (auto* e = c.Child(level, "$", 0, "the exit point")) {
         const auto& pos = e->contains("position") ? (*e)["position"] : json();
-        if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<float>() <= 0)
+        if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<double>() <= 0)
           c.Fail("$.children[0]", "the exit point must lie ahead of the chunk's start");
       }
       if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);

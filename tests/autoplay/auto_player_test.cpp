@@ -54,4 +54,45 @@ TEST(AutoPlayer, PlansOnlyDragsThePlayerAcceptsAndClearOnesFirst) {
   EXPECT_TRUE(p.levelCompleted || p.currentBob.get() != &c.bob(0));
 }
 
+// The two routes: the careful one is caught by the nearest passer, the far one gets farther.
+TEST(AutoPlayer, TheNearestRouteThrowsToTheNextPasserTheFarRouteBeyond) {
+  for (const bot::Route route : {bot::Route::Next, bot::Route::Far}) {
+    testsupport::Course c;
+    auto& p = c.player();
+    bot::PlanOptions o;
+    o.route = route;
+    const auto plans = bot::PlanThrows(o);
+    ASSERT_FALSE(plans.empty());
+    ASSERT_TRUE(plans[0].confirmed);
+    c.Drag(plans[0].drag.x, plans[0].drag.y);
+    c.app().StepUntil([&] { return (!p.hasShot && p.shotAmount == 1) || p.levelCompleted || p.dead; }, 600);
+    ASSERT_FALSE(p.dead) << bot::RouteName(route);
+    if (route == bot::Route::Next) EXPECT_EQ(p.currentBob.get(), &c.bob(1));
+    else EXPECT_TRUE(p.levelCompleted || p.currentBob.get() == &c.bob(2));
+  }
+}
+
+// A person's aim: the same seed plays the same game, and the aim error costs throws against
+// the exact aim over a few seeds, without ever leaving the level unplayed.
+TEST(AutoPlayer, AimErrorIsSeededAndCostsThrows) {
+  const auto play = [](double sigma, uint64_t seed) {
+    testsupport::Course c;
+    bot::AutoPlayerOptions o;
+    o.advance = false;
+    o.touchOrigin = {300, 1000};
+    o.aimError = sigma;
+    o.aimSeed = seed;
+    o.route = bot::Route::Next;
+    auto& autoplayer = c.app().engine().AddModule(std::make_unique<bot::AutoPlayer>(o));
+    EXPECT_TRUE(c.app().StepUntil([&] { return autoplayer.done(); }, 60 * 300));
+    return autoplayer.reports().empty() ? bot::LevelReport{} : autoplayer.reports()[0];
+  };
+  const auto a = play(0.10, 7), b = play(0.10, 7);
+  EXPECT_EQ(a.totalThrows, b.totalThrows);
+  EXPECT_EQ(a.tries, b.tries);
+  int exact = play(0, 1).totalThrows, noisy = 0;
+  for (uint64_t seed = 1; seed <= 4; ++seed) noisy += play(0.10, seed).totalThrows;
+  EXPECT_GT(noisy, 4 * exact);
+}
+
 }  // namespace

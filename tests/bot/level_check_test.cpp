@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/difficulty.h"
 #include "bot/level_check.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
@@ -77,6 +78,34 @@ TEST(LevelStructure, FindsEachFaultWithItsPath) {
   EXPECT_NE(problems[0].find("exit point must lie ahead"), std::string::npos);
 }
 
+// Members of the wrong type read as absent: the check names the fault instead of throwing.
+TEST(LevelStructure, MembersOfTheWrongTypeAreFaultsNotThrows) {
+  struct Case {
+    const char* fault;
+    void (*spoil)(json&);
+  } cases[] = {
+      {"tag is a list", [](json& l) { l["tag"] = json::array(); }},
+      {"net tag is a number", [](json& l) { l["children"][1]["children"][0]["tag"] = 7; }},
+      {"component type is an object", [](json& l) { l["children"][0]["children"][0]["components"][0]["type"] = json::object(); }},
+      {"firstBob is a string", [](json& l) { l["children"][0]["children"][0]["components"][0]["firstBob"] = "yes"; }},
+      {"trigger is null", [](json& l) { l["children"][1]["children"][0]["collider"]["trigger"] = nullptr; }},
+      {"net is a list", [](json& l) { l["children"][1]["children"][0] = json::array({1}); }},
+      {"goal box tag is a list", [](json& l) { l["children"][1]["children"][0]["children"][0]["tag"] = json::array(); }},
+  };
+  for (const auto& k : cases) {
+    json level = Stage();
+    k.spoil(level);
+    for (auto kind : {LevelKind::Stage, LevelKind::Daily, LevelKind::ProceduralStart, LevelKind::Chunk}) {
+      std::vector<std::string> problems;
+      EXPECT_NO_THROW(problems = bot::CheckLevelStructure(level, kind)) << k.fault;
+      if (kind == LevelKind::Stage && std::string(k.fault) != "tag is a list") {
+        EXPECT_FALSE(problems.empty()) << k.fault;
+      }
+    }
+  }
+  EXPECT_NO_THROW(bot::CheckLevelStructure(json::parse(R"({"tag": []})"), LevelKind::Stage));
+}
+
 TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   bot::LevelCheckOptions o;
   o.executable = QUINTARO_EXE;
@@ -114,6 +143,54 @@ TEST(LevelCheck, FindsWhereABallWedges) {
   EXPECT_FALSE(result.ok);
   ASSERT_FALSE(result.rows.empty());
   EXPECT_NE(result.rows[0].problem.find("wedged"), std::string::npos) << result.Table();
+}
+
+TEST(Difficulty, SpearmanRanksTiesAndBothDirections) {
+  struct Case {
+    std::vector<double> a, b;
+    double rho;
+  } cases[] = {
+      {{1, 2, 3, 4}, {10, 20, 30, 40}, 1.0},
+      {{1, 2, 3, 4}, {4, 3, 2, 1}, -1.0},
+      {{1, 2, 3, 4}, {1, 1, 2, 2}, 0.894},  // ties share their mean rank
+      {{1, 2, 3}, {5, 5, 5}, 0.0},          // no spread: no correlation
+  };
+  for (const auto& c : cases) EXPECT_NEAR(bot::Spearman(c.a, c.b), c.rho, 0.001);
+}
+
+// The report on a one-level folder: a row per aim error and route, every game played and
+// counted once, the medals and deaths adding up, and the JSON carrying the issue's fields.
+TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quintaro-difficulty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(platform::Paths::AssetPath() + "/levels/test_course.json", folder / "course.json");
+  std::ofstream(folder / "levels.json") << R"({"stageLevels": ["course.json"]})";
+  bot::DifficultyOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = folder.string();
+  o.sigmas = {0.06};
+  o.games = 3;
+  o.proceduralLevels = 0;
+  o.jobs = 4;
+  o.progress = false;
+  const auto result = bot::RunDifficulty(o);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(result.problem.empty()) << result.problem;
+  ASSERT_EQ(result.rows.size(), 2u) << result.Tables();
+  for (const auto& r : result.rows) {
+    EXPECT_EQ(r.level, "course");
+    EXPECT_EQ(r.order, 1);
+    EXPECT_EQ(r.games, 3);
+    EXPECT_EQ(r.unplayed, 0);
+    EXPECT_EQ(r.gold + r.silver + r.bronze, r.won);
+    EXPECT_EQ(r.softLocks, 0);
+  }
+  EXPECT_NE(result.rows[0].route, result.rows[1].route);
+  const auto j = result.ToJson();
+  for (const char* key : {"level", "order", "kind", "sigma", "route", "games", "won", "deaths", "gold", "silver",
+                          "bronze", "loseScreens", "softLocks"})
+    EXPECT_TRUE(j["rows"][0].contains(key)) << key;
+  EXPECT_NE(result.Tables().find("the curve"), std::string::npos);
 }
 
 }  // namespace

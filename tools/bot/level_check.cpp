@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "content/level_json.h"
@@ -47,17 +48,7 @@ int Run(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct Game {
-  std::string what;
-  std::string levelFile;    // played as the only stage level
-  int savedLevel = 0;       // from a save at this level with these power-ups
-  int powerUps = 0;
-  uint64_t seed = 1;
-  bool powerUpOn = false;   // the save holds a power-up bought for this level
-  bool probe = false;       // sweep simulated throws for soft locks too
-};
-
-LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
+LevelCheckRow Play(const GameRun& g, const std::string& executable, int slot) {
   LevelCheckRow row;
   row.what = g.what;
   const fs::path dir = fs::temp_directory_path() /
@@ -77,11 +68,35 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
     d.savedHasRated = true;  // the rating prompt belongs to a first few levels, not to this check
     game::SaveRecord(dir.string() + game::kGameSaveFileName, d);
   }
+  if (g.onlyBuild) {
+    // The level built from this save and seed, read from the game's state after a few frames.
+    const std::string state = (dir / "state.json").string();
+    std::vector<std::string> argv{executable, "--headless", "--frames", "5", "--seed", std::to_string(g.seed),
+                                  "--data-dir", dir.string(), "--dump-state", state};
+    const int code = Run(argv);
+    const auto text = platform::ReadFile(state);
+    const json dumped = text ? json::parse(*text, nullptr, false) : json();
+    if (dumped.is_object() && dumped.contains("levelIsProcedural")) {
+      row.report.kind = dumped.value("levelIsProcedural", false) ? "procedural" : "stage";
+      if (dumped.contains("level") && dumped["level"].is_string()) row.report.name = dumped["level"].get<std::string>();
+      row.played = true;
+    } else {
+      row.problem = "the game ended (status " + std::to_string(code) + ") without its state";
+    }
+    fs::remove_all(dir, ec);
+    return row;
+  }
   const std::string report = (dir / "report.json").string();
-  std::vector<std::string> argv{o.executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
+  std::vector<std::string> argv{executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
                                 "--data-dir", dir.string(), "--autoplay-report", report};
   if (!g.levelFile.empty()) argv.insert(argv.end(), {"--level", g.levelFile});
   if (g.probe) argv.push_back("--probe-rests");
+  if (g.aimError > 0) {
+    char sigma[32];
+    std::snprintf(sigma, sizeof sigma, "%.4f", g.aimError);
+    argv.insert(argv.end(), {"--aim-error", sigma, "--aim-seed", std::to_string(g.aimSeed)});
+  }
+  if (g.route != Route::Far) argv.insert(argv.end(), {"--route", RouteName(g.route)});
   const int code = Run(argv);
   const auto text = platform::ReadFile(report);
   const json all = text ? json::parse(*text, nullptr, false) : json();
@@ -95,20 +110,30 @@ LevelCheckRow Play(const Game& g, const LevelCheckOptions& o, int slot) {
   return row;
 }
 
-std::vector<LevelCheckRow> PlayAll(const std::vector<Game>& games, const LevelCheckOptions& o) {
+}  // namespace
+
+std::vector<LevelCheckRow> PlayGames(const std::vector<GameRun>& games, const std::string& executable, int jobs,
+                                     const std::function<void(std::size_t)>& progress) {
   std::vector<LevelCheckRow> rows(games.size());
   std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> finished{0};
+  std::mutex report;
   std::vector<std::thread> workers;
-  const int jobs = std::clamp(o.jobs, 1, 32);
+  jobs = std::clamp(jobs, 1, 32);
   for (int w = 0; w < jobs; ++w)
     workers.emplace_back([&, w] {
-      for (std::size_t i; (i = next++) < games.size();) rows[i] = Play(games[i], o, w);
+      for (std::size_t i; (i = next++) < games.size();) {
+        rows[i] = Play(games[i], executable, w);
+        const std::size_t done = ++finished;
+        if (progress) {
+          std::lock_guard lock(report);
+          progress(done);
+        }
+      }
     });
   for (auto& t : workers) t.join();
   return rows;
 }
-}  // namespace
-
 
 LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
   LevelCheckResult result;
@@ -119,7 +144,7 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
     return result;
   }
   // Read and check every named file; the sound stage and daily levels are then played.
-  std::vector<Game> games;
+  std::vector<GameRun> games;
   auto files = [&](const char* key) {
     std::vector<std::string> out;
     if (manifest.contains(key) && manifest[key].is_array())
@@ -139,7 +164,7 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
   for (const auto& f : files("stageLevels")) {
     if (!check(f, LevelKind::Stage)) continue;
     for (int tier = 0; tier <= 7; ++tier) {
-      Game g{f, o.levelFolder + "/" + f, 0, tier, 1, tier > 0, true};
+      GameRun g{f, o.levelFolder + "/" + f, 0, tier, 1, tier > 0, true};
       if (tier > 0) g.savedLevel = 1;
       if (tier > 0) g.what = f + " tier " + std::to_string(tier);
       games.push_back(g);
@@ -153,7 +178,7 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
   for (const auto& f : files("proceduralChunks")) proceduralSound &= check(f, LevelKind::Chunk);
 
   bool designedOk = result.rows.empty();
-  for (auto& row : PlayAll(games, o)) {
+  for (auto& row : PlayGames(games, o.executable, o.jobs)) {
     const auto& r = row.report;
     if (row.problem.empty() && !r.won) row.problem = "not won";
     if (row.problem.empty() && r.totalThrows > r.bronzeLimit)
@@ -168,10 +193,10 @@ LevelCheckResult RunLevelCheck(const LevelCheckOptions& o) {
   uint64_t seed = o.firstSeed;
   while (proceduralSound && result.proceduralPlayed < o.seeds) {
     const int need = o.seeds - result.proceduralPlayed;
-    std::vector<Game> batch;
+    std::vector<GameRun> batch;
     for (int i = 0; i < need * 3 / 2 + 4; ++i, ++seed)
       batch.push_back({"seed " + std::to_string(seed), {}, 50, 1, seed});
-    for (auto& row : PlayAll(batch, o)) {
+    for (auto& row : PlayGames(batch, o.executable, o.jobs)) {
       if (result.proceduralPlayed >= o.seeds) break;
       if (row.played && row.report.kind != "procedural") continue;
       ++result.proceduralPlayed;

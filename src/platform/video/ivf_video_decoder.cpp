@@ -1,6 +1,9 @@
 // The small decoder module: VP8 or VP9 in an IVF file, the format the game's own clips ship in.
 // It needs only libvpx, so playing a shipped clip maps one library instead of the whole FFmpeg
 // set with its dozens of codec dependencies.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
@@ -23,6 +26,25 @@ constexpr std::uint32_t kMaxPacket = VideoDecoder::kMaxDimension * VideoDecoder:
 std::uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint64_t Le64(const unsigned char* p) { return Le32(p) | static_cast<std::uint64_t>(Le32(p + 4)) << 32; }
+
+// Opens without blocking and keeps only a regular file: a FIFO or device planted where a clip
+// should be is refused instead of hanging the player.
+std::FILE* OpenRegular(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return error = "cannot open: " + std::string(std::strerror(errno)), nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return error = "cannot open: not a regular file", nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    error = "cannot open: " + std::string(std::strerror(errno));
+    ::close(fd);
+  }
+  return file;
+}
 
 std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
@@ -82,8 +104,8 @@ bool IvfVideoDecoder::StartCodec(std::string& error) {
 bool IvfVideoDecoder::Open(const std::string& source, bool isAddress, const std::atomic<bool>*, std::string& error) {
   Close();
   if (isAddress) return error = "this decoder reads files only", false;
-  file_ = std::fopen(source.c_str(), "rb");
-  if (!file_) return error = "cannot open: " + std::string(std::strerror(errno)), false;
+  file_ = OpenRegular(source, error);
+  if (!file_) return false;
   unsigned char header[kFileHeader];
   if (std::fread(header, 1, sizeof header, file_) != sizeof header || std::memcmp(header, "DKIF", 4) != 0)
     return error = "not an IVF clip", false;

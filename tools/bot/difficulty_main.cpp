@@ -1,0 +1,67 @@
+// quintaro-difficulty: the autoplayer aiming as a person does plays every designed level and
+// the first procedural levels at several aim errors and both routes, and prints the difficulty
+// tables and the curve; the same as JSON, whose path is the last line printed. Exit status 0
+// when every game was played and none met a soft lock.
+//   quintaro-difficulty [--games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
+//                       [--sigmas 0.03,0.06,0.10] [--json FILE] [--levels DIR] [--exe FILE]
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "bot/difficulty.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/paths.h"
+
+int main(int argc, char** argv) {
+  bot::DifficultyOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = platform::Paths::AssetPath() + "/levels";
+  std::string jsonPath = "difficulty.json";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "quintaro-difficulty: %s needs a value\n", a.c_str());
+      return 2;
+    }
+    const std::string v = argv[++i];
+    if (a == "--games") o.games = std::atoi(v.c_str());
+    else if (a == "--procedural-levels") o.proceduralLevels = std::atoi(v.c_str());
+    else if (a == "--procedural-games") o.proceduralGames = std::atoi(v.c_str());
+    else if (a == "--jobs") o.jobs = std::atoi(v.c_str());
+    else if (a == "--first-seed") o.firstSeed = std::strtoull(v.c_str(), nullptr, 10);
+    else if (a == "--json") jsonPath = v;
+    else if (a == "--levels") o.levelFolder = v;
+    else if (a == "--exe") o.executable = v;
+    else if (a == "--sigmas") {
+      o.sigmas.clear();
+      std::stringstream list(v);
+      for (std::string item; std::getline(list, item, ',');) {
+        const double sigma = std::atof(item.c_str());
+        if (sigma <= 0 || sigma > 0.5) {
+          std::fprintf(stderr, "quintaro-difficulty: --sigmas wants fractions above 0 up to 0.5, not '%s'\n", item.c_str());
+          return 2;
+        }
+        o.sigmas.push_back(sigma);
+      }
+    } else {
+      std::fprintf(stderr, "quintaro-difficulty: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (o.games < 1 || o.games > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty()) {
+    std::fprintf(stderr, "quintaro-difficulty: --games 1-1000, --procedural-levels 0-100 and at least one sigma\n");
+    return 2;
+  }
+  const auto result = bot::RunDifficulty(o);
+  std::fputs(result.Tables().c_str(), stdout);
+  if (!result.problem.empty()) return 1;
+  if (!platform::WriteFileAtomic(jsonPath, result.ToJson().dump(1) + "\n")) {
+    std::fprintf(stderr, "quintaro-difficulty: cannot write %s\n", jsonPath.c_str());
+    return 1;
+  }
+  if (result.Unplayed() > 0) std::printf("%d games ended without a report\n", result.Unplayed());
+  std::printf("difficulty report: %s\n", jsonPath.c_str());
+  return result.SoftLocks() == 0 && result.Unplayed() == 0 ? 0 : 1;
+}
