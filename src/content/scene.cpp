@@ -95,13 +95,6 @@ Object& Group(const std::string& name, Object* parent, bool active = true) {
   return o;
 }
 
-// Buttons call the flow controller of the scene they belong to, whenever they are pressed.
-std::function<void()> OnGame(void (GameManager::*op)()) {
-  return [op] {
-    if (GameManager::gameManager) (GameManager::gameManager->*op)();
-  };
-}
-
 Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {
   Text& t = Ui(name, parent, pos, true, {900, size * 1.5f}).AddComponent<Text>();
   t.text = std::move(value);
@@ -109,14 +102,6 @@ Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value
   t.style.effect = platform::ui::TextStyle::Effect::Outline;
   t.SetEnabled(enabled);
   return t;
-}
-
-Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
-  Object& o = Ui(name, parent, pos, active, {240, 140});
-  o.AddComponent<Image>().color = platform::Vec4(1.0f, 1.0f, 1.0f, 0.85f);
-  Button& b = o.AddComponent<Button>();
-  if (onClick) b.onClick.AddListener(std::move(onClick));
-  return b;
 }
 
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
@@ -137,22 +122,6 @@ SharedLooks& Looks() {
   static SharedLooks looks;
   return looks;
 }
-
-// HUD icons are emoji pictures, drawn once per launch like the other shared looks.
-SpritePtr Icon(const std::string& emoji) { return platform::ui::Icon(emoji); }
-
-// A square button showing one icon instead of a plain tile.
-Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
-                   std::function<void()> onClick, bool active = true) {
-  Button& b = AddButton(name, parent, pos, std::move(onClick), active);
-  b.object().GetComponent<platform::RectTransform>()->sizeDelta = {140, 140};
-  auto* image = b.object().GetComponent<Image>();
-  image->sprite = Icon(icon);
-  image->preserveAspect = true;
-  image->color = platform::Vec4(1.0f);
-  return b;
-}
-
 
 // ---- the interface
 
@@ -266,7 +235,7 @@ void BuildGameScene() {
     o.AddComponent<TutorialHint>();
     Object& finger = Ui("Finger", &o, {0, 0, 0}, true, {180, 180});
     auto& image = finger.AddComponent<Image>();
-    image.sprite = Icon("\U0001F446");
+    image.sprite = platform::ui::Icon("\U0001F446");
     image.preserveAspect = true;
     image.raycastTarget = false;  // the hint must not swallow the drag it teaches
     auto& swing = finger.AddComponent<TweenAnimation>();
