@@ -10,6 +10,7 @@
 #include "game/game_manager.h"
 #include "level/coin.h"
 #include "level/level_manager.h"
+#include "level/level_parts.h"
 #include "level/the_level.h"
 #include "level/tween_animation.h"
 #include "platform/core/log.h"
@@ -115,9 +116,7 @@ std::vector<Vec3> Launchers(float x) {
 
 Object* Net() {
   auto* levels = game::LevelManager::levelManager;
-  auto* goal = levels ? levels->goal.get() : nullptr;
-  if (!goal || goal->childCount() == 0) return nullptr;
-  return goal->child(0);
+  return game::level_parts::GoalNet(levels ? levels->goal.get() : nullptr);
 }
 
 // The screen point at the centre of a shown button, where a finger would tap it.
@@ -159,14 +158,6 @@ std::optional<Vec2> ScreenToDismiss(bool acceptOffers) {
 int NumberOfText(std::string_view name) {
   for (const auto& e : platform::ui::QueryUi().elements)
     if (e.kind == platform::ui::UiElement::Kind::Text && e.name == name) return NumberIn(e.text);
-  return 0;
-}
-
-int Medal(int throws, const std::vector<int>& goals) {
-  if (goals.size() < 3) return 0;
-  if (throws <= goals[2]) return 3;
-  if (throws <= goals[1]) return 2;
-  if (throws <= goals[0]) return 1;
   return 0;
 }
 
@@ -379,9 +370,8 @@ void AutoPlayer::Finish(bool won) {
     r.kind = levels->levelIsProcedural ? "procedural" : daily ? "daily" : "stage";
     if (auto* root = levels->level.get()) r.name = root->name;
     if (auto* built = levels->m_CurrentLevel.get()) {
-      const std::vector<int> goals(built->medalGoalAmounts.begin(), built->medalGoalAmounts.end());
-      r.medal = won ? Medal(r.throws, goals) : 0;
-      r.bronzeLimit = goals[0];
+      r.medal = won ? built->MedalsFor(r.throws) : 0;
+      r.bronzeLimit = built->medalGoalAmounts[0];
     }
   }
   r.decisions = decisions_;
@@ -395,6 +385,7 @@ void AutoPlayer::Finish(bool won) {
   reports_.push_back(r);
   levelDone_ = true;
   gaveUp_ = !won;
+  if (done()) platform::Log::Info(playedAll() ? "bot: every level played" : "bot: gave up");
 }
 
 void AutoPlayer::SoftLock(const std::string& what, Vec3 at) {
@@ -609,7 +600,7 @@ void AutoPlayer::PollInput() {
 
   if (p->levelCompleted && !levelDone_ && !lostByThrows_) {
     const auto* built = game::LevelManager::levelManager ? game::LevelManager::levelManager->m_CurrentLevel.get() : nullptr;
-    if (built && p->shotAmount > built->medalGoalAmounts[0]) {
+    if (built && built->MedalsFor(p->shotAmount) == 0) {
       // Over the bronze limit the goal shows the lose screen: a failed try, retried there.
       lostByThrows_ = true;
       ++deaths_;

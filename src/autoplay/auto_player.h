@@ -109,6 +109,8 @@ class AutoPlayer : public platform::EngineModule {
   // Added after the input module: touches fed here become the next frame's.
   void PollInput() override;
   void OnSceneUnload() override;
+  // Like a person's hand on the screen: while it plays, it reads every frame.
+  double SecondsUntilNeeded() const override { return done() ? kForever : 0.0; }
 
   // Every level played, or one given up: from there a person has no way on by touch.
   // Taking offers, the last level's screens are also played out, so its coins are counted.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/level_manager.h"
+#include "level/level_parts.h"
 #include "level/tween_animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -152,27 +153,17 @@ void ThrowSimulator::Copy() {
       v.trigger = c->isTrigger();
       using game::Contact;
       if (v.trigger) {
-        platform::Transform* parent = c->transform().parent();
         switch (v.contact) {
           case Contact::Goal: case Contact::Death: case Contact::DeathEnd: case Contact::Water:
           case Contact::Trampoline: case Contact::ZeroGravity: case Contact::GoodBox: case Contact::Perfect:
             break;
           case Contact::Wind:
-            if (!parent) continue;
-            v.source = parent->position();
+          case Contact::Portal:
+            v.site = game::ball_rules::SiteOf(c->transform(), v.contact);
+            if (!v.site.hasWindSource && !v.site.hasPortalExit) continue;
             break;
-          case Contact::Portal: {
-            if (!parent || parent->childCount() < 2) continue;
-            platform::Transform* exit = parent->child(1);
-            v.exit = exit->position();
-            v.behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
-            break;
-          }
           case Contact::Pipe:
-            if (c->transform().childCount() > 0) {
-              platform::Transform* points = c->transform().child(0);
-              for (int i = 0; i < points->childCount(); ++i) v.path.push_back(points->child(i)->position());
-            }
+            v.path = game::level_parts::ReadPipePath(c->transform());
             break;
           default:
             continue;  // coins, keys, rings, catch zones: nothing that bends the flight
@@ -221,21 +212,11 @@ void ThrowSimulator::Copy() {
   radius_ = p->coly->radius() * std::max({p->transform().lossyScale().x, p->transform().lossyScale().y,
                                           p->transform().lossyScale().z});
   mass_ = std::max(1e-3f, p->ball->mass());
-  gravity_ = p->ballGravity;
-  restGravity_ = p->startGravity > 0 ? p->startGravity : p->ballGravity;
-  trampolineForce_ = p->trampolineForce;
-  windSpeed_ = p->windSpeed;
-  maxWindSpeed_ = p->maxWindSpeed;
+  flight_ = p->FlightNow();
   deathTimeMax_ = p->deathTimeMax;
   startY_ = p->startPosition.y;
-  powerUps_.fireArmed = p->FireArmed();
-  powerUps_.waterBall = p->hasWaterBall;
-  powerUps_.warp = p->hasWarp;
-  powerUps_.flappy = p->hasFlappy;
-  powerUps_.waterBounces = p->waterBounces;
-  powerUps_.maxWaterBounces = p->maxWaterBounces;
-  powerUps_.waterBounceForce = p->waterBounceForce;
-  powerUps_.bumpForce = p->bumpForceObstacle;
+  warp_ = p->hasWarp;
+  flappy_ = p->hasFlappy;
   bobMask_ = p->bobMask;
   bounciness_ = p->coly->material() ? p->coly->material()->bounciness : 0.7f;
   platform::BodySettings bs;
@@ -275,8 +256,8 @@ namespace {
 // The simulated ball as the ball rules see it.
 class SimBall final : public game::BallBody {
  public:
-  SimBall(platform::PhysicsWorld& w, platform::BodyId id, float radius, float mass)
-      : w_(w), id_(id), radius_(radius), mass_(mass) {}
+  SimBall(platform::PhysicsWorld& w, platform::BodyId id, platform::PhysicsMaterial& material, float radius, float mass)
+      : w_(w), id_(id), material_(material), radius_(radius), mass_(mass) {}
   Vec3 position() const override { return w_.bodyPose(id_).position; }
   void MoveTo(Vec3 p) override { w_.SetBodyPose(id_, {p, w_.bodyPose(id_).rotation}); }
   Vec3 velocity() const override { return w_.velocity(id_); }
@@ -284,6 +265,7 @@ class SimBall final : public game::BallBody {
   void AddImpulse(Vec3 i) override { w_.AddForce(id_, i, platform::ForceMode::Impulse); }
   void AddForce(Vec3 f) override { w_.AddForce(id_, f); }
   float radius() const override { return radius_; }
+  void SetBounciness(float b) override { material_.bounciness = b; }
   bool Raycast(Vec3 from, Vec3 direction, float length, uint32_t mask) const override {
     platform::CastFilter filter;
     filter.mask = mask;
@@ -294,6 +276,7 @@ class SimBall final : public game::BallBody {
  private:
   platform::PhysicsWorld& w_;
   platform::BodyId id_;
+  platform::PhysicsMaterial& material_;
   float radius_, mass_;
 };
 
@@ -302,7 +285,7 @@ int Steps(float seconds) { return static_cast<int>(std::lround(seconds / kStep))
 
 SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) {
   namespace rules = game::ball_rules;
-  using game::Contact;
+  using rules::Reaction;
   SimulatedThrow out;
   if (!ready()) return out;
   for (const auto& d : dynamics_) {
@@ -318,16 +301,16 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
   world_->SetBodyPose(ball_, {from, platform::kIdentityRotation});
   world_->SetVelocity(ball_, Vec3(0.0f));
   ballMaterial_->bounciness = bounciness_;
-  SimBall ball(*world_, ball_, radius_, mass_);
+  SimBall ball(*world_, ball_, *ballMaterial_, radius_, mass_);
 
-  PowerUps power = powerUps_;
-  float gravity = gravity_, deathTimer = 0;
+  rules::Flight flight = rules::StartOfThrow(flight_);
+  float deathTimer = 0;
   rules::RestTimers timers;
   rules::RestWatch watch;
   watch.deathTimeMax = deathTimeMax_;
   watch.bobMask = bobMask_;
   watch.fallOutY = std::min(startY_, from.y) - rules::kFallOutDepth;
-  int noTramp = 0;
+  int trampolineRest = 0;
   // A pipe under way: the points, where it was entered, and the steps spent in it.
   const std::vector<Vec3>* pipe = nullptr;
   Vec3 pipeMouth(0.0f);
@@ -358,14 +341,15 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
         deathTimer = 0;
         timers.still = 0;
         pipe = nullptr;
+        flight.inPipe = false;
       }
     } else if (step >= windUp) {
-      rules::FlightStep(ball, gravity);
+      rules::FlightStep(ball, flight.gravity);
     }
     world_->Step(kStep);
     ++stepsTaken_;
     out.steps = step + 1;
-    if (noTramp > 0) --noTramp;
+    if (trampolineRest > 0 && --trampolineRest == 0) flight.trampolineResting = false;
     const bool live = step >= windUp + colliderOff;
     for (const auto& e : events) {
       if (!live) break;
@@ -375,59 +359,39 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
       if (user == 0 || user > volumes_.size()) continue;
       const Volume& v = volumes_[user - 1];
       using T = platform::ContactEventType;
-      if (e.type == T::CollisionEnter) {
-        if (v.contact == Contact::Bob) {
+      rules::Touch touch;
+      switch (e.type) {
+        case T::CollisionEnter: touch = rules::Touch::Collide; break;
+        case T::TriggerEnter: touch = rules::Touch::Enter; break;
+        case T::TriggerExit: touch = rules::Touch::Exit; break;
+        case T::TriggerStay: touch = rules::Touch::Stay; break;
+        default: continue;
+      }
+      switch (rules::React(ball, flight, v.contact, touch, v.site, kStep)) {
+        case Reaction::Caught:
           out.catcher = v.bob;
           return end(ThrowOutcome::Caught);
-        }
-        if (v.contact == Contact::Platform || v.contact == Contact::GoodBox) ++watch.bounces;
-      } else if (e.type == T::TriggerEnter) {
-        switch (v.contact) {
-          case Contact::Goal: return end(ThrowOutcome::Scored);
-          case Contact::DeathEnd: return end(ThrowOutcome::Died);
-          case Contact::Death:
-            if (!power.fireArmed) return end(ThrowOutcome::Died);
-            power.fireArmed = false;
-            rules::FireSmash(ball, power.bumpForce);
-            world_->SetColliderEnabled(v.id, false);  // the obstacle is gone for this throw
-            break;
-          case Contact::Water:
-            if (rules::WaterContact(ball, power.waterBall, power.waterBounces, power.maxWaterBounces,
-                                    power.waterBounceForce) == rules::WaterResult::Drowned)
-              return end(ThrowOutcome::Died);
-            break;
-          case Contact::Trampoline:
-            if (noTramp == 0) {
-              noTramp = Steps(rules::kTrampolineRestSeconds);
-              rules::TrampolineLaunch(ball, trampolineForce_);
-            }
-            break;
-          case Contact::Portal: rules::PortalJump(ball, v.exit, v.behind); break;
-          case Contact::Pipe:
-            if (!pipe) {
-              rules::PipeEnter(ball);
-              pipe = &v.path;
-              pipeMouth = ball.position();
-              pipeSteps = 0;
-            }
-            break;
-          case Contact::ZeroGravity: gravity = rules::EnterZeroGravity(gravity); break;
-          case Contact::GoodBox: ballMaterial_->bounciness = 0.2f; break;
-          case Contact::Perfect: watch.goodBoxIsHit = true; break;
-          default: break;
-        }
-      } else if (e.type == T::TriggerExit) {
-        if (v.contact == Contact::ZeroGravity) gravity = restGravity_;
-        if (v.contact == Contact::GoodBox) ballMaterial_->bounciness = bounciness_;
-      } else if (e.type == T::TriggerStay && v.contact == Contact::Wind) {
-        rules::WindStep(ball, v.source, windSpeed_, maxWindSpeed_, kStep);
+        case Reaction::Scored: return end(ThrowOutcome::Scored);
+        case Reaction::Died: return end(ThrowOutcome::Died);
+        case Reaction::Smashed:
+          world_->SetColliderEnabled(v.id, false);  // the obstacle is gone for this throw
+          break;
+        case Reaction::Launched: trampolineRest = Steps(rules::kTrampolineRestSeconds); break;
+        case Reaction::PipeEntered:
+          pipe = &v.path;
+          pipeMouth = ball.position();
+          pipeSteps = 0;
+          break;
+        default: break;
       }
     }
     if (!live || pipe) continue;
-    if (power.flappy && ball.position().y > rules::kFlappyCeiling) return end(ThrowOutcome::Died);
+    if (flappy_ && ball.position().y > rules::kFlappyCeiling) return end(ThrowOutcome::Died);
+    watch.bounces = flight.bounces;
+    watch.goodBoxIsHit = flight.goodBoxIsHit;
     if (const auto ending = rules::WatchRest(ball, kStep, watch, deathTimer, timers); ending != rules::Ending::None) {
       out.ending = ending;
-      return end(power.warp ? ThrowOutcome::Warped : ThrowOutcome::Died);
+      return end(warp_ ? ThrowOutcome::Warped : ThrowOutcome::Died);
     }
   }
   out.end = ball.position();

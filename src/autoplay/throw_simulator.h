@@ -78,18 +78,10 @@ class ThrowSimulator {
     bool trigger = false;
     platform::ColliderId id;
     const game::Bob* bob = nullptr;
-    platform::Vec3 source{0.0f};      // wind: the source's position
-    platform::Vec3 exit{0.0f};        // portal: where the ball comes out
-    platform::Vec3 behind{0.0f};      // portal: the point behind the exit
-    std::vector<platform::Vec3> path; // pipe: the points it carries the ball along
+    game::ball_rules::Site site;       // portals and wind, read as the player reads them
+    std::vector<platform::Vec3> path;  // pipe: the points it carries the ball along
     bool movesWithGoal = false;
     platform::Pose pose;              // as copied
-  };
-  // The power-ups that bend a flight, as the player has them when the simulation is made.
-  struct PowerUps {
-    bool fireArmed = false, waterBall = false, warp = false, flappy = false;
-    int waterBounces = 0, maxWaterBounces = 3;
-    float waterBounceForce = 12, bumpForce = 8;
   };
   struct Dynamic {
     platform::BodyId id;
@@ -104,9 +96,10 @@ class ThrowSimulator {
   platform::BodyId ball_;
   platform::ColliderId ballCollider_;
   std::shared_ptr<platform::PhysicsMaterial> ballMaterial_;
-  float radius_ = 0.35f, gravity_ = 22, restGravity_ = 22, mass_ = 1, trampolineForce_ = 18, windSpeed_ = 0, maxWindSpeed_ = 0;
+  float radius_ = 0.35f, mass_ = 1;
   float bounciness_ = 0.7f, deathTimeMax_ = 1.2f, startY_ = 0;
-  PowerUps powerUps_;
+  bool warp_ = false, flappy_ = false;
+  game::ball_rules::Flight flight_;  // as the player's ball carries it when the copy is made
   uint32_t bobMask_ = 0;
   const GoalTracker* goal_ = nullptr;
   double now_ = 0;

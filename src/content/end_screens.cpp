@@ -644,7 +644,8 @@ void ConnectEndScreensToShop(UI_Manager& ui, Shop& shop) {
 }
 
 void BuildPlayOffers(Object& canvas, UI_Manager& ui) {
-  Object& safe = kit::MakeGroup(canvas, {.name = "PlayOffers", .safeArea = true});
+  // On the thumb's side, like the HUD, in the left-handed layout.
+  Object& safe = kit::MakeGroup(canvas, {.name = "PlayOffers", .safeArea = true, .mirror = platform::RectTransform::Mirror::Flip});
   auto& videos = safe.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> video = &videos;
   // Offered after a failed run: on with the next level, or the power-up balls for the next run.

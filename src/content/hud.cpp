@@ -25,6 +25,8 @@ namespace palette = platform::ui::palette;
 // Bronze, silver and gold, in the order of the medal goals.
 const char* const kMedals[3] = {"\U0001F949", "\U0001F948", "\U0001F947"};
 const Vec4 kGlass{0.05f, 0.08f, 0.22f, 0.38f};  // the see-through pills the HUD sits on
+// The HUD's groups follow the player's hand: the left-handed layout mirrors them.
+constexpr auto kHandSide = platform::RectTransform::Mirror::Flip;
 
 std::function<void()> OnGame(void (GameManager::*op)()) {
   return [op] {
@@ -60,7 +62,7 @@ void BuildCoinPanel(Object& topBar, UI_Manager& ui) {
 }
 
 void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
-  Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true});
+  Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true, .mirror = kHandSide});
 
   // The score, under the top bar.
   HudText(safe, "ScoreCaption", ui::Top(0, -150, 300, 46), "SCORE", 38, palette::kCream);
@@ -70,6 +72,8 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
   // the best one still in reach glows.
   Object& medals = Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)).object();
+  // A line read left to right: it keeps its order when the HUD is mirrored.
+  medals.GetComponent<platform::RectTransform>()->mirror = platform::RectTransform::Mirror::Hold;
   ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .text = "Throws", .size = 44,
                         .color = palette::kCream, .align = ui::HAlign::Right});
   ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
@@ -138,17 +142,19 @@ Object& BuildHud(Object& canvas, UI_Manager& ui) {
   ui.gameScreen = &gameScreen;
   BuildGameScreen(gameScreen, ui);
 
-  Object& topBar = ui::MakeGroup(canvas, {.name = "TopBar", .safeArea = true});
+  Object& topBar = ui::MakeGroup(canvas, {.name = "TopBar", .safeArea = true, .mirror = kHandSide});
   BuildCoinPanel(topBar, ui);
 
-  Object& mainMenu = ui::MakeGroup(canvas, {.name = "MainMenu"});
+  Object& mainMenu = ui::MakeGroup(canvas, {.name = "MainMenu", .mirror = kHandSide});
   ui.mainMenu = &mainMenu;
   BuildMainMenu(mainMenu, ui);
   return topBar;
 }
 
+// The track runs the way the level does, so it keeps its order in a mirrored layout.
 void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
-  Object& row = ui::MakeGroup(topBar, {.name = "LevelProgress", .at = ui::Top(0, 0, 480, 130)});
+  Object& row = ui::MakeGroup(topBar, {.name = "LevelProgress", .at = ui::Top(0, 0, 480, 130),
+                                      .mirror = platform::RectTransform::Mirror::Hold});
   auto badge = [&](const std::string& name, const ui::Place& at, Vec4 color) -> Text& {
     ui::RoundedBox& b = ui::MakePanel(row, {.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
                                             .shadow = false, .raycastTarget = false});

@@ -2,12 +2,14 @@
 
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/json_reader.h"
+#include "level/level_parts.h"
 #include "player/contact_tags.h"
 
 namespace game {
 
 namespace {
 using nlohmann::json;
+namespace parts = level_parts;
 
 // Members read by name, where a member of another type reads as absent: the checker reports
 // what is wrong with a level and never throws on what a file holds.
@@ -52,10 +54,12 @@ struct Checker {
   static bool IsTrigger(const json& node) {
     return node.contains("collider") && Flag(node["collider"], "trigger");
   }
-  static const json* FirstChild(const json& node) {
-    if (!node.contains("children") || !node["children"].is_array() || node["children"].empty()) return nullptr;
-    return &node["children"][0];
+  static const json* Nth(const json& node, int i) {
+    if (!node.contains("children") || !node["children"].is_array() || node["children"].size() <= static_cast<std::size_t>(i))
+      return nullptr;
+    return &node["children"][static_cast<std::size_t>(i)];
   }
+  static const json* FirstChild(const json& node) { return Nth(node, 0); }
 
   // Tags the game reads by name, on every node of the tree; `parent` is the node above, if any.
   void Tags(const json& node, const std::string& path, const json* parent = nullptr) {
@@ -72,9 +76,9 @@ struct Checker {
     if (tag == t::kRing && !(parent && HasComponent(*parent, "CoinRing")))
       Fail(path, "a Ring trigger's parent carries the CoinRing");
     if (tag == t::kPipe) {
-      const json* points = FirstChild(node);
+      const json* points = Nth(node, parts::kPipePath);
       if (!IsTrigger(node)) Fail(path, "a pipe's mouth must be a trigger");
-      if (!points || !FirstChild(*points)) Fail(path, "a pipe's child 0 holds its path points");
+      if (!points || !FirstChild(*points)) Fail(path, "a pipe's child " + std::to_string(parts::kPipePath) + " holds its path points");
     }
     if (node.contains("children") && node["children"].is_array())
       for (std::size_t i = 0; i < node["children"].size(); ++i) Tags(node["children"][i], ChildPath(path, i), &node);
@@ -101,13 +105,13 @@ struct Checker {
   }
 
   void Goal(const json& goal, const std::string& path) {
-    const json* net = Child(goal, path, 0, "the net");
-    if (net && Text(*net, "tag") != game::tags::kGoal) Fail(ChildPath(path, 0), "the net must be tagged Goal");
+    const json* net = Child(goal, path, parts::kGoalNet, "the net");
+    if (net && Text(*net, "tag") != game::tags::kGoal) Fail(ChildPath(path, parts::kGoalNet), "the net must be tagged Goal");
     // The goal box keeps a scored ball in the net and shows the flag again.
     bool box = false;
     if (net && net->contains("children") && (*net)["children"].is_array())
       for (const auto& c : (*net)["children"]) box |= Text(c, "tag") == game::tags::kGoodBox;
-    if (net && !box) Fail(ChildPath(path, 0), "the net needs its goal box (tag GoodBox)");
+    if (net && !box) Fail(ChildPath(path, parts::kGoalNet), "the net needs its goal box (tag GoodBox)");
   }
 
   void Medals(const json& root) {
@@ -135,21 +139,21 @@ std::vector<std::string> CheckLevelStructure(const json& level, LevelKind kind) 
     case LevelKind::Stage:
     case LevelKind::Daily:
       c.Medals(level);
-      if (auto* p = c.Child(level, "$", 0, "the passers")) c.Passers(*p, "$.children[0]", true);
-      if (auto* g = c.Child(level, "$", 1, "the goal")) c.Goal(*g, "$.children[1]");
+      if (auto* p = c.Child(level, "$", parts::kStagePassers, "the passers")) c.Passers(*p, Checker::ChildPath("$", parts::kStagePassers), true);
+      if (auto* g = c.Child(level, "$", parts::kStageGoal, "the goal")) c.Goal(*g, Checker::ChildPath("$", parts::kStageGoal));
       break;
     case LevelKind::ProceduralStart:
-      c.Child(level, "$", 0, "the exit point");
-      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
-      if (auto* g = c.Child(level, "$", 2, "the goal")) c.Goal(*g, "$.children[2]");
+      c.Child(level, "$", parts::kStartExit, "the exit point");
+      if (auto* p = c.Child(level, "$", parts::kStartPassers, "the passers")) c.Passers(*p, Checker::ChildPath("$", parts::kStartPassers), false);
+      if (auto* g = c.Child(level, "$", parts::kStartGoal, "the goal")) c.Goal(*g, Checker::ChildPath("$", parts::kStartGoal));
       break;
     case LevelKind::Chunk:
-      if (auto* e = c.Child(level, "$", 0, "the exit point")) {
+      if (auto* e = c.Child(level, "$", parts::kChunkExit, "the exit point")) {
         const auto& pos = e->contains("position") ? (*e)["position"] : json();
         if (!pos.is_array() || pos.empty() || !pos[0].is_number() || pos[0].get<double>() <= 0)
-          c.Fail("$.children[0]", "the exit point must lie ahead of the chunk's start");
+          c.Fail(Checker::ChildPath("$", parts::kChunkExit), "the exit point must lie ahead of the chunk's start");
       }
-      if (auto* p = c.Child(level, "$", 1, "the passers")) c.Passers(*p, "$.children[1]", false);
+      if (auto* p = c.Child(level, "$", parts::kChunkPassers, "the passers")) c.Passers(*p, Checker::ChildPath("$", parts::kChunkPassers), false);
       break;
   }
   return c.problems;

@@ -9,6 +9,7 @@
 #include "content/player_values.h"
 #include "content/shared_looks.h"
 #include "content/sound_effects.h"
+#include "level/level_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -276,10 +277,14 @@ void BuildPlayer(Object& o) {
   Shape(Part("WingR", &flappy, {0.45f, 0.1f, 0}), "box", {0.6f, 0.08f, 0.35f}, looks.wing);
 
   Object& celebration = Part("CelebrationBurst", &o);
-  Burst(celebration, {1, 1, 1, 1}, 60, 9);
+  Burst(celebration, {1, 1, 1, 1}, 60, 9).celebration = true;
   std::vector<platform::Ref<platform::ParticleSystem>> perfect;
   const Vec4 confetti[3] = {{1.0f, 0.3f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {1.0f, 0.9f, 0.2f, 1}};
-  for (int i = 0; i < 3; ++i) perfect.push_back(&Burst(Part("PerfectBurst" + std::to_string(i), &o), confetti[i], 40, 11));
+  for (int i = 0; i < 3; ++i) {
+    auto& burst = Burst(Part("PerfectBurst" + std::to_string(i), &o), confetti[i], 40, 11);
+    burst.celebration = true;
+    perfect.push_back(&burst);
+  }
 
   auto& p = o.AddComponent<Player>();
   p.ball = &body;
@@ -359,10 +364,9 @@ const platform::Template& CoinGetTemplate() { return *Shared().coinGetTemplate; 
 const platform::Template& RingBurstTemplate() { return *Shared().ringBurstTemplate; }
 
 void AddPipeLook(Object& mouth) {
-  if (mouth.childCount() == 0 || mouth.child(0)->childCount() == 0) return;
-  std::vector<Vec3> points{mouth.transform().position()};
-  Object& path = *mouth.child(0);
-  for (int i = 0; i < path.childCount(); ++i) points.push_back(path.child(i)->transform().position());
+  std::vector<Vec3> points = level_parts::ReadPipePath(mouth.transform());
+  if (points.empty()) return;
+  points.insert(points.begin(), mouth.transform().position());
   constexpr float kRadius = 0.55f;
   auto piece = [&](const std::string& name, const std::string& kind, Vec3 size, const std::string& material, Vec3 at,
                    platform::Quat rotation) {

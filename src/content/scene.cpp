@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "content/background_music.h"
+#include "content/comfort_screen.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -212,6 +214,8 @@ void BuildGameScene() {
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
+  AddComfortButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), BuildComfortScreen(overlay, settings));
+  Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
   auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();

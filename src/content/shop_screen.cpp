@@ -52,7 +52,7 @@ class PriceLook : public platform::Component {
     auto* levels = LevelManager::levelManager;
     auto* text = GetComponent<Text>();
     if (!levels || !Shop::shop || !text) return;
-    text->color = levels->coinAmount >= Shop::shop->ballCost ? palette::kWhite : Vec4(1.0f, 0.72f, 0.7f, 1.0f);
+    text->color = Shop::shop->CanAffordBall() ? palette::kWhite : Vec4(1.0f, 0.72f, 0.7f, 1.0f);
   }
 };
 

@@ -142,6 +142,25 @@ void PrepareSoundEffects() {
   }
 }
 
+platform::AudioClipPtr SynthesizeMusic(int sampleRate) {
+  // Sixteen beats at 100 a minute: a soft pentatonic tune over a slow bass, quiet enough to
+  // sit under the effects.
+  constexpr float beat = 0.6f;
+  constexpr float C3 = 130.81f, F2 = 87.31f, G2 = 98.0f, A2 = 110.0f;
+  const float melody[16] = {E5, G5, A5, G5, E5, D5, C5, D5, E5, G5, C6, A5, G5, E5, D5, C5};
+  const float bass[4] = {C3, A2, F2, G2};
+  Builder b(sampleRate, 16 * beat);
+  for (int i = 0; i < 16; ++i)
+    b.Add({Wave::Triangle, melody[i], melody[i], static_cast<float>(i) * beat, beat * 0.95f, 0.02f, 3.0f, 0.16f});
+  for (int i = 0; i < 4; ++i)
+    b.Add({Wave::Sine, bass[i], bass[i], static_cast<float>(i) * 4 * beat, 4 * beat * 0.98f, 0.05f, 0.8f, 0.3f});
+  auto clip = std::make_shared<platform::AudioClip>();
+  clip->name = "music";
+  clip->sampleRate = sampleRate;
+  clip->samples = b.Take();
+  return clip;
+}
+
 platform::AudioClipPtr SoundEffect(Sfx effect) {
   if (effect == Sfx::Count) return nullptr;
   std::shared_future<platform::AudioClipPtr> clip;

@@ -23,4 +23,7 @@ void PrepareSoundEffects();
 // The effect made once for the whole run; waits for its worker if that has not finished.
 platform::AudioClipPtr SoundEffect(Sfx effect);
 
+// The background tune, a seamless loop; deterministic like the effects.
+platform::AudioClipPtr SynthesizeMusic(int sampleRate = 44100);
+
 }  // namespace game

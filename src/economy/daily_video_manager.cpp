@@ -64,7 +64,7 @@ void DailyVideoManager::MarkDays(int unlocked) {
 void DailyVideoManager::PowerUpCloseReward() {
   auto* player = Player::player;
   if (powerUpBurst && player) platform::Instantiate(*powerUpBurst, player->transform().position());
-  if (player) GameManager::PlaySound(player->sfx_UI_Reward.get(), 1.0f);
+  Player::PlaySound(&Player::sfx_UI_Reward, 1.0f);
   if (player) player->UnlockPowerups();
 }
 

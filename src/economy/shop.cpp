@@ -27,16 +27,6 @@ void ShowUnlockedLook(platform::Object& item) {
   if (item.childCount() > 1) item.child(1)->SetActive(false);
 }
 
-void PlayPlayerSound(platform::Ref<platform::SoundSource> Player::*source, float pitch) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, pitch);
-}
-
-void PlayPlayerSound(platform::Ref<platform::SoundSource> Player::*source) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, s->pitch);
-}
-
 void HeavyImpact() {
   if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();
 }
@@ -154,6 +144,23 @@ void Shop::SetCost() {
   if (auto* t = ballUnlockCostText.get()) t->text = std::to_string(ballCost);
 }
 
+bool Shop::CanAffordBall() const {
+  const auto* levels = LevelManager::levelManager;
+  return levels && levels->coinAmount >= ballCost;
+}
+
+bool Shop::CanBuyBall() const {
+  const bool anyLocked = std::find(unlockedBalls.values.begin(), unlockedBalls.values.end(), false) != unlockedBalls.values.end();
+  return CanAffordBall() && ballsUnlockedAmount < kBallCount && anyLocked;
+}
+
+void Shop::ShowNotifications() {
+  if (CanBuyBall())
+    EnableNotifications();
+  else
+    DisableNotifications();
+}
+
 void Shop::EnableNotifications() {
   for (auto& n : shopNotifications) platform::SetActive(n, true);
 }
@@ -169,9 +176,7 @@ void Shop::DisableNotifications() {
 void Shop::BuyBall() {
   GameManager::PlayClick();
   if (!canSelectInShop) return;  // a tap during the draw: the draw already running decides
-  const auto* levels = LevelManager::levelManager;
-  const bool anyLocked = std::find(unlockedBalls.values.begin(), unlockedBalls.values.end(), false) != unlockedBalls.values.end();
-  if (levels && levels->coinAmount >= ballCost && ballsUnlockedAmount <= kBallCount - 1 && anyLocked) {
+  if (CanBuyBall()) {
     StartRoutine(RandomizeBallSelect());
     return;
   }
@@ -180,7 +185,7 @@ void Shop::BuyBall() {
 
 // A short sideways shake of the purchase button and a dull knock: not enough coins.
 void Shop::RefusePurchase() {
-  PlayPlayerSound(&Player::sfx_block);
+  Player::PlaySound(&Player::sfx_block);
   auto* button = unlockBallButton.get();
   if (!button) return;
   platform::Transform& t = button->transform();
@@ -222,7 +227,7 @@ platform::Routine Shop::RandomizeBallSelect() {
 
   platform::Ref<platform::Object> winner;
   for (int hop = 0; hop < std::max(1, randomIterations); ++hop) {
-    PlayPlayerSound(&Player::sfx_ballCatch, platform::Random::Range(0.9f, 1.1f));
+    Player::PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.9f, 1.1f));
     HeavyImpact();
     winner = pool[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(pool.size())))];
     PlaceOutline(winner.get());
@@ -230,14 +235,14 @@ platform::Routine Shop::RandomizeBallSelect() {
   }
 
   HeavyImpact();
-  PlayPlayerSound(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
   const auto* marker = winner ? winner->GetComponent<Ball_Item>() : nullptr;
   const int won = marker ? marker->itemNumber : -1;
   UnlockBallItem(won);
   SelectBuyBall(won);
   ShowBallsUnlockedAmount();
   if (auto* gm = GameManager::gameManager) gm->Save(false);
-  if (LevelManager::levelManager && LevelManager::levelManager->coinAmount < ballCost) DisableNotifications();
+  ShowNotifications();
 
   co_await platform::Wait(0.5f);
   canSelectInShop = true;

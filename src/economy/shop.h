@@ -62,6 +62,12 @@ class Shop : public platform::Component {
   void OpenBallsScreen();
   void OpenCharacterScreen();
   void SetCost();
+  // The one affordability check: the balance pays for the next ball.
+  bool CanAffordBall() const;
+  // A purchase would go ahead now: affordable, and a ball is still locked.
+  bool CanBuyBall() const;
+  // The badges on the shop's button say whether a ball can be bought.
+  void ShowNotifications();
   void EnableNotifications();
   void DisableNotifications();
   void BuyBall();

@@ -192,9 +192,6 @@ void GameManager::PlaySound(platform::SoundSource* source, float pitch) {
   source->Play();
 }
 
-void GameManager::PlayClick() {
-  if (!Player::player) return;
-  if (auto* click = Player::player->sfx_UI_Button.get()) PlaySound(click, click->pitch);
-}
+void GameManager::PlayClick() { Player::PlaySound(&Player::sfx_UI_Button); }
 
 }  // namespace game

@@ -18,11 +18,6 @@
 namespace game {
 
 namespace {
-void Sound(Player::Sound Player::*source) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, s->pitch);
-}
-
 void VideoWatched() {
   if (auto* ga = GA_Manager::gA_Manager) ga->SendRewardedVideoWatched();
 }
@@ -70,15 +65,15 @@ void GameManager::ActivatePowerup() {
 
 void GameManager::ActivateRewardScreen(platform::Ref<platform::Object> screen) {
   if (screen && !screen->activeSelf()) VideoWatched();
-  Sound(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
   SetActive(screen, true);
 }
 
 void GameManager::RewardedVideoDoubleCoinsContinue() {
   if (rewardIsGiven && doubleCoinsGiven) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
-  Sound(&Player::sfx_collectRing);
+  Player::PlaySound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_collectRing);
   rewardIsGiven = doubleCoinsGiven = true;
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
@@ -108,7 +103,7 @@ void GameManager::RewardedVideoExtraCoinsContinue(int rewardAmount) {
 void GameManager::RewardedVideoSkinContinue() {
   if (rewardIsGiven && skinGiven) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_UI_Button);
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->rewardScreenCharacterUnlock, true);
   rewardIsGiven = skinGiven = true;
@@ -135,7 +130,7 @@ platform::Routine GameManager::ActivateGiftScreen(platform::Ref<platform::Object
   if (auto* o = ui->giftBurst.get())
     if (auto* burst = o->GetComponent<ConfettiBurst>()) burst->Play();
   if (auto* haptics = iOSHapticController::instance) haptics->TriggerImpactHeavy();
-  Sound(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
   co_await platform::Wait(1);
   if ((ui = UI_Manager::uiManager) == nullptr) co_return;
   SetActive(theScreen, true);

@@ -234,10 +234,9 @@ void GameManager::Load() {
     }
     shop->ShowBallsUnlockedAmount();
     shop->SetCost();
-    if (levels && levels->coinAmount >= shop->ballCost) shop->EnableNotifications();
+    shop->ShowNotifications();
     shop->charactersUnlockedAmount =
         d.savedCurrentCharacterUnlockedAmount == 0 ? 2 : d.savedCurrentCharacterUnlockedAmount;
-    if (shop->ballsUnlockedAmount == Shop::kBallCount) shop->DisableNotifications();
   }
 
   if (ui) {

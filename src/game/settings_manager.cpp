@@ -49,4 +49,10 @@ void SettingsManager::ToggleHapticButton() {
   GameManager::PlayClick();
 }
 
+void SettingsManager::SetComfort(const ComfortOptions& options, bool save) {
+  comfort = options;
+  comfort.Apply();
+  if (save) comfort.Save();
+}
+
 }  // namespace game

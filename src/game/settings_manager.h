@@ -1,7 +1,9 @@
 #pragma once
 // The sound and haptic switches and their toggle icons. The flags reach the save file with the
-// next save.
+// next save. The comfort options beside them are kept in the settings store and saved as they
+// change.
 
+#include "game/comfort_options.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "ui/widgets.h"
@@ -17,8 +19,14 @@ class SettingsManager : public platform::Component {
   platform::Ref<Image> soundIcon, hapticIcon;
   bool isSoundOn = true;
   bool isHapticOn = true;
+  ComfortOptions comfort;
 
-  void OnCreate() override { settingsManager = this; }
+  // The comfort options are read and put to work before the first frame is laid out.
+  void OnCreate() override {
+    settingsManager = this;
+    comfort = ComfortOptions::Load();
+    comfort.Apply();
+  }
   void OnDestroy() override {
     if (settingsManager == this) settingsManager = nullptr;
   }
@@ -28,6 +36,9 @@ class SettingsManager : public platform::Component {
   void SetHaptic();
   void ToggleSoundButton();
   void ToggleHapticButton();
+  // Changes the comfort options: applied at once, and saved unless `save` is false (a slider
+  // being dragged; its panel saves when it closes).
+  void SetComfort(const ComfortOptions& options, bool save = true);
 };
 
 }  // namespace game

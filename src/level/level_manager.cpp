@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "level/color_manager.h"
+#include "level/level_parts.h"
 #include "level/the_level.h"
 #include "level/tutorial.h"
 #include "level/tween_animation.h"
@@ -22,12 +23,7 @@ namespace {
 using platform::Object;
 using platform::Vec3;
 
-// Template structure is content; a template missing a child is logged and built around.
-Object* ChildOf(Object* o, int index) {
-  if (o && index >= 0 && index < o->childCount()) return o->child(index);
-  if (o) platform::Log::Warn("level: " + o->name + " has no child " + std::to_string(index));
-  return nullptr;
-}
+namespace parts = level_parts;
 
 }  // namespace
 
@@ -88,7 +84,7 @@ void LevelManager::SetLevel() {
       if (powerUps > last)
         platform::Log::Warn("level: no daily gift level for " + std::to_string(powerUps) + " power-ups; playing the last");
       level = &platform::Instantiate(*dailyRewardLevels[static_cast<std::size_t>(std::clamp(powerUps, 0, last))], Vec3(0.0f));
-      goal = ChildOf(level.get(), 1);
+      goal = parts::Part(level.get(), parts::kStageGoal, "goal");
       MeasureGoal();
       built = level->GetComponent<TheLevel>();
       ShowMedalGoals(built);
@@ -132,7 +128,7 @@ TheLevel* LevelManager::MakeLevelNormal(int num) {
     return nullptr;
   }
   level = &platform::Instantiate(*stageLevels[static_cast<std::size_t>(num)], Vec3(0.0f));
-  goal = ChildOf(level.get(), 1);
+  goal = parts::Part(level.get(), parts::kStageGoal, "goal");
   MeasureGoal();
   auto* built = level->GetComponent<TheLevel>();
   ShowMedalGoals(built);
@@ -150,8 +146,8 @@ TheLevel* LevelManager::MakeLevelProcedural() {
   Object& start = platform::Instantiate(*proceduralLevelStart, Vec3(0.0f));
   level = &start;
   if (Player::player)
-    if (auto* passer = ChildOf(ChildOf(&start, 1), 0)) Player::player->SetStartBob(passer->GetComponent<Bob>());
-  goal = ChildOf(&start, 2);
+    if (auto* passer = parts::Part(parts::Part(&start, parts::kStartPassers, "passers"), 0, "first passer")) Player::player->SetStartBob(passer->GetComponent<Bob>());
+  goal = parts::Part(&start, parts::kStartGoal, "goal");
 
   const int n = platform::Random::Range(chunkAmountMin, chunkAmountMax);
   int c = 1;
@@ -160,11 +156,11 @@ TheLevel* LevelManager::MakeLevelProcedural() {
     const auto& chunkTemplate = *proceduralChunks[static_cast<std::size_t>(
         platform::Random::Range(0, static_cast<int>(proceduralChunks.size())))];
     Object& chunk = platform::Instantiate(chunkTemplate, transform().position() + Vec3(100, 0, 0));
-    Object* exit = ChildOf(previous, 0);
+    Object* exit = parts::Part(previous, previous == &start ? parts::kStartExit : parts::kChunkExit, "exit point");
     const float d = platform::Random::Range(chunkDistanceMin, chunkDistanceMax);
     chunk.transform().SetPosition((exit ? exit->transform().position() : previous->transform().position()) +
                                   Vec3(d, 0, 0));
-    if (auto* passers = ChildOf(&chunk, 1)) c += passers->childCount();
+    if (auto* passers = parts::Part(&chunk, parts::kChunkPassers, "passers")) c += passers->childCount();
     previous = &chunk;
   }
 
@@ -176,10 +172,10 @@ TheLevel* LevelManager::MakeLevelProcedural() {
   }
 
   if (auto* g = goal.get()) {
-    Object* lastExit = ChildOf(previous, 0);
+    Object* lastExit = parts::Part(previous, previous == &start ? parts::kStartExit : parts::kChunkExit, "exit point");
     g->transform().SetPosition((lastExit ? lastExit->transform().position() : previous->transform().position()) +
                                Vec3(0, 4.96f, 0));
-    Object* net = ChildOf(g, 0);
+    Object* net = parts::GoalNet(g);
     if (net) net->transform().SetPosition(net->transform().position() + Vec3(platform::Random::Range(7, 12), 0, 0));
     placeNetLower = platform::Random::value() > 0.7f;
     if (placeNetLower) {
@@ -187,7 +183,7 @@ TheLevel* LevelManager::MakeLevelProcedural() {
     } else if (platform::Random::value() > 0.6f) {
       if (auto* motion = g->GetComponent<TweenAnimation>()) motion->Play();
     }
-    if (auto* stays = ChildOf(g, 1)) stays->transform().SetParent(nullptr, true);
+    if (auto* stays = parts::Part(g, parts::kGoalStays, "part that stays")) stays->transform().SetParent(nullptr, true);
   }
   MeasureGoal();
   return built;

@@ -17,6 +17,9 @@ class TheLevel : public platform::Component {
   std::vector<Bob*> m_Bobs;
 
   void Init();
+  // The medals a level finished in `throws` earns, in order: 0 none (the level is lost), then
+  // bronze, silver, gold. The one medal rule, for the end screen, the HUD and the autoplayer.
+  int MedalsFor(int throws) const;
 };
 
 }  // namespace game

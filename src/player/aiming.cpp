@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
+#include "level/level_parts.h"
 #include "level/the_level.h"
 #include "level/tutorial.h"
 #include "platform/core/object.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/event_system.h"
 #include "player/ball_rules.h"
 #include "player/bob.h"
-#include "player/contact_tags.h"
 #include "player/live_ball.h"
 #include "player/player.h"
 #include "ui/ui_manager.h"
@@ -189,7 +189,7 @@ platform::Routine Player::ThrowBall() {
   // A retry or a death during the wind-up has taken the ball back: nothing is thrown.
   if (dead || levelCompleted || !hasShot) co_return;
   restTimers_ = {};
-  if (auto* s = sfx_ballThrow.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
+  PlaySound(&Player::sfx_ballThrow, platform::Random::Range(0.9f, 1.1f));
   HeavyHaptic();
   auto* body = ball.get();
   if (body) body->SetKinematic(false);
@@ -208,8 +208,7 @@ platform::Routine Player::ThrowBall() {
   shootPosition = transform().position();
   StartRoutine(EnableCollider());
   if (auto* levels = LevelManager::levelManager)
-    if (auto* goal = levels->goal.get(); goal && goal->childCount() > 0 && goal->child(0)->childCount() > 2)
-      goal->child(0)->child(2)->SetActive(false);
+    if (auto* marker = level_parts::GoalMarker(levels->goal.get())) marker->SetActive(false);
 }
 
 platform::Routine Player::EnableCollider() {
@@ -228,21 +227,13 @@ void Player::IncreaseShots() {
   auto* levels = LevelManager::levelManager;
   const TheLevel* level = levels && levels->level ? levels->level->GetComponent<TheLevel>() : nullptr;
   if (!level) return;
-  const auto& g = level->medalGoalAmounts;
-  if (shotAmount == g[0] + 1) {
-    SetActiveAt(ui->levelCheckMarks, 0, false);
-    SetActiveAt(ui->levelXs, 0, true);
-    SetActiveAt(ui->progressionMedals, 0, false);
-  } else if (shotAmount == g[1] + 1) {
-    SetActiveAt(ui->levelCheckMarks, 1, false);
-    SetActiveAt(ui->levelXs, 1, true);
-    SetActiveAt(ui->progressionMedals, 1, false);
-    SetActiveAt(ui->progressionMedals, 0, true);
-  } else if (shotAmount == g[2] + 1) {
-    SetActiveAt(ui->levelCheckMarks, 2, false);
-    SetActiveAt(ui->levelXs, 2, true);
-    SetActiveAt(ui->progressionMedals, 2, false);
-    SetActiveAt(ui->progressionMedals, 1, true);
+  // The medals this throw has cost, gold first: each crossed out, the next one down shown.
+  for (int i = level->MedalsFor(shotAmount); i < level->MedalsFor(shotAmount - 1); ++i) {
+    const auto m = static_cast<std::size_t>(i);
+    SetActiveAt(ui->levelCheckMarks, m, false);
+    SetActiveAt(ui->levelXs, m, true);
+    SetActiveAt(ui->progressionMedals, m, false);
+    if (m > 0) SetActiveAt(ui->progressionMedals, m - 1, true);
   }
 }
 
@@ -254,7 +245,7 @@ void Player::FlappyJump() {
   if (isWarping || isFlapping) return;
   if (auto* body = ball.get()) {
     body->SetVelocity(Vec3(body->velocity().x, 0, 0));
-    if (auto* s = sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.8f, 1.2f));
+    PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
     body->AddForce(Vec3(0, flappyForce, 0), platform::ForceMode::Impulse);
   }
   HeavyHaptic();
@@ -292,12 +283,9 @@ void Player::OnPhysicsStep() {
 }
 
 void Player::OnTriggerStay(platform::Collider& other) {
-  if (other.object().tag != tags::kWind) return;
-  auto* body = ball.get();
-  auto* source = other.transform().parent();
-  if (!body || !source) return;
-  LiveBall live(*body, coly.get());
-  ball_rules::WindStep(live, source->position(), windSpeed, maxWindSpeed, platform::Time::fixedDeltaTime);
+  const Contact contact = ContactOf(other.object().tag);
+  if (contact != Contact::Wind) return;  // the only volume that acts while the ball is inside
+  React(contact, ball_rules::Touch::Stay, ball_rules::SiteOf(other.transform(), contact), platform::Time::fixedDeltaTime);
 }
 
 }  // namespace game

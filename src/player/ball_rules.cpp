@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "level/level_parts.h"
+#include "platform/core/transform.h"
 #include "player/contact_tags.h"
 
 namespace game {
@@ -54,17 +56,17 @@ void WindStep(BallBody& ball, Vec3 source, float windSpeed, float maxWindSpeed, 
 void TrampolineLaunch(BallBody& ball, float trampolineForce) {
   ball.SetVelocity(Vec3(ball.velocity().x, 0, 0));
   ball.AddImpulse(Vec3(0, trampolineForce, 0));
-  ball.AddImpulse(Vec3(kTrampolinePush, 0, 0));
+  ball.AddImpulse(Vec3(tuning.trampolinePush, 0, 0));
 }
 
 void PortalJump(BallBody& ball, Vec3 exit, Vec3 behind) {
   const Vec3 d = exit - behind;
   ball.MoveTo(exit);
-  ball.AddImpulse(Vec3(0, kPortalPush * d.y, kPortalPush * d.z));
+  ball.AddImpulse(Vec3(0, tuning.portalPush * d.y, tuning.portalPush * d.z));
 }
 
 void FireSmash(BallBody& ball, float bumpForceObstacle) {
-  ball.SetVelocity(Vec3(ball.velocity().x * kSmashSpeedKept, 0, 0));
+  ball.SetVelocity(Vec3(ball.velocity().x * tuning.smashSpeedKept, 0, 0));
   ball.AddImpulse(Vec3(0, bumpForceObstacle, 0));
 }
 
@@ -89,7 +91,114 @@ Vec3 PipePosition(Vec3 mouth, std::span<const Vec3> points, float seconds) {
 
 void PipeExit(BallBody& ball) {
   ball.SetVelocity(Vec3(0.0f));
-  ball.AddImpulse(Vec3(kPipeExitPush, 0, 0));
+  ball.AddImpulse(Vec3(tuning.pipeExitPush, 0, 0));
+}
+
+// =====================================================================================
+// The contact dispatch
+// =====================================================================================
+
+namespace {
+Reaction Enter(BallBody& ball, Flight& f, Contact contact, const Site& site) {
+  switch (contact) {
+    case Contact::Water:
+      if (!f.playing) return Reaction::None;
+      return WaterContact(ball, f.waterBall, f.waterBounces, f.maxWaterBounces, f.waterBounceForce) ==
+                     WaterResult::Drowned
+                 ? Reaction::Died
+                 : Reaction::WaterBounced;
+    case Contact::Death:
+      if (!f.playing) return Reaction::None;
+      if (!f.fireArmed) return Reaction::Died;
+      f.fireArmed = false;
+      FireSmash(ball, f.bumpForce);
+      return Reaction::Smashed;
+    case Contact::DeathEnd: return f.playing ? Reaction::Died : Reaction::None;
+    case Contact::Goal: return f.playing ? Reaction::Scored : Reaction::None;
+    case Contact::Perfect:
+      if (f.playing) f.goodBoxIsHit = true;
+      return Reaction::None;
+    case Contact::GoodBox:
+      if (!f.playing) return Reaction::None;
+      ball.SetBounciness(tuning.goalBoxBounciness);
+      return Reaction::GoalBoxEntered;
+    case Contact::Trampoline:
+      if (f.trampolineResting) return Reaction::None;
+      f.trampolineResting = true;
+      TrampolineLaunch(ball, f.trampolineForce);
+      return Reaction::Launched;
+    case Contact::Portal:
+      if (site.hasPortalExit) PortalJump(ball, site.portalExit, site.portalBehind);
+      return Reaction::Jumped;
+    case Contact::Pipe:
+      if (f.inPipe) return Reaction::None;
+      f.inPipe = true;
+      PipeEnter(ball);
+      return Reaction::PipeEntered;
+    case Contact::ZeroGravity:
+      f.gravity = EnterZeroGravity(f.gravity);
+      return Reaction::ZeroGravity;
+    case Contact::Wind: return Reaction::Wind;
+    case Contact::Bob: return Reaction::PasserNear;
+    case Contact::Coin:
+    case Contact::Ring:
+    case Contact::Key: return Reaction::Pickup;
+    case Contact::Platform:
+    case Contact::None: return Reaction::None;
+  }
+  return Reaction::None;
+}
+
+Reaction Exit(BallBody& ball, Flight& f, Contact contact) {
+  switch (contact) {
+    case Contact::GoodBox:
+      if (f.playing) ball.SetBounciness(tuning.bounciness);
+      return Reaction::None;
+    case Contact::Bob: return Reaction::PasserAway;
+    case Contact::ZeroGravity:
+      f.gravity = f.restGravity;
+      return Reaction::None;
+    default: return Reaction::None;
+  }
+}
+
+Reaction Collide(Flight& f, Contact contact) {
+  if (contact == Contact::Bob) return f.playing ? Reaction::Caught : Reaction::None;
+  if (contact == Contact::Platform || contact == Contact::GoodBox) {
+    f.bounces += 1;
+    return Reaction::Bounced;
+  }
+  return Reaction::None;
+}
+}  // namespace
+
+Site SiteOf(const platform::Transform& volume, Contact contact) {
+  Site s;
+  if (contact == Contact::Portal)
+    if (const auto jump = level_parts::ReadPortal(volume)) {
+      s.hasPortalExit = true;
+      s.portalExit = jump->exit;
+      s.portalBehind = jump->behind;
+    }
+  if (contact == Contact::Wind)
+    if (const auto source = level_parts::ReadWindSource(volume)) {
+      s.hasWindSource = true;
+      s.windSource = *source;
+    }
+  return s;
+}
+
+Reaction React(BallBody& ball, Flight& flight, Contact contact, Touch touch, const Site& site, float dt) {
+  switch (touch) {
+    case Touch::Enter: return Enter(ball, flight, contact, site);
+    case Touch::Exit: return Exit(ball, flight, contact);
+    case Touch::Collide: return Collide(flight, contact);
+    case Touch::Stay:
+      if (contact == Contact::Wind && site.hasWindSource)
+        WindStep(ball, site.windSource, flight.windSpeed, flight.maxWindSpeed, dt);
+      return Reaction::None;
+  }
+  return Reaction::None;
 }
 
 Ending WatchRest(const BallBody& ball, float dt, const RestWatch& w, float& deathTimer, RestTimers& timers) {

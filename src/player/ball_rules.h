@@ -10,6 +10,10 @@
 
 #include "platform/core/math.h"
 
+namespace platform {
+class Transform;
+}
+
 namespace game {
 
 // What the rules need of a ball.
@@ -23,6 +27,7 @@ class BallBody {
   virtual void AddImpulse(platform::Vec3 impulse) = 0;
   virtual void AddForce(platform::Vec3 force) = 0;  // continuous, spread over the next step
   virtual float radius() const = 0;
+  virtual void SetBounciness(float bounciness) = 0;
   // A ray against solid colliders on the layers in `mask`.
   virtual bool Raycast(platform::Vec3 from, platform::Vec3 direction, float length, uint32_t mask) const = 0;
 };
@@ -36,19 +41,99 @@ Contact ContactOf(std::string_view tag);
 
 namespace ball_rules {
 
-inline constexpr float kZeroGravityFactor = 0.35f;
+// The numbers of the contact responses. The game plays one set; a test may change one and see
+// the live ball and the simulated one both follow.
+struct Tuning {
+  float bounciness = 0.7f;         // the ball's own, in flight and in the hands
+  float goalBoxBounciness = 0.2f;  // inside the goal box, so a ball that lands there stays
+  float zeroGravityFactor = 0.35f;
+  float trampolinePush = 2;        // forward part of a trampoline's launch
+  float portalPush = 12;
+  float smashSpeedKept = 0.8f;
+  float pipeExitPush = 18;         // pipes blow the ball out to the right
+};
+inline Tuning tuning;
+
 inline constexpr float kGroundFriction = 0.97f;  // horizontal speed kept per step while rolling
-inline constexpr float kTrampolinePush = 2;      // forward part of a trampoline's launch
 inline constexpr float kTrampolineRestSeconds = 0.1f;
-inline constexpr float kPortalPush = 12;
-inline constexpr float kSmashSpeedKept = 0.8f;
 inline constexpr float kPipeSecondsPerPoint = 0.05f;
-inline constexpr float kPipeExitPush = 18;  // pipes blow the ball out to the right
 inline constexpr float kFlappyCeiling = 70;
 // The hand-over: the ball leaves the hands a tenth of a second after the release, and its
 // collider wakes a tenth of a second later.
 inline constexpr float kWindUpSeconds = 0.1f;
 inline constexpr float kColliderOffSeconds = 0.1f;
+
+// =====================================================================================
+// The contact dispatch: what each tagged contact does to a flight
+// =====================================================================================
+
+// What a throw carries that its contacts read and change. The player fills one from its own
+// fields for every contact; the simulator keeps one per planned throw.
+struct Flight {
+  bool playing = true;              // neither scored nor broken: deaths and the goal still count
+  float gravity = 0;                // the ball's own gravity now
+  float restGravity = 0;            // outside zero-gravity volumes
+  float trampolineForce = 0;
+  bool trampolineResting = false;   // launched less than kTrampolineRestSeconds ago
+  bool fireArmed = false;
+  float bumpForce = 0;              // the fire smash's bump up
+  bool waterBall = false;
+  int waterBounces = 0;
+  int maxWaterBounces = 0;
+  float waterBounceForce = 0;
+  float windSpeed = 0, maxWindSpeed = 0;
+  bool inPipe = false;
+  bool goodBoxIsHit = false;
+  int bounces = 0;
+};
+
+// What a new throw starts from, given what the ball carries now (its power-ups, gravity and
+// water bounces so far).
+inline Flight StartOfThrow(Flight f) {
+  f.playing = true;
+  f.trampolineResting = f.inPipe = f.goodBoxIsHit = false;
+  f.bounces = 0;
+  return f;
+}
+
+// Where a contact happened, for the rules that need more than the tag (read from the level
+// object with level_parts).
+struct Site {
+  platform::Vec3 portalExit{0.0f}, portalBehind{0.0f};
+  bool hasPortalExit = false;
+  platform::Vec3 windSource{0.0f};
+  bool hasWindSource = false;
+};
+
+// The site of the volume `volume` tagged `contact`.
+Site SiteOf(const platform::Transform& volume, Contact contact);
+
+enum class Touch : uint8_t { Enter, Stay, Exit, Collide };
+
+// What a contact did, for the caller to follow up with its own part (sounds, shakes, the
+// catch, the pipe's carry, the outcome of a planned throw).
+enum class Reaction : uint8_t {
+  None,
+  Died,
+  Scored,
+  Caught,          // by the passer hit; whether its hands are free is the caller's to see
+  Smashed,         // the fire ball went through a death obstacle, which is gone for this throw
+  WaterBounced,
+  Launched,        // off a trampoline; trampolines rest for kTrampolineRestSeconds
+  Jumped,          // through a portal
+  PipeEntered,     // stopped at a pipe's mouth; the caller carries it along the path
+  ZeroGravity,     // into a zero-gravity volume
+  Wind,            // into a wind volume
+  GoalBoxEntered,
+  Bounced,         // off a platform or the goal box
+  Pickup,          // a coin, ring or key: nothing to the flight
+  PasserNear,      // into a passer's catch zone
+  PasserAway,
+};
+
+// The one dispatch of a contact of the ball `ball` with something tagged `contact`. `dt` is
+// the step of a Stay.
+Reaction React(BallBody& ball, Flight& flight, Contact contact, Touch touch, const Site& site = {}, float dt = 0);
 
 // Per physics step of a thrown ball: its own gravity, and the roll-out on the ground.
 void FlightStep(BallBody& ball, float gravity);
@@ -57,7 +142,7 @@ void WindStep(BallBody& ball, platform::Vec3 source, float windSpeed, float maxW
 void TrampolineLaunch(BallBody& ball, float trampolineForce);
 // To the exit, pushed away from the point behind it; the velocity is kept.
 void PortalJump(BallBody& ball, platform::Vec3 exit, platform::Vec3 behind);
-inline float EnterZeroGravity(float gravity) { return gravity * kZeroGravityFactor; }
+inline float EnterZeroGravity(float gravity) { return gravity * tuning.zeroGravityFactor; }
 // The fire ball through a death obstacle: it keeps flying, bumped up.
 void FireSmash(BallBody& ball, float bumpForceObstacle);
 

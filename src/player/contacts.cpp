@@ -10,6 +10,7 @@
 #include "level/cam.h"
 #include "level/coin_ring.h"
 #include "level/level_manager.h"
+#include "level/level_parts.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
 #include "level/tween_animation.h"
@@ -29,24 +30,11 @@ namespace game {
 namespace {
 using platform::Vec3;
 
-void Play(const Player::Sound& s, float pitch) {
-  if (auto* src = s.get()) GameManager::PlaySound(src, pitch);
-}
-void PlayOwn(const Player::Sound& s) {
-  if (auto* src = s.get()) GameManager::PlaySound(src, src->pitch);
-}
 void HeavyHaptic() {
   if (auto* h = iOSHapticController::instance) h->TriggerImpactHeavy();
 }
 void LightHaptic() {
   if (auto* h = iOSHapticController::instance) h->TriggerImpactLight();
-}
-// The marker the goal box shows: child 2 of the goal's child 0.
-platform::Object* GoalMarker() {
-  auto* levels = LevelManager::levelManager;
-  auto* goal = levels ? levels->goal.get() : nullptr;
-  if (!goal || goal->childCount() == 0 || goal->child(0)->childCount() <= 2) return nullptr;
-  return goal->child(0)->child(2);
 }
 Bob* ParentBob(platform::Collider& volume) {
   auto* parent = volume.transform().parent();
@@ -59,109 +47,131 @@ void Player::SetBounciness(float b) {
 }
 
 // =====================================================================================
-// Trigger enter, in the order of the tag table
+// Through the ball rules
+// =====================================================================================
+
+ball_rules::Flight Player::FlightNow() const {
+  ball_rules::Flight f;
+  f.playing = !dead && !levelCompleted;
+  f.gravity = ballGravity;
+  f.restGravity = startGravity > 0 ? startGravity : ballGravity;
+  f.trampolineForce = trampolineForce;
+  f.trampolineResting = tempNoTramp;
+  f.fireArmed = FireArmed();
+  f.bumpForce = bumpForceObstacle;
+  f.waterBall = hasWaterBall;
+  f.waterBounces = waterBounces;
+  f.maxWaterBounces = maxWaterBounces;
+  f.waterBounceForce = waterBounceForce;
+  f.windSpeed = windSpeed;
+  f.maxWindSpeed = maxWindSpeed;
+  f.inPipe = inPipe;
+  f.goodBoxIsHit = goodBoxIsHit;
+  f.bounces = bounces;
+  return f;
+}
+
+ball_rules::Reaction Player::React(Contact contact, ball_rules::Touch touch, const ball_rules::Site& site, float dt) {
+  auto* body = ball.get();
+  if (!body) return ball_rules::Reaction::None;
+  ball_rules::Flight f = FlightNow();
+  LiveBall live(*body, coly.get());
+  const auto reaction = ball_rules::React(live, f, contact, touch, site, dt);
+  ballGravity = f.gravity;
+  tempNoTramp = f.trampolineResting;
+  waterBounces = f.waterBounces;
+  inPipe = f.inPipe;
+  goodBoxIsHit = f.goodBoxIsHit;
+  bounces = f.bounces;
+  return reaction;
+}
+
+// =====================================================================================
+// Trigger enter: the rules' reaction, followed by the player's own part
 // =====================================================================================
 
 void Player::OnTriggerEnter(platform::Collider& other) {
-  const bool playing = !dead && !levelCompleted;
-  auto* body = ball.get();
-  switch (ContactOf(other.object().tag)) {
-    case Contact::Water:
-      if (playing) WaterContact();
+  using ball_rules::Reaction;
+  const Contact contact = ContactOf(other.object().tag);
+  switch (React(contact, ball_rules::Touch::Enter, ball_rules::SiteOf(other.transform(), contact))) {
+    case Reaction::Died:
+      if (contact == Contact::Water && hasWaterBall) StartRoutine(CreateWaterRipples());
+      StartRoutine(Die());
       break;
-    case Contact::Death:
-      if (!playing) break;
-      if (FireArmed())
-        SmashObstacle(other.object());
-      else
-        StartRoutine(Die());
+    case Reaction::Scored:
+      GoalSequence(other);
       break;
-    case Contact::DeathEnd:
-      if (playing) StartRoutine(Die());
+    case Reaction::Smashed:
+      SmashObstacle(other.object());
       break;
-    case Contact::Goal:
-      if (playing) GoalSequence(other);
+    case Reaction::WaterBounced:
+      WaterBounce();
       break;
-    case Contact::Perfect:
-      if (playing) goodBoxIsHit = true;
+    case Reaction::GoalBoxEntered:
+      if (auto* levels = LevelManager::levelManager)
+        if (auto* marker = level_parts::GoalMarker(levels->goal.get())) marker->SetActive(true);
       break;
-    case Contact::GoodBox:
-      if (!playing) break;
-      SetBounciness(0.2f);
-      if (auto* marker = GoalMarker()) marker->SetActive(true);
-      break;
-    case Contact::Trampoline:
-      if (tempNoTramp) break;
-      Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
+    case Reaction::Launched:
+      PlaySound(&Player::sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
       if (Cam::cam) Cam::cam->LandShake();
       HeavyHaptic();
       StartRoutine(TempNoTrampolineJump());
-      if (body) {
-        LiveBall live(*body, coly.get());
-        ball_rules::TrampolineLaunch(live, trampolineForce);
-      }
       break;
-    case Contact::Bob:
+    case Reaction::PasserNear:
       if (auto* b = ParentBob(other)) b->SetStandHold();
       break;
+    case Reaction::Pickup:
+      Pickup(contact, other.object());
+      break;
+    case Reaction::PipeEntered:
+      PlaySound(&Player::sfx_suck);
+      StartRoutine(ShootPipe(level_parts::ReadPipePath(other.transform())));
+      break;
+    case Reaction::Jumped:
+      PlaySound(&Player::sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
+      StartRoutine(TempNoTrail());
+      break;
+    case Reaction::ZeroGravity:
+    case Reaction::Wind:
+      PlaySound(&Player::sfx_Wind);
+      break;
+    default:
+      break;
+  }
+}
+
+void Player::Pickup(Contact contact, platform::Object& item) {
+  switch (contact) {
     case Contact::Coin:
       if (hasMagnet)
-        MagnetPickup(other.object());
+        MagnetPickup(item);
       else
-        CoinPickup(other.object());
+        CoinPickup(item);
       break;
-    case Contact::Pipe:
-      if (inPipe) break;
-      if (body) {
-        LiveBall live(*body, coly.get());
-        ball_rules::PipeEnter(live);
-      }
-      PlayOwn(sfx_suck);
-      StartRoutine(ShootPipe(other.transform().childCount() > 0 ? other.transform().child(0) : nullptr));
-      break;
-    case Contact::Portal: {
-      Play(sfx_Trampoline, platform::Random::Range(0.9f, 1.1f));
-      StartRoutine(TempNoTrail());
-      auto* parent = other.transform().parent();
-      if (parent && parent->childCount() > 1 && body) {
-        platform::Transform* exit = parent->child(1);
-        const Vec3 behind = exit->childCount() > 0 ? exit->child(0)->position() : exit->position();
-        LiveBall live(*body, coly.get());
-        ball_rules::PortalJump(live, exit->position(), behind);
-      }
-      break;
-    }
-    case Contact::Ring:
-      PlayOwn(sfx_collectRing);
+    case Contact::Ring: {
+      PlaySound(&Player::sfx_collectRing);
       HeavyHaptic();
-      if (auto* parent = other.transform().parent())
+      if (auto* parent = item.transform().parent())
         if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
           platform::Instantiate(*ring->ringBurst, parent->position());
-      other.object().SetActive(false);
-      if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&other.object(), 4, false));
+      item.SetActive(false);
+      if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&item, 4, false));
       break;
-    case Contact::ZeroGravity:
-      PlayOwn(sfx_Wind);
-      ballGravity = ball_rules::EnterZeroGravity(ballGravity);
-      break;
-    case Contact::Wind:
-      PlayOwn(sfx_Wind);
-      break;
+    }
     case Contact::Key:
-      PlayOwn(sfx_collectRing);
+      PlaySound(&Player::sfx_collectRing);
       HeavyHaptic();
-      if (coinBurst) platform::Instantiate(*coinBurst, other.transform().position());
-      other.object().SetActive(false);
+      if (coinBurst) platform::Instantiate(*coinBurst, item.transform().position());
+      item.SetActive(false);
       if (auto* levels = LevelManager::levelManager) levels->AddKey();
       break;
-    case Contact::Platform:
-    case Contact::None:
+    default:
       break;
   }
 }
 
 void Player::GoalSequence(platform::Collider& goalVolume) {
-  PlayOwn(sfx_jingleWin);
+  PlaySound(&Player::sfx_jingleWin);
   platform::AdNetwork::Get().LoadInterstitial();
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->levelSkip, false);
@@ -176,7 +186,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
         burst->Play();
       }
   }
-  SetBounciness(0.7f);
+  SetBounciness(ball_rules::tuning.bounciness);
   if (auto* body = ball.get()) body->SetFreezePosition(true, false, true);
   if (ui) SetActive(ui->inGameResetButton, false);
   auto* levels = LevelManager::levelManager;
@@ -201,42 +211,34 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
 // =====================================================================================
 
 void Player::OnTriggerExit(platform::Collider& other) {
-  switch (ContactOf(other.object().tag)) {
-    case Contact::GoodBox:
-      if (!levelCompleted && !dead) SetBounciness(0.7f);
-      break;
-    case Contact::Bob:
-      if (auto* b = ParentBob(other)) b->SetStandIdle();
-      break;
-    case Contact::ZeroGravity:
-      ballGravity = startGravity;
-      break;
-    default:
-      break;
-  }
+  if (React(ContactOf(other.object().tag), ball_rules::Touch::Exit) == ball_rules::Reaction::PasserAway)
+    if (auto* b = ParentBob(other)) b->SetStandIdle();
 }
 
 void Player::OnCollisionEnter(const platform::Collision& collision) {
   platform::Object& hit = collision.object();
   const Contact contact = ContactOf(hit.tag);
-  if (contact == Contact::Bob) {
-    auto* holder = currentBob.get();
-    if (holder && holder->hasBall) return;
-    // A broken ball, or one already in the goal, is nobody's to catch.
-    if (dead || levelCompleted) return;
-    if (auto* passer = hit.GetComponent<Bob>()) Catch(*passer);
-  } else if (contact == Contact::Platform || contact == Contact::GoodBox) {
-    if (hit.GetComponent<Box>() && !blocksHit) {
-      blocksHit = true;
-      StartRoutine(TempNoBlockSound());
-      Play(sfx_block, platform::Random::Range(0.8f, 1.2f));
-    } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
-      Play(sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
-      StartRoutine(TempNoBounceSound());
-      if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
-    }
-    bounces += 1;
-    if (!levelCompleted) LightHaptic();
+  // A ball already in hands is nobody else's to catch.
+  if (contact == Contact::Bob)
+    if (auto* holder = currentBob.get(); holder && holder->hasBall) return;
+  switch (React(contact, ball_rules::Touch::Collide)) {
+    case ball_rules::Reaction::Caught:
+      if (auto* passer = hit.GetComponent<Bob>()) Catch(*passer);
+      break;
+    case ball_rules::Reaction::Bounced:
+      if (hit.GetComponent<Box>() && !blocksHit) {
+        blocksHit = true;
+        StartRoutine(TempNoBlockSound());
+        PlaySound(&Player::sfx_block, platform::Random::Range(0.8f, 1.2f));
+      } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
+        PlaySound(&Player::sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
+        StartRoutine(TempNoBounceSound());
+        if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
+      }
+      if (!levelCompleted) LightHaptic();
+      break;
+    default:
+      break;
   }
 }
 
@@ -259,7 +261,7 @@ void Player::Catch(Bob& passer) {
     ShootEmoji(false, p);
     if (scores && ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->AddScore(level);
   }
-  Play(sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
+  PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
   if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
   goodBoxIsHit = false;
   LightHaptic();
@@ -301,8 +303,8 @@ void Player::ShootEmoji(bool isPerfect, Vec3 pos) {
 }
 
 void Player::CoinPickup(platform::Object& coin) {
+  PlaySound(&Player::sfx_collectCoin);
   if (auto* s = sfx_collectCoin.get()) {
-    GameManager::PlaySound(s, s->pitch);
     coinPitchTimer = 0;
     inCoinPitchIncrement = true;
     if (s->pitch < 1.5f) s->pitch += 0.025f;

@@ -6,6 +6,7 @@
 #include "game/ios_haptic_controller.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
+#include "level/level_parts.h"
 #include "level/smooth_follow.h"
 #include "level/tutorial.h"
 #include "level/tween_animation.h"
@@ -21,16 +22,13 @@ namespace game {
 
 namespace {
 using platform::Vec3;
-void PlayOwn(const Player::Sound& s) {
-  if (auto* src = s.get()) GameManager::PlaySound(src, src->pitch);
-}
 bool IsDailyReward() {
   return DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward;
 }
 }  // namespace
 
 void Player::HoldBall() {
-  SetBounciness(0.7f);
+  SetBounciness(ball_rules::tuning.bounciness);
   if (auto* body = ball.get()) {
     body->SetAngularDrag(0.1f);
     body->SetAngularVelocity(Vec3(0.0f));
@@ -46,7 +44,7 @@ platform::Routine Player::Die() {
   SetActive(magnetGroup, false);
   SetActive(flappyGroup, false);
   waterBounces = 0;
-  PlayOwn(sfx_ballExplosion);
+  PlaySound(&Player::sfx_ballExplosion);
   StopPerfectTrails();
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->levelSkip, false);
@@ -92,7 +90,7 @@ void Player::ResetDie() {
   SetActive(magnetGroup, false);
   SetActive(flappyGroup, false);
   waterBounces = 0;
-  PlayOwn(sfx_ballExplosion);
+  PlaySound(&Player::sfx_ballExplosion);
   if (auto* ui = UI_Manager::uiManager) SetActive(ui->levelSkip, false);
   StopPerfectTrails();
   if (auto* t = trailie.get()) t->SetEnabled(false);
@@ -127,8 +125,7 @@ void Player::CommonResetR1ToR7() {
     if (auto* t = ui->shotsText.get()) t->SetEnabled(false);
   // R4: the goal marker.
   if (auto* levels = LevelManager::levelManager)
-    if (auto* goal = levels->goal.get(); goal && goal->childCount() > 0 && goal->child(0)->childCount() > 2)
-      goal->child(0)->child(2)->SetActive(false);
+    if (auto* marker = level_parts::GoalMarker(levels->goal.get())) marker->SetActive(false);
   // R5: the tutorial hint.
   if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
   // R6: every medal within reach again.

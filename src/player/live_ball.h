@@ -27,6 +27,9 @@ class LiveBall final : public BallBody {
     const platform::Vec3 s = glm::abs(body_.transform().lossyScale());
     return collider_->radius() * std::max({s.x, s.y, s.z});
   }
+  void SetBounciness(float b) override {
+    if (collider_ && collider_->material()) collider_->material()->bounciness = b;
+  }
   bool Raycast(platform::Vec3 from, platform::Vec3 direction, float length, uint32_t mask) const override {
     return platform::Physics::Raycast(from, direction, nullptr, length, mask);
   }

@@ -30,6 +30,14 @@ void Player::ShowSelectedBall() {
   }
 }
 
+void Player::PlaySound(Sound Player::*which) {
+  if (auto* s = player ? (player->*which).get() : nullptr) GameManager::PlaySound(s, s->pitch);
+}
+
+void Player::PlaySound(Sound Player::*which, float pitch) {
+  if (auto* s = player ? (player->*which).get() : nullptr) GameManager::PlaySound(s, pitch);
+}
+
 void Player::OnDestroy() {
   if (player == this) player = nullptr;
 }

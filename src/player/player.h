@@ -104,6 +104,11 @@ class Player : public platform::Component {
   bool canPlayBounce = true;
   bool tempNoTramp = false;
 
+  // The one way to play one of the ball's sounds: at its own pitch, or at `pitch` (which it
+  // keeps). Silent while sound is off, or while there is no ball.
+  static void PlaySound(Sound Player::*which);
+  static void PlaySound(Sound Player::*which, float pitch);
+
   // ---- set-up and state
   void OnCreate() override;
   void OnFirstActive() override;
@@ -126,6 +131,8 @@ class Player : public platform::Component {
   bool IsPointerOverControl() const;
 
   // ---- contacts
+  // The flight as the ball rules see it, made from this ball's fields.
+  ball_rules::Flight FlightNow() const;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
   void OnCollisionEnter(const platform::Collision& collision) override;
@@ -140,11 +147,11 @@ class Player : public platform::Component {
   bool FireArmed() const;  // entry 0 of the fire trails is playing
   void SmashObstacle(platform::Object& obstacle);
   platform::Routine Warp();
-  void WaterContact();
+  void WaterBounce();  // the look and sound of a water ball's bounce
   platform::Routine CreateWaterRipples();
   void MagnetPickup(platform::Object& coin);
   platform::Routine DelayCoinDestroy(float time, platform::Object* coinie);
-  platform::Routine ShootPipe(platform::Transform* pointsParent);
+  platform::Routine ShootPipe(std::vector<platform::Vec3> points);
 
   // ---- death, reset and continue
   platform::Routine Die();
@@ -166,6 +173,9 @@ class Player : public platform::Component {
   void CommonResetR1ToR7();
   void CommonResetR8();
   void SetBounciness(float b);
+  // One contact through the ball rules' dispatch; what it changed is kept in these fields.
+  ball_rules::Reaction React(Contact contact, ball_rules::Touch touch, const ball_rules::Site& site = {}, float dt = 0);
+  void Pickup(Contact contact, platform::Object& item);
   void HoldBall();  // velocity zero, kinematic, angular drag 0.1: the ball as it waits in the hands
 
   ball_rules::RestTimers restTimers_;  // the rest watch's fallbacks, beside deathTimer

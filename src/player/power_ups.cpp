@@ -37,12 +37,8 @@ bool Player::FireArmed() const {
 // =====================================================================================
 
 void Player::SmashObstacle(platform::Object& obstacle) {
-  if (auto* s = sfx_ballExplosion.get()) GameManager::PlaySound(s, 0.5f);
+  PlaySound(&Player::sfx_ballExplosion, 0.5f);
   StopPerfectTrails();
-  if (auto* body = ball.get()) {
-    LiveBall live(*body, coly.get());
-    ball_rules::FireSmash(live, bumpForceObstacle);
-  }
   if (Cam::cam) Cam::cam->PerfectShake();
   HeavyHaptic();
   obstaclesDestroyed.push_back(&obstacle);
@@ -115,20 +111,9 @@ platform::Routine Player::Warp() {
 // Water
 // =====================================================================================
 
-void Player::WaterContact() {
-  auto* body = ball.get();
-  if (!hasWaterBall || !body) {
-    StartRoutine(Die());
-    return;
-  }
+void Player::WaterBounce() {
   StartRoutine(CreateWaterRipples());
-  LiveBall live(*body, coly.get());
-  if (ball_rules::WaterContact(live, hasWaterBall, waterBounces, maxWaterBounces, waterBounceForce) ==
-      ball_rules::WaterResult::Drowned) {
-    StartRoutine(Die());
-    return;
-  }
-  if (auto* s = sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.8f, 1.2f));
+  PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
 }
 
 platform::Routine Player::CreateWaterRipples() {
@@ -170,8 +155,8 @@ void Player::MagnetPickup(platform::Object& coin) {
 platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie) {
   platform::Ref<platform::Object> coinRef(coinie);
   co_await platform::Wait(time);
+  PlaySound(&Player::sfx_collectCoin);
   if (auto* s = sfx_collectCoin.get()) {
-    GameManager::PlaySound(s, s->pitch);
     coinPitchTimer = 0;
     inCoinPitchIncrement = true;
     if (s->pitch < 1.5f) s->pitch += 0.025f;
@@ -193,17 +178,14 @@ platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie)
 // Pipes
 // =====================================================================================
 
-platform::Routine Player::ShootPipe(platform::Transform* pointsParent) {
+platform::Routine Player::ShootPipe(std::vector<Vec3> points) {
   inPipe = true;
-  std::vector<Vec3> points;
-  if (pointsParent)
-    for (int i = 0; i < pointsParent->childCount(); ++i) points.push_back(pointsParent->child(i)->position());
   for (const Vec3& point : points) {
-    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint);
+    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint).KeepPace();
     co_await platform::Wait(ball_rules::kPipeSecondsPerPoint);
   }
   if (!points.empty()) transform().SetPosition(points.back());
-  if (auto* s = sfx_blow.get()) GameManager::PlaySound(s, s->pitch);
+  PlaySound(&Player::sfx_blow);
   inPipe = false;
   if (auto* body = ball.get()) {
     LiveBall live(*body, coly.get());

@@ -48,10 +48,8 @@ platform::Routine CoinReward::SetCoinBurstDelayed(platform::Ref<platform::Object
   co_await platform::Wait(0.2);
   auto* player = Player::player;
   if (!player) co_return;
-  if (auto* s = player->sfx_collectCoin.get()) {
-    if (s->pitch < 1.5f) s->pitch += 0.025f;
-    GameManager::PlaySound(s, s->pitch);
-  }
+  if (auto* s = player->sfx_collectCoin.get(); s && s->pitch < 1.5f) s->pitch += 0.025f;
+  Player::PlaySound(&Player::sfx_collectCoin);
   auto* coin = coinpos.get();
   if (!player->coinBurst || !coin) co_return;
   platform::Object& burst = platform::Instantiate(*player->coinBurst, coin->transform().position());
@@ -80,7 +78,7 @@ platform::Routine CoinReward::IncreaseCoins(int amount) {
     }
   }
   auto* shop = Shop::shop;
-  if (shop && levels && levels->coinAmount >= shop->ballCost) shop->EnableNotifications();
+  if (shop) shop->ShowNotifications();
 }
 
 platform::Routine CoinReward::DispenseCoins(Vec3 startPos, int amount) {

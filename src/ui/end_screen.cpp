@@ -44,11 +44,6 @@ constexpr MedalRow kMedalTable[] = {
     {60, &Player::sfx_UI_MedalGold, "goal_perfect"},
 };
 
-void Play(Player::Sound Player::*sound) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*sound).get()) GameManager::PlaySound(s, s->pitch);
-}
-
 enum class Haptic { Light, Medium, Heavy };
 void Impulse(Haptic h) {
   auto* haptics = iOSHapticController::instance;
@@ -101,7 +96,7 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
   SetActive(gameScreen, false);
 
   const TheLevel* level = CurrentLevel();
-  if (level && ShotAmount() > level->medalGoalAmounts[0]) {
+  if (level && level->MedalsFor(ShotAmount()) == 0) {
     // The goal reached with more throws than bronze allows is a lost level.
     SetActive(endScreenLose, true);
     co_await platform::Wait(0.5);
@@ -115,8 +110,7 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
     co_return;
   }
   if (ColorManager::colorManager && ColorManager::colorManager->areaColorNumber == 3) {
-    if (auto* p = Player::player)
-      if (auto* s = p->sfx_ballCatch.get()) GameManager::PlaySound(s, platform::Random::Range(0.9f, 1.1f));
+    Player::PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.9f, 1.1f));
     SetActive(giftScreen, true);
     // The box pops by a tenth of its size. A punch of 10 flung it to eleven times its size for a
     // flicker: ours is drawn at scale 1.
@@ -154,8 +148,7 @@ platform::Routine UI_Manager::CalculateMedals() {
   co_await platform::Wait(0.4);
   const TheLevel* level = CurrentLevel();
   for (std::size_t i = 0; i < endScreenMedalsAmount.size(); ++i) {
-    const bool earned = (level = CurrentLevel()) && i < level->medalGoalAmounts.size() &&
-                        level->medalGoalAmounts[i] >= ShotAmount();
+    const bool earned = (level = CurrentLevel()) && static_cast<int>(i) < level->MedalsFor(ShotAmount());
     if (!earned) {
       CoinPayout();
       break;
@@ -166,7 +159,7 @@ platform::Routine UI_Manager::CalculateMedals() {
     if (i < std::size(kMedalTable)) {
       const MedalRow& row = kMedalTable[i];
       coinReward += row.coins;
-      Play(row.sound);
+      Player::PlaySound(row.sound);
       if (auto* t = endScreenPerfectText.get()) {
         t->SetEnabled(true);
         if (auto* compliment = t->GetComponent<LocalizedTextCompliment>()) compliment->SetTextWithKey(row.compliment);
@@ -191,7 +184,7 @@ void UI_Manager::CoinPayout() {
     t->object().SetActive(true);
   }
   Punch(coinRewardText, 0.2f, 0.3f, true);
-  Play(&Player::sfx_UI_Reward);
+  Player::PlaySound(&Player::sfx_UI_Reward);
 }
 
 platform::Routine UI_Manager::AddPercentage() {
@@ -224,7 +217,7 @@ void UI_Manager::ActivateReward() {
     if (auto* t = doubleCoinRewardText.get()) t->text = "+" + std::to_string(coinReward * 4);
     SetActive(rewardButton, true);
   } else {
-    Play(&Player::sfx_collectRing);
+    Player::PlaySound(&Player::sfx_collectRing);
     Impulse(Haptic::Heavy);
     for (std::size_t i = 0; i < 3; ++i) SetActiveAt(endScreenMedals, i, false);
     SetActive(medalBG, false);

@@ -13,11 +13,6 @@
 namespace game {
 
 namespace {
-void PlayRing() {
-  if (auto* p = Player::player)
-    if (auto* s = p->sfx_collectRing.get()) GameManager::PlaySound(s, s->pitch);
-}
-
 void ShowNote(Text* note, const std::string& key) {
   if (!note) return;
   LocalizedText* localized = note->GetComponent<LocalizedText>();
@@ -27,7 +22,7 @@ void ShowNote(Text* note, const std::string& key) {
 }  // namespace
 
 void Gift::OnFirstActive() {
-  PlayRing();
+  Player::PlaySound(&Player::sfx_collectRing);
   if (auto* gm = GameManager::gameManager) gm->rewardIsGiven = true;
   if (auto* t = cancelText.get()) t->text = "continue";
   if (isBallGift) {
@@ -65,7 +60,7 @@ void Gift::RewardedVideoGiftCoinsContinue() {
   // A second tap on collect pays nothing more.
   if (coinsPaid_) return;
   coinsPaid_ = true;
-  PlayRing();
+  Player::PlaySound(&Player::sfx_collectRing);
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
   platform::Vec3 at = UiPoint(object());

@@ -12,6 +12,7 @@
 #include "support/course.h"
 #include "game/game_manager.h"
 #include "platform/physics/collider.h"
+#include "player/ball_rules.h"
 
 namespace {
 using bot::ThrowOutcome;
@@ -149,20 +150,32 @@ Played PlayLive(testsupport::Course& c, Vec3 v) {
   return out;
 }
 
+struct Both {
+  bot::SimulatedThrow simulated;
+  Played played;
+};
+
+// One case played by the simulation and by the game, each on a fresh course.
+Both PlayBoth(const Case& k) {
+  testsupport::Course c;
+  auto& p = c.player();
+  game::GameManager::gameManager->powerUpsUnlocked = k.powerUps;
+  p.UnlockPowerups();
+  Trigger("DeathEnd", {0, -14, 0}, {80, 2, 4});
+  k.build();
+  c.Step(1);
+  bot::ThrowSimulator sim;
+  Both out;
+  out.simulated = sim.Simulate(kFrom, k.velocity, 600);
+  out.played = PlayLive(c, k.velocity);
+  return out;
+}
+
 TEST(ThrowTable, TheSimulationEndsEachThrowAsTheGameDoes) {
   std::string table = "throw                                      simulated        played\n";
   for (const auto& k : Table()) {
     SCOPED_TRACE(k.name);
-    testsupport::Course c;
-    auto& p = c.player();
-    game::GameManager::gameManager->powerUpsUnlocked = k.powerUps;
-    p.UnlockPowerups();
-    Trigger("DeathEnd", {0, -14, 0}, {80, 2, 4});
-    k.build();
-    c.Step(1);
-    bot::ThrowSimulator sim;
-    const auto simulated = sim.Simulate(kFrom, k.velocity, 600);
-    const Played played = PlayLive(c, k.velocity);
+    const auto [simulated, played] = PlayBoth(k);
     char line[200];
     std::snprintf(line, sizeof line, "%-42s %-7s %5.1f,%5.1f  %-7s %5.1f,%5.1f\n", k.name, Name(simulated.outcome),
                   simulated.end.x - kFrom.x, simulated.end.y - kFrom.y, Name(played.outcome), played.end.x - kFrom.x,
@@ -173,6 +186,47 @@ TEST(ThrowTable, TheSimulationEndsEachThrowAsTheGameDoes) {
     EXPECT_LT(glm::length(simulated.end - played.end), 1.0f);
   }
   std::printf("%s", table.c_str());
+}
+
+// The rules are one set: a number changed in it moves the simulated ball and the game's ball
+// alike, and the two still agree.
+TEST(ThrowTable, ARuleChangedInOnePlaceMovesBothBalls) {
+  auto& tuning = game::ball_rules::tuning;
+  const game::ball_rules::Tuning kept = tuning;
+  struct Change {
+    const char* name;
+    float game::ball_rules::Tuning::*value;
+    float changed;
+    Case fixture;
+  } changes[] = {
+      {"portal push", &game::ball_rules::Tuning::portalPush, 6,
+       {"portal", {8, 0, 0}, 0, ThrowOutcome::Died,
+        [] {
+          Object& portal = platform::CreateObject("PortalGroup");
+          Trigger("Portal", {3, -0.2f, 0}, {1, 2, 2}, &portal);
+          Object& exit = Point({10, -5, 0}, portal);
+          Point({10, -6, 0}, exit);
+          Solid("Platform", {20, -9, 0}, {40, 1, 2});
+        }}},
+      {"the goal box's bounce", &game::ball_rules::Tuning::goalBoxBounciness, 0.95f,
+       {"goal box", {3, 3, 0}, 0, ThrowOutcome::Died,
+        [] {
+          Trigger("GoodBox", {16, -6, 0}, {40, 4, 2});
+          Solid("Platform", {16, -8.5f, 0}, {40, 1, 2});
+        }}},
+  };
+  for (const auto& k : changes) {
+    SCOPED_TRACE(k.name);
+    const Both before = PlayBoth(k.fixture);
+    tuning.*k.value = k.changed;
+    const Both after = PlayBoth(k.fixture);
+    tuning = kept;
+    // Where the ball comes to rest moves by a few tenths; the two balls stay within a tenth.
+    EXPECT_GT(glm::length(after.simulated.end - before.simulated.end), 0.3f) << "the simulation follows";
+    EXPECT_GT(glm::length(after.played.end - before.played.end), 0.3f) << "the game follows";
+    EXPECT_LT(glm::length(after.simulated.end - after.played.end), 0.1f) << "and they agree";
+    EXPECT_EQ(after.simulated.outcome, after.played.outcome);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/ios_haptic_controller.h"
 #include "game/settings_manager.h"
 #include "support/game_scene.h"
+#include "support/layout_check.h"
 #include "platform/audio/sound_source.h"
 #include "platform/sdk/haptic_manager.h"
 #include "platform/ui/kit.h"
@@ -25,38 +26,9 @@ using platform::ui::UiSnapshot;
 using testsupport::GameScene;
 using testsupport::SceneOptions;
 
-bool Overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
-  const platform::Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
-  return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f;
-}
+using testsupport::Overlap;
 
-// Every visible control and text inside the window, no two interactable controls on top of
-// each other, every interactable control reached by a tap at its centre (unless an open modal
-// screen covers it, as it should), no empty text shown.
-void ExpectSoundLayout(const UiSnapshot& s, const std::string& where) {
-  const platform::ui::ModalLayer* modal = platform::ui::ModalLayer::Topmost();
-  const std::string modalName = modal ? modal->object().name : "";
-  std::vector<const UiElement*> controls;
-  for (const UiElement& e : s.elements) {
-    const std::string what = where + ": " + e.path;
-    EXPECT_GE(e.rect.min.x, -0.5f) << what;
-    EXPECT_GE(e.rect.min.y, -0.5f) << what;
-    EXPECT_LE(e.rect.max().x, s.screen.x + 0.5f) << what;
-    EXPECT_LE(e.rect.max().y, s.screen.y + 0.5f) << what;
-    if (e.kind == UiElement::Kind::Text) {
-      EXPECT_FALSE(e.text.empty()) << what << " is shown with no text";
-    }
-    // Covered by the open modal screen: its dimming, or a part of it (named after it by the kit).
-    const bool underModal = modal && e.topmost.rfind(modalName, 0) == 0 && e.path.find("/" + modalName + "/") == std::string::npos;
-    if (e.isControl() && e.interactable && !underModal) {
-      EXPECT_TRUE(e.reachable) << what << " is covered at its centre by " << e.topmost;
-      controls.push_back(&e);
-    }
-  }
-  for (size_t i = 0; i < controls.size(); ++i)
-    for (size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(Overlap(controls[i]->rect, controls[j]->rect)) << where << ": " << controls[i]->path << " and " << controls[j]->path;
-}
+void ExpectSoundLayout(const UiSnapshot& s, const std::string& where) { testsupport::ExpectLayoutHolds(s, where); }
 
 TEST(Screens, HoldTogetherOnEveryWindowShape) {
   struct Size {

@@ -207,6 +207,6 @@ void BM_PhysicsStepBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepBareBullet)->Unit(benchmark::kMillisecond);
 
-QUINTARO_RATIO(physics-step, "BM_PhysicsStepOurs", "BM_PhysicsStepBareBullet");
+QUINTARO_RATIO_CPU(physics-step, "BM_PhysicsStepOurs", "BM_PhysicsStepBareBullet");
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,8 +161,99 @@ BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_FirstPlayableFrameGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 QUINTARO_RATIO(cold-start, "BM_ColdStartGame/iterations:1/repeats:9/manual_time",
                "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
+QUINTARO_RATIO(first-playable-vs-bare, "BM_FirstPlayableFrameGame/iterations:1/repeats:9/manual_time",
+               "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
 // Against the 150 ms in which a player can first act.
 QUINTARO_GOAL(first-playable-frame, "BM_FirstPlayableFrameGame/iterations:1/repeats:9/manual_time", 0.150);
+
+// CPU seconds (user and system) a process has used so far; -1 once it is gone.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t end = stat.rfind(')');  // the command name may hold spaces
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::atoll(field.c_str());
+    if (i == 15) system = std::atoll(field.c_str());
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Reads whatever the child wrote, without blocking; true once `marker` has been seen.
+bool Drain(int fd, std::string& seen, const char* marker) {
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(n));
+  return seen.find(marker) != std::string::npos;
+}
+
+// The share of a core a child uses over `seconds`, counted from `settle` seconds after it logs
+// `marker` (so what it does on its way there is not counted); -1 when it never gets there.
+double CpuShare(const std::vector<std::string>& args, const char* marker, double settle, double seconds) {
+  Child child = Spawn(args);
+  if (child.pid < 0) return -1;
+  fcntl(child.errorPipe, F_SETFL, O_NONBLOCK);
+  std::string seen;
+  const Clock::time_point start = Clock::now();
+  bool there = false;
+  while (!(there = Drain(child.errorPipe, seen, marker)) && Clock::now() - start < std::chrono::seconds(120)) usleep(5000);
+  auto wait = [&](double s) {
+    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    while (Clock::now() < until) {
+      Drain(child.errorPipe, seen, marker);
+      usleep(20000);
+    }
+  };
+  double share = -1;
+  if (there) {
+    wait(settle);
+    const double before = CpuSeconds(child.pid);
+    const Clock::time_point from = Clock::now();
+    wait(seconds);
+    const double after = CpuSeconds(child.pid);
+    if (before >= 0 && after >= 0) share = (after - before) / std::chrono::duration<double>(Clock::now() - from).count();
+  }
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  close(child.errorPipe);
+  return share;
+}
+
+// A still screen against a bare window that keeps presenting at 60 Hz: the game's CPU over ten
+// seconds on its main menu, and on the win screen after the autoplayer's one level. The figure
+// in the table stands for the share of a core (1 s = one whole core).
+constexpr double kIdleSeconds = 10;
+void IdleCpu(benchmark::State& state, bool game, const std::vector<std::string>& gameArgs, const char* marker,
+             double settle) {
+  TempDir data;
+  for (auto _ : state) {
+    fs::remove_all(data.path);
+    std::vector<std::string> args{QUINTARO_BARE_WINDOW_BINARY, "--paced"};
+    if (game) {
+      args = {QUINTARO_GAME_BINARY, "--window", "540x960", "--seed", "1", "--data-dir", data.path.string()};
+      args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+    }
+    const double share = CpuShare(args, marker, settle, kIdleSeconds);
+    if (share < 0) {
+      state.SkipWithError("the still screen was not reached");
+      return;
+    }
+    state.SetIterationTime(share);
+  }
+}
+void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, kFirstFrame, 1); }
+// The menu has settled once its splash has gone and its entrance has played.
+void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 4); }
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, "bot: every level played", 5); }
+BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+QUINTARO_RATIO(idle-cpu-menu, "BM_IdleCpuMenu/iterations:1/repeats:3/manual_time",
+               "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
+QUINTARO_RATIO(idle-cpu-end-screen, "BM_IdleCpuEndScreen/iterations:1/repeats:3/manual_time",
+               "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
 
 // What strip would leave: the extent of the loadable segments.
 uint64_t StrippedSize(const std::string& path) {

@@ -28,7 +28,7 @@ class Surface;
 }
 
 enum class Host {
-  Window,     // a desktop window, paced to Time::targetFrameRate
+  Window,     // a desktop window, paced to Time::targetFrameRate, asleep while nothing moves
   Offscreen,  // a hidden window stepped at a fixed frame time, for --screenshot
   Headless,   // no window: a fixed frame time (or a replay's), for --frames frames
   Test,       // the test harness (TestApp)
@@ -60,6 +60,7 @@ struct AppDesc {
 struct AppResult {
   int exitCode = 0;              // 0; 1 when no window, GL or screenshot could be had; 2 for a bad replay
   render::FrameStats lastFrame;  // draw calls of the last frame (3D passes and interface), windowed
+  uint64_t presentedFrames = 0;  // windowed: frames drawn and shown (a still screen shows none)
 };
 
 struct Replay;

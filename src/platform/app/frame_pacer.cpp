@@ -9,9 +9,24 @@ FramePacer::Wait& TestWait() {
   static FramePacer::Wait wait;
   return wait;
 }
+FramePacer::IdleWait& TestIdleWait() {
+  static FramePacer::IdleWait wait;
+  return wait;
+}
 }  // namespace
 
 void FramePacer::SetWaitForTests(Wait wait) { TestWait() = std::move(wait); }
+void FramePacer::SetIdleWaitForTests(IdleWait wait) { TestIdleWait() = std::move(wait); }
+
+float FramePacer::EndIdleFrame(double seconds, const IdleWait& idleWait) {
+  if (TestIdleWait()) TestIdleWait()(seconds);
+  if (idleWait) idleWait(seconds);
+  const auto now = Clock::now();
+  const float dt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  deadline_ = now;
+  return dt;
+}
 
 FramePacer::FramePacer() : last_(Clock::now()), deadline_(last_) {}
 

@@ -53,6 +53,8 @@ class ReplayPlayer : public platform::EngineModule {
   explicit ReplayPlayer(Replay replay);
   void PollInput() override;
   int64_t length() const;
+  // Touches are due by frame number: every frame until the last one is fed.
+  double SecondsUntilNeeded() const override { return next_ < replay_.events.size() ? 0.0 : kForever; }
 
  private:
   Replay replay_;

@@ -93,6 +93,18 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     ~RumbleGuard() { RemoveControllerRumble(); }
   } rumbleGuard;
 
+  // A still screen sleeps: once a few frames in a row showed nothing new and no module needs the
+  // next one soon, the loop waits for an event or the next timer instead of pacing. The few
+  // frames let a short chain of next-frame steps finish before the loop nods off; the longest
+  // sleep keeps logic that polls (a countdown to the second, a reply awaited) near its time.
+  constexpr int kStillFramesBeforeSleep = 3;
+  constexpr double kLongestSleep = 0.1;
+  constexpr double kHiddenSleep = 0.25;  // minimised or hidden: nothing is drawn, logic ticks slowly
+  auto waitForEvent = [](double seconds) {
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+  };
+  int stillFrames = 0;
+  bool visible = true;
   std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
   // With --screenshot-when the picture waits for its control, then a third of a second for its
@@ -106,8 +118,17 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     // the same on every machine.
     float dt = 1.0f / 60.0f;
     if (!screenshot) {
-      if (pacer) dt = pacer->EndFrame(Time::targetFrameRate);
-      else pacer.emplace();
+      if (!pacer) {
+        pacer.emplace();
+      } else {
+        const double period = Time::targetFrameRate > 0 ? 1.0 / Time::targetFrameRate : 0.0;
+        const double sleep = visible ? std::min(engine.SecondsUntilNeeded(), kLongestSleep) : kHiddenSleep;
+        if ((!visible || stillFrames >= kStillFramesBeforeSleep) && sleep > period) {
+          dt = pacer->EndIdleFrame(sleep, waitForEvent);
+        } else {
+          dt = pacer->EndFrame(Time::targetFrameRate);
+        }
+      }
     }
     const bool open = window->PumpEvents([&](const SDL_Event& e) {
       if (e.type == SDL_WINDOWEVENT) {
@@ -117,6 +138,18 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED: SetAppFocused(true); break;
           default: break;
+        }
+        if (!screenshot) {
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: visible = false; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: visible = true; break;
+            case SDL_WINDOWEVENT_EXPOSED: render.Invalidate(); break;
+            default: break;
+          }
+          render.SetVisible(visible);
         }
       }
       if (!FeedPointerEvent(e, *window)) ForwardKeys(e);
@@ -131,6 +164,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     }
     if (screenshot && frame == pictureFrame) render.RequestScreenshot(options.screenshotFile);
     engine.Frame(dt);
+    stillFrames = render.presentedLastFrame() ? 0 : stillFrames + 1;
     if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + kSettleFrames;
     if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"
                                                                              : "window: first frame presented");
@@ -139,11 +173,13 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
         std::fprintf(stderr, "screenshot: '%s' %s within %d frames\n", options.screenshotWhen.c_str(),
                      pictureFrame < 0 ? "could not be tapped" : "had no time to settle", frames);
       result.lastFrame = render.lastStats();
+      result.presentedFrames = render.presentedFrames();
       result.exitCode = render.screenshotWritten() ? 0 : 1;
       return result;
     }
   }
   result.lastFrame = render.lastStats();
+  result.presentedFrames = render.presentedFrames();
   return result;
 }
 

@@ -20,7 +20,7 @@ std::vector<float> ResampleByPitch(const std::vector<float>& samples, float pitc
   return out;
 }
 
-bool Mixer::Play(const AudioClipPtr& clip, float volume, float pitch, uint32_t source, bool restart, bool loop) {
+bool Mixer::Play(const AudioClipPtr& clip, float volume, float pitch, uint32_t source, bool restart, bool loop, AudioBus bus) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return false;
   // Zero or negative pitch would stall or run backwards forever; treat it as silence.
   if (!(pitch > 0.0f)) return false;
@@ -37,9 +37,10 @@ bool Mixer::Play(const AudioClipPtr& clip, float volume, float pitch, uint32_t s
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.source = source;
   v.loop = loop;
+  v.bus = bus;
   voices_.push_back(std::move(v));
   if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
-  records_.push_back({clip->name, pitch, volume, static_cast<double>(mixedFrames_) / sampleRate_, source});
+  records_.push_back({clip->name, pitch, volume, static_cast<double>(mixedFrames_) / sampleRate_, source, bus});
   return true;
 }
 
@@ -70,6 +71,16 @@ void Mixer::SetPaused(bool paused, PauseCause cause) {
   pausedBy_ = paused ? (pausedBy_ | bit) : (pausedBy_ & ~bit);
 }
 
+void Mixer::SetBusVolume(AudioBus bus, float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  busVolumes_[bus == AudioBus::Music ? 1 : 0] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float Mixer::busVolume(AudioBus bus) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return busVolumes_[bus == AudioBus::Music ? 1 : 0];
+}
+
 void Mixer::SetMuted(bool muted) {
   std::lock_guard<std::mutex> lock(mutex_);
   muted_ = muted;
@@ -92,7 +103,7 @@ void Mixer::Mix(float* out, int frames) {
   for (Voice& v : voices_) {
     const std::vector<float>& s = v.clip->samples;
     const double length = static_cast<double>(s.size());
-    const float gain = muted_ ? 0.0f : v.volume * masterVolume;
+    const float gain = muted_ ? 0.0f : v.volume * masterVolume * busVolumes_[v.bus == AudioBus::Music ? 1 : 0];
     for (int i = 0; i < frames; ++i) {
       if (v.position >= length) {
         if (!v.loop) break;

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// Voices mix through one of two buses, each with its own volume: effects, and music.
+enum class AudioBus { Effects, Music };
+
 // What was played, for tests and the developer log.
 struct PlayRecord {
   std::string clip;
@@ -18,6 +21,7 @@ struct PlayRecord {
   float volume;
   double time;  // mixer time in seconds when it started
   uint32_t source;
+  AudioBus bus = AudioBus::Effects;
 };
 
 class Mixer {
@@ -29,7 +33,8 @@ class Mixer {
 
   // Starts a voice. With `restart`, a voice already playing for the same source stops first;
   // otherwise it overlaps (a one-shot). Returns false when the clip is empty.
-  bool Play(const AudioClipPtr& clip, float volume, float pitch, uint32_t source, bool restart, bool loop = false);
+  bool Play(const AudioClipPtr& clip, float volume, float pitch, uint32_t source, bool restart, bool loop = false,
+            AudioBus bus = AudioBus::Effects);
   void Stop(uint32_t source);
   bool IsPlaying(uint32_t source) const;
   int activeVoices() const;
@@ -38,6 +43,9 @@ class Mixer {
   void Mix(float* out, int frames);
 
   float masterVolume = 1.0f;
+  // 0..1, applied to what already plays too.
+  void SetBusVolume(AudioBus bus, float volume);
+  float busVolume(AudioBus bus) const;
   // Paused: the output is silent and every voice holds its place until resumed (the app lost
   // focus, or something covers the game, such as a full-screen ad). Each cause pauses on its
   // own: the sound comes back when none holds it. Muted: voices go on but nothing is heard
@@ -61,7 +69,9 @@ class Mixer {
     float volume = 1.0f;
     uint32_t source = 0;
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
   };
+  float busVolumes_[2] = {1.0f, 1.0f};
   int sampleRate_;
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;

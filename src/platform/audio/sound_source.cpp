@@ -27,13 +27,13 @@ void SoundSource::Play() {
     Log::Warn("sound: " + object().name + " has no clip to play");
     return;
   }
-  audio->mixer().Play(clip, volume, pitch, id(), true, loop);
+  audio->mixer().Play(clip, volume, pitch, id(), true, loop, bus);
 }
 
 void SoundSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   AudioModule* audio = AudioModule::Find();
   if (audio == nullptr || mute || !isActiveAndEnabled() || !oneShot) return;
-  audio->mixer().Play(oneShot, volume * volumeScale, pitch, id(), false, false);
+  audio->mixer().Play(oneShot, volume * volumeScale, pitch, id(), false, false, bus);
 }
 
 void SoundSource::Stop() {

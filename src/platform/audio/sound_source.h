@@ -33,6 +33,7 @@ class SoundSource : public Component {
   float pitch = 1.0f;  // persists between plays; the game sets it before Play()
   bool loop = false;
   bool mute = false;
+  AudioBus bus = AudioBus::Effects;
 
   // Starts the clip from the beginning, cutting this source's previous sound.
   void Play();

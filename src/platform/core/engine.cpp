@@ -351,6 +351,28 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   inFrame_ = false;
 }
 
+double Engine::SecondsUntilNeeded() const {
+  double wait = EngineModule::kForever;
+  for (const auto& m : modules_) wait = std::min(wait, m->SecondsUntilNeeded());
+  if (pendingScene_ >= 0 || !pendingFirstActive_.empty() || !destroyQueue_.empty()) return 0;
+  // Scaled waits stand still while scaled time does.
+  const bool scaledRuns = !Time::appPaused && Time::timeScale > 0;
+  auto scaled = [&](double when) {
+    return scaledRuns ? std::max(0.0, (when - scaledClock_) / Time::timeScale) : EngineModule::kForever;
+  };
+  using W = Routine::promise_type::Wait;
+  for (const Routine::Handle h : routines_) {
+    if (!h || h.promise().cancelled) continue;
+    const auto& p = h.promise();
+    if (p.wait == W::Ready) return 0;
+    if (p.wait == W::Scaled) wait = std::min(wait, scaled(p.wakeTime));
+    if (p.wait == W::Realtime) wait = std::min(wait, std::max(0.0, p.wakeTime - realClock_));
+  }
+  for (const DelayedDestroy& d : delayedDestroys_)
+    if (d.target) wait = std::min(wait, scaled(d.when));
+  return wait;
+}
+
 void Engine::RunFirstActives() {
   // A first-active call may activate more objects; they are served in this same pass.
   for (std::size_t i = 0; i < pendingFirstActive_.size(); ++i) {

@@ -13,6 +13,7 @@
 // the end of the frame, so no walk ever sees a freed component.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -33,6 +34,12 @@ class EngineModule {
   virtual void Render() {}
   virtual void OnObjectDestroyed(Object&) {}
   virtual void OnSceneUnload() {}
+  // Real seconds the module can go without a frame: 0 while it changes things on its own every
+  // frame (a tween running, a body awake, a clip playing, a finger down), the time to its next
+  // timer while it waits for one, kForever while it waits for nothing. A window whose last frame
+  // showed nothing new sleeps that long (or until an event) before the next frame.
+  static constexpr double kForever = std::numeric_limits<double>::infinity();
+  virtual double SecondsUntilNeeded() const { return kForever; }
 };
 
 // Builds an object tree over a fresh root. Instantiate runs creation calls after it returns,
@@ -95,6 +102,10 @@ class Engine {
 
   // ---- frames
   void Frame(float unscaledDeltaSeconds);
+  // The shortest wait of every module and of the routines and delayed destroys sleeping on a
+  // timer, in real seconds (see EngineModule::SecondsUntilNeeded). Routines that wait for the
+  // next frame or a condition are not counted: they are served by whatever frames come.
+  double SecondsUntilNeeded() const;
   // The engine stops making frames when asked (window closed, harness done).
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

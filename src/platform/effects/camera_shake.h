@@ -28,6 +28,11 @@ class CameraShaker {
   ShakeOffset Update(float dt);
   const ShakeOffset& current() const { return current_; }
   std::size_t activeCount() const { return shakes_.size(); }
+  // Ends every shake at once; the offset is zero from the next update.
+  void Clear() {
+    shakes_.clear();
+    current_ = ShakeOffset{};
+  }
 
   // Smooth gradient noise in [-1, 1]; continuous in x, zero at whole numbers.
   static float Noise(float x, std::uint32_t seed);

@@ -1,5 +1,6 @@
 #include "platform/effects/camera_shake_component.h"
 
+#include "platform/core/comfort.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -20,8 +21,16 @@ void CameraShake::OnDestroy() {
   if (auto* module = Engine::Current().GetModule<EffectsModule>()) module->Untrack(*this);
 }
 
+void CameraShake::ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime) {
+  if (Comfort::reducedMotion || magnitude <= 0.0f) return;
+  shaker.ShakeOnce(magnitude, roughness, fadeInTime, fadeOutTime);
+  ++Comfort::shown.shakes;
+}
+
 void CameraShake::ApplyOffset(float dt) {
   RemoveOffset();
+  // Switched on mid-shake: the camera settles on its pose at once.
+  if (Comfort::reducedMotion) shaker.Clear();
   const ShakeOffset offset = shaker.Update(dt);
   if (shaker.activeCount() == 0) return;  // nothing to put on; the pose stays untouched
   auto& t = transform();

@@ -13,9 +13,7 @@ class CameraShake : public Component {
  public:
   CameraShaker shaker;
 
-  void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime) {
-    shaker.ShakeOnce(magnitude, roughness, fadeInTime, fadeOutTime);
-  }
+  void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
 
   void OnCreate() override;
   void OnDisable() override { RemoveOffset(); }

@@ -39,6 +39,8 @@ class Input {
   // Turns queued events into this frame's touches (the input module calls it once a frame).
   static void BeginFrame();
   static void Reset();
+  // A finger is down or an event waits for the next frame.
+  static bool busy() { return !touches_.empty() || !queue_.empty() || !carry_.empty() || backQueued_ || back_; }
 
  private:
   struct Raw {
@@ -56,6 +58,8 @@ class InputModule : public EngineModule {
  public:
   InputModule() { Input::Reset(); }
   void PollInput() override { Input::BeginFrame(); }
+  // A held finger is served every frame, whether or not it moves.
+  double SecondsUntilNeeded() const override { return Input::busy() ? 0.0 : kForever; }
 };
 
 }  // namespace platform

@@ -154,6 +154,13 @@ void PhysicsModule::Dispatch() {
   }
 }
 
+double PhysicsModule::SecondsUntilNeeded() const {
+  if (Time::appPaused || Time::timeScale <= 0) return kForever;
+  for (const RigidBody* b : bodies_)
+    if (!b->isKinematic() && !b->IsSleeping()) return 0;
+  return kForever;
+}
+
 void PhysicsModule::OnSceneUnload() {
   // An empty world starts over, so a reloaded scene replays bit for bit; settings carry over.
   if (world_->bodyCount() != 0 || world_->colliderCount() != 0) return;

@@ -47,6 +47,8 @@ class PhysicsModule : public EngineModule {
   void PollInput() override;
   void FixedStep(float dt) override;
   void OnSceneUnload() override;
+  // 0 while a body the simulation moves is awake and scaled time runs.
+  double SecondsUntilNeeded() const override;
 
  private:
   friend class Collider;

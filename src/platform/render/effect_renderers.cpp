@@ -1,5 +1,6 @@
 #include "platform/render/effect_renderers.h"
 
+#include "platform/core/comfort.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -25,12 +26,22 @@ void TrailRenderer::BuildWorld(render::RenderList& list, const render::ViewBasis
 }
 
 // ---------------------------------------------------------------------------------------------
-void ParticleSystem::Emit(int count) { emitter.Emit(count, transform().localToWorld()); }
+namespace {
+bool Held(const ParticleSystem& p) { return p.celebration && Comfort::reducedMotion; }
+}  // namespace
+
+void ParticleSystem::Play() {
+  if (!Held(*this)) emitter.Play();
+}
+
+void ParticleSystem::Emit(int count) {
+  if (!Held(*this)) emitter.Emit(count, transform().localToWorld());
+}
 
 void ParticleSystem::DetachFromParent() { transform().SetParent(nullptr, true); }
 
 void ParticleSystem::OnFirstActive() {
-  if (playOnAwake) emitter.Play();
+  if (playOnAwake) Play();
 }
 
 void ParticleSystem::Simulate(float dt) { emitter.Update(dt, transform().localToWorld()); }

@@ -41,8 +41,10 @@ class ParticleSystem : public EffectComponent {
  public:
   render::ParticleEmitter emitter;
   bool playOnAwake = true;
+  // A celebration (confetti): it does not play while the player asks for reduced motion.
+  bool celebration = false;
 
-  void Play() { emitter.Play(); }
+  void Play();
   void Stop(bool clear = false) { emitter.Stop(clear); }
   bool isPlaying() const { return emitter.IsPlaying(); }
   bool isAlive() const { return emitter.IsAlive(); }

@@ -1,6 +1,8 @@
 #include "platform/render/render_module.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -55,9 +57,112 @@ void RenderModule::Collect(const Camera& camera, render::RenderList& list) {
   }
 }
 
-void RenderModule::RenderCamera(Camera& camera, glm::ivec2 size, render::RenderTexture* target) {
-  Collect(camera, list_);
-  render::Environment env;
+namespace {
+
+// A 64-bit running hash of what a frame shows; equal pictures give equal signatures, and a
+// different one changes it with near certainty.
+class Hasher {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      Mix(word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    Mix(tail ^ (static_cast<uint64_t>(n) << 56));
+  }
+  template <class T>
+  void Value(const T& v) {
+    static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>,
+                  "hash fields, not structs with padding");
+    Bytes(&v, sizeof v);
+  }
+  void Floats(const float* f, size_t n) { Bytes(f, n * sizeof(float)); }
+  template <int N>
+  void Vec(const glm::vec<N, float>& v) { Floats(&v[0], N); }
+  void Mat(const glm::mat4& m) { Floats(&m[0][0], 16); }
+  void Texture(const render::Texture* t) {
+    Value(reinterpret_cast<uintptr_t>(t));
+    if (t) Value(t->contentVersion());
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  void Mix(uint64_t w) {
+    h_ ^= w + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+    h_ *= 0xFF51AFD7ED558CCDull;
+    h_ ^= h_ >> 29;
+  }
+  uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+void HashList(Hasher& h, const render::RenderList& list) {
+  h.Value(list.meshes().size());
+  for (const render::MeshDraw& d : list.meshes()) {
+    h.Value(reinterpret_cast<uintptr_t>(d.mesh));
+    h.Value(reinterpret_cast<uintptr_t>(d.material));
+    h.Mat(d.model);
+    h.Vec(d.color);
+    h.Vec(d.emission);
+    const render::Material& m = *d.material;
+    h.Value(static_cast<int>(m.blend) | m.unlit << 4 | m.castShadows << 5 | m.receiveShadows << 6 | m.fog << 7);
+    h.Value(m.renderQueue);
+    h.Texture(m.texture.get());
+  }
+  h.Value(list.effects().size());
+  for (const render::EffectDraw& e : list.effects()) {
+    h.Texture(e.texture);
+    h.Value(static_cast<int>(e.blend) | e.fog << 4);
+    h.Value(e.firstIndex);
+    h.Value(e.indexCount);
+    h.Vec(e.sortPoint);
+  }
+  static_assert(sizeof(render::ColorVertex) == 9 * sizeof(float), "a vertex is nine floats");
+  h.Value(list.effectVertices().size());
+  if (!list.effectVertices().empty()) h.Floats(&list.effectVertices()[0].position.x, list.effectVertices().size() * 9);
+  h.Value(list.effectIndices().size());
+  h.Bytes(list.effectIndices().data(), list.effectIndices().size() * sizeof(uint32_t));
+}
+
+void HashView(Hasher& h, const render::CameraView& v) {
+  h.Mat(v.view);
+  h.Floats(&v.fieldOfView, 1);
+  h.Floats(&v.nearPlane, 1);
+  h.Floats(&v.farPlane, 1);
+  h.Value(static_cast<int>(v.orthographic));
+  h.Floats(&v.orthographicSize, 1);
+  h.Vec(v.clearColor);
+}
+
+void HashEnvironment(Hasher& h, const render::Environment& e) {
+  h.Vec(e.lightDirection);
+  h.Vec(e.lightColor);
+  h.Vec(e.ambient);
+  h.Floats(&e.shadowStrength, 1);
+  h.Value(e.shadows << 0 | e.fog << 1 | e.sky << 2);
+  h.Vec(e.shadowCenter);
+  h.Floats(&e.shadowRadius, 1);
+  h.Vec(e.fogColor);
+  h.Floats(&e.fogStart, 1);
+  h.Floats(&e.fogEnd, 1);
+  h.Vec(e.skyTop);
+  h.Vec(e.skyHorizon);
+  h.Vec(e.skyBottom);
+}
+
+}  // namespace
+
+void RenderModule::Gather(Pass& pass, Camera& camera, glm::ivec2 size, render::RenderTexture* target) {
+  pass.camera = &camera;
+  pass.size = size;
+  pass.target = target;
+  pass.view = camera.view();
+  Collect(camera, pass.list);
+  render::Environment& env = pass.env;
+  env = {};
   if (Light* light = Light::main()) {
     env.lightDirection = light->transform().forward();
     env.lightColor = light->color * light->intensity;
@@ -80,15 +185,36 @@ void RenderModule::RenderCamera(Camera& camera, glm::ivec2 size, render::RenderT
   // The shadow map follows what the camera looks at, where the play happens.
   env.shadowRadius = RenderSettings::shadowDistance;
   env.shadowCenter = camera.transform().position() + camera.transform().forward() * (RenderSettings::shadowDistance * 0.6f);
-  renderer_->Render(list_, camera.view(), env, size, target);
-  stats_.drawCalls += renderer_->lastFrame().drawCalls;
-  stats_.shadowDrawCalls += renderer_->lastFrame().shadowDrawCalls;
-  stats_.instances += renderer_->lastFrame().instances;
+}
+
+std::uint64_t RenderModule::Signature(size_t passes, size_t covered, glm::ivec2 size) const {
+  Hasher h;
+  h.Value(size.x);
+  h.Value(size.y);
+  h.Value(covered);
+  h.Value(passes);
+  for (size_t i = 0; i < passes; ++i) {
+    const Pass& p = passes_[i];
+    h.Value(reinterpret_cast<uintptr_t>(p.target));
+    h.Value(p.size.x);
+    h.Value(p.size.y);
+    HashView(h, p.view);
+    HashEnvironment(h, p.env);
+    HashList(h, p.list);
+  }
+  HashList(h, overlay_);
+  return h.value();
+}
+
+void RenderModule::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  hasSignature_ = false;  // what was on screen may be gone
 }
 
 void RenderModule::Render() {
-  if (!renderer_) return;
-  stats_ = {};
+  presented_ = false;
+  if (!renderer_ || !visible_) return;
   const glm::ivec2 size = window_->drawableSize();
   overlay_.Clear();
   if (auto* provider = Engine::Current().GetModule<render::OverlayProvider>()) provider->BuildOverlay(overlay_, size);
@@ -96,22 +222,43 @@ void RenderModule::Render() {
   // splash) it leaves out the world and the interface beneath, so the first picture does not wait
   // for the driver to compile their shaders; the next frames draw them, still under the cover.
   const size_t covered = shownFirstFrame_ ? 0 : render::Renderer::CoveringOverlayRange(overlay_, size);
-  shownFirstFrame_ = true;
   std::vector<Camera*> cameras = covered > 0 ? std::vector<Camera*>() : DrawList<Camera>::items();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  size_t passes = 0;
+  auto pass = [&]() -> Pass& {
+    if (passes_.size() <= passes) passes_.emplace_back();
+    return passes_[passes++];
+  };
   for (Camera* c : cameras) {
-    if (c->isActiveAndEnabled() && c->targetTexture) {
-      RenderCamera(*c, {c->targetTexture->width(), c->targetTexture->height()}, c->targetTexture.get());
-      if (c->renderOnce) c->SetEnabled(false);
-    }
+    if (c->isActiveAndEnabled() && c->targetTexture)
+      Gather(pass(), *c, {c->targetTexture->width(), c->targetTexture->height()}, c->targetTexture.get());
   }
-  if (Camera* main = covered > 0 ? nullptr : Camera::main()) {
-    RenderCamera(*main, size, nullptr);
-  } else {
+  const size_t targets = passes;
+  if (Camera* main = covered > 0 ? nullptr : Camera::main()) Gather(pass(), *main, size, nullptr);
+
+  const std::uint64_t signature = Signature(passes, covered, size);
+
+  const bool forced = !screenshotPath_.empty() || capture_;
+  if (hasSignature_ && signature == signature_ && !forced) return;
+  signature_ = signature;
+  hasSignature_ = true;
+  shownFirstFrame_ = true;
+
+  stats_ = {};
+  for (size_t i = 0; i < passes; ++i) {
+    Pass& p = passes_[i];
+    renderer_->Render(p.list, p.view, p.env, p.size, p.target);
+    stats_.drawCalls += renderer_->lastFrame().drawCalls;
+    stats_.shadowDrawCalls += renderer_->lastFrame().shadowDrawCalls;
+    stats_.instances += renderer_->lastFrame().instances;
+    if (i < targets && p.camera->renderOnce) p.camera->SetEnabled(false);
+  }
+  if (passes == targets) {
     render::CameraView none;
     render::Environment env;
     env.sky = false;
-    renderer_->Render(list_, none, env, size, nullptr);  // clears the window
+    static const render::RenderList nothing;
+    renderer_->Render(nothing, none, env, size, nullptr);  // clears the window
   }
   renderer_->RenderOverlay(overlay_, size, nullptr, covered);
   stats_.drawCalls += renderer_->lastFrame().drawCalls;
@@ -122,6 +269,8 @@ void RenderModule::Render() {
   }
   if (capture_) capture_(size, render::Renderer::ReadPixels(size));
   window_->Swap();
+  presented_ = true;
+  ++presentedFrames_;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // window), then each overlay provider (the interface) on top. Without a GL context (headless
 // tests) it still runs the effect simulations so their state is right.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,13 +26,24 @@ class RenderModule : public EngineModule {
 
   bool ready() const { return renderer_ != nullptr; }
   void LateFrame() override;
+  // Draws and presents the frame only when what it shows changed since the last one presented
+  // (what each camera sees, the environment, the interface, the textures they use, the size):
+  // a still screen costs no drawing and no swap.
   void Render() override;
+
+  // Whether the last Render() drew and presented a new picture.
+  bool presentedLastFrame() const { return presented_; }
+  std::uint64_t presentedFrames() const { return presentedFrames_; }
+  // The next frame is drawn even if it shows the same (the window lost its contents: exposed).
+  void Invalidate() { hasSignature_ = false; }
+  // Hidden or minimised: nothing is drawn at all until shown again, which draws afresh.
+  void SetVisible(bool visible);
 
   // Writes the next rendered frame to a PNG.
   void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
   bool screenshotWritten() const { return screenshotWritten_; }
   // Hands every rendered frame (RGBA, rows top to bottom) to `capture` before it is shown, for
-  // tools that record the game; an empty function stops it.
+  // tools that record the game; an empty function stops it. Every frame is then drawn.
   using FrameCapture = std::function<void(glm::ivec2 size, const std::vector<uint8_t>& rgba)>;
   void SetFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
   const render::FrameStats& lastStats() const { return stats_; }
@@ -45,15 +57,31 @@ class RenderModule : public EngineModule {
   static void SetPoseSource(PoseSource source) { poseSource_ = source; }
 
  private:
-  void RenderCamera(Camera& camera, glm::ivec2 size, render::RenderTexture* target);
+  // One camera's part of the frame, gathered before anything is drawn.
+  struct Pass {
+    Camera* camera = nullptr;
+    glm::ivec2 size{0};
+    render::RenderTexture* target = nullptr;
+    render::CameraView view;
+    render::Environment env;
+    render::RenderList list;
+  };
+  void Gather(Pass& pass, Camera& camera, glm::ivec2 size, render::RenderTexture* target);
+  std::uint64_t Signature(size_t passes, size_t covered, glm::ivec2 size) const;
   render::Surface* window_;
   std::unique_ptr<render::Renderer> renderer_;
-  render::RenderList list_, overlay_;
+  std::vector<Pass> passes_;  // kept between frames so their lists keep their capacity
+  render::RenderList overlay_;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
   FrameCapture capture_;
   render::FrameStats stats_;
   bool shownFirstFrame_ = false;
+  bool visible_ = true;
+  bool presented_ = false;
+  bool hasSignature_ = false;
+  std::uint64_t signature_ = 0;
+  std::uint64_t presentedFrames_ = 0;
   static inline PoseSource poseSource_ = nullptr;
 };
 

@@ -107,6 +107,7 @@ std::shared_ptr<Texture> Texture::WrapGpu(uint32_t name, int width, int height) 
 void Texture::Update(int x, int y, int w, int h, const uint8_t* pixels) {
   PLATFORM_ASSERT(x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_, "texture update out of range");
   const size_t bpp = static_cast<size_t>(bytesPerPixel()), rowBytes = static_cast<size_t>(w) * bpp;
+  ++version_;
   if (streamed_) {
     // With no context there is no GPU to send it to (headless runs): let it go, and say the
     // contents are lost once a context comes, so their owner makes them again.
@@ -175,6 +176,7 @@ void Texture::Clear() {
   dropped_ = false;
   allocated_ = false;
   dirty_ = true;
+  ++version_;
 }
 
 bool Texture::contentsLost() const {

@@ -37,6 +37,8 @@ class Texture {
   // Changes a region and marks it for upload (the glyph atlas grows this way). A streamed
   // texture holds only the changed region, until the next bind.
   void Update(int x, int y, int w, int h, const uint8_t* pixels);
+  // Changes with every Update and Clear, so a frame that shows the texture can tell it changed.
+  uint64_t contentVersion() const { return version_; }
 
   // A texture with no CPU copy: its pixels come from `source` when first uploaded and again should
   // the context be replaced (nullptr: it starts transparent), changes go straight to the GPU.
@@ -81,6 +83,7 @@ class Texture {
   std::function<std::vector<uint8_t>()> source_;
   bool dirty_ = true;
   bool allocated_ = false;
+  uint64_t version_ = 0;
   int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows to re-upload once the GPU copy exists
   bool ownsName_ = true;
   uint32_t name_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/comfort.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -28,6 +29,10 @@ Tween& Tween::SetRelative(bool relative) {
 }
 Tween& Tween::SetUpdateRealtime(bool realtime) {
   if (auto* s = state_.get()) s->realtime = realtime;
+  return *this;
+}
+Tween& Tween::KeepPace(bool keep) {
+  if (auto* s = state_.get()) s->keepPace = keep;
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
@@ -77,8 +82,9 @@ TweenModule& TweenModule::Get() {
 }
 
 Tween TweenModule::Add(Tracked& target, float duration, std::function<void(TweenState&)> onStart,
-                       std::function<void(float)> apply) {
+                       std::function<void(float)> apply, bool punch) {
   auto s = std::make_unique<TweenState>();
+  s->punch = punch;
   s->target = &target;
   s->duration = std::max(0.0f, duration);
   s->onStart = std::move(onStart);
@@ -87,6 +93,11 @@ Tween TweenModule::Add(Tracked& target, float duration, std::function<void(Tween
   tweens_.push_back(std::move(s));
   return handle;
 }
+
+namespace {
+// The same direction of travel without passing the end and coming back.
+Ease Settled(Ease e) { return e == Ease::OutBack || e == Ease::OutBounce ? Ease::OutSine : e; }
+}  // namespace
 
 void TweenModule::Complete(TweenState& s) {
   s.done = true;
@@ -106,15 +117,32 @@ void TweenModule::LateFrame() {
     if (s.paused) continue;
     s.elapsed += s.realtime ? Time::unscaledDeltaTime : Time::deltaTime;
     if (s.elapsed < s.delay) continue;
+    // Read every frame, so switching reduced motion on calms what is already running.
+    const bool calm = Comfort::reducedMotion && !s.keepPace;
     if (!s.started) {
       s.started = true;
       if (s.onStart) s.onStart(s);
+      if (s.punch && !calm) ++Comfort::shown.punches;
     }
-    const float t = s.duration > 0 ? std::min(1.0f, (s.elapsed - s.delay) / s.duration) : 1.0f;
-    s.apply(t >= 1.0f ? 1.0f : EaseValue(s.ease, t));
+    const float duration = calm ? (s.punch ? 0.0f : s.duration * Comfort::kReducedTweenLength) : s.duration;
+    const float t = duration > 0 ? std::min(1.0f, (s.elapsed - s.delay) / duration) : 1.0f;
+    s.apply(t >= 1.0f ? 1.0f : EaseValue(calm ? Settled(s.ease) : s.ease, t));
     if (t >= 1.0f) Complete(s);
   }
   std::erase_if(tweens_, [](const std::unique_ptr<TweenState>& s) { return s->done; });
+}
+
+double TweenModule::SecondsUntilNeeded() const {
+  const bool scaledRuns = !Time::appPaused && Time::timeScale > 0;
+  double wait = kForever;
+  for (const auto& s : tweens_) {
+    if (s->done || s->paused || !s->target) continue;
+    if (!s->realtime && !scaledRuns) continue;  // stands still with scaled time
+    const double left = s->elapsed < s->delay ? s->delay - s->elapsed : 0.0;
+    wait = std::min(wait, s->realtime ? left : left / Time::timeScale);
+    if (wait <= 0) return 0;
+  }
+  return wait;
 }
 
 void TweenModule::OnSceneUnload() {
@@ -233,7 +261,8 @@ Tween Tweens::PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, 
         float wave = std::sin(e * swings * std::numbers::pi_v<float>);
         if (wave < 0) wave *= back;
         owner->transform().SetLocalScale(*start + punch * (wave * (1.0f - e)));
-      });
+      },
+      true);
 }
 
 Tween Tweens::Color(Tracked& target, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 end,

@@ -2,7 +2,9 @@
 // Tweens: a value driven from its start to an end over a duration, with an ease, a delay,
 // relative ends and real-time updates. Each tween has a target; it dies with it, and
 // Tweens::Kill(target) ends all of a target's tweens. Tweens advance once a frame, after the
-// routines; scaled ones stand still while the time scale is 0.
+// routines; scaled ones stand still while the time scale is 0. While the player asks for
+// reduced motion (platform::Comfort) tweens run shorter, overshooting eases settle without
+// the overshoot and punches do not swing; a tween that paces play keeps its length (KeepPace).
 //
 //   Tweens::LocalMoveY(t, 2.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f);
 //   Tweens::PunchScale(t, Vec3(0.2f), 0.3f);
@@ -28,6 +30,8 @@ class TweenState : public Tracked {
   Ease ease = Ease::Linear;
   bool relative = false;
   bool realtime = false;
+  bool keepPace = false;  // its length matters to play: reduced motion leaves it alone
+  bool punch = false;     // a swing that ends where it began: dropped under reduced motion
   bool paused = false;
   bool started = false;
   bool done = false;
@@ -48,6 +52,8 @@ class Tween {
   Tween& SetRelative(bool relative = true);
   // Advance in real time, unaffected by the time scale.
   Tween& SetUpdateRealtime(bool realtime = true);
+  // Its length paces play (a ball carried along a path), so reduced motion does not shorten it.
+  Tween& KeepPace(bool keep = true);
   Tween& OnComplete(std::function<void()> callback);
   void Pause();
   void Play();
@@ -66,10 +72,12 @@ class TweenModule : public EngineModule {
   ~TweenModule() override;
   void LateFrame() override;
   void OnSceneUnload() override;
+  // 0 while a tween moves; the end of the shortest delay while all wait.
+  double SecondsUntilNeeded() const override;
 
   static TweenModule& Get();
   Tween Add(Tracked& target, float duration, std::function<void(TweenState&)> onStart,
-            std::function<void(float)> apply);
+            std::function<void(float)> apply, bool punch = false);
   int Kill(const Tracked& target, bool complete);
   std::size_t activeCount() const { return tweens_.size(); }
 

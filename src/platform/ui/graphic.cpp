@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/comfort.h"
+#include "platform/core/object.h"
+
 namespace platform {
 
 void Image::Build(render::RenderList& list, const ui::Rect& screenRect, float) {
@@ -22,21 +25,33 @@ void Image::Build(render::RenderList& list, const ui::Rect& screenRect, float) {
   list.EndEffect(Vec3(r.center(), 0.0f));
 }
 
-bool Text::CacheValid(const Vec2& box, float scale) const {
+bool Text::CacheValid(const Vec2& box, float scale, bool mirrored) const {
   const ui::TextStyle& a = cacheKey_.style;
-  return cached_ && cacheKey_.text == text && cacheKey_.box == box && cacheKey_.scale == scale && a.size == style.size &&
+  return cached_ && cacheKey_.text == text && cacheKey_.box == box && cacheKey_.scale == scale &&
+         cacheKey_.textScale == Comfort::textScale && cacheKey_.mirrored == mirrored && a.size == style.size &&
          a.hAlign == style.hAlign && a.vAlign == style.vAlign && a.wrap == style.wrap && a.bestFit == style.bestFit &&
          a.minSize == style.minSize && a.lineSpacing == style.lineSpacing;
 }
 
 const ui::TextLayout& Text::Layout(const ui::Rect& screenRect, float canvasScale) {
-  if (CacheValid(screenRect.size, canvasScale)) return cache_;
+  const RectTransform* rect = rectTransform();
+  const bool mirrored = rect != nullptr && rect->MirrorsContent();
+  if (CacheValid(screenRect.size, canvasScale, mirrored)) return cache_;
   ui::TextStyle scaled = style;
+  const float larger = std::max(1.0f, Comfort::textScale);
+  if (larger > 1.0f) {
+    // Larger where the box has room, and never smaller than designed.
+    scaled.minSize = scaled.bestFit ? scaled.minSize : scaled.size;
+    scaled.bestFit = true;
+    scaled.size *= larger;
+  }
   scaled.size *= canvasScale;
   scaled.minSize *= canvasScale;
+  if (mirrored && scaled.hAlign != ui::HAlign::Center)
+    scaled.hAlign = scaled.hAlign == ui::HAlign::Left ? ui::HAlign::Right : ui::HAlign::Left;
   ui::Font& f = font ? *font : *ui::Font::Default();
   cache_ = ui::LayoutText(f, text, scaled, screenRect.size);
-  cacheKey_ = {text, style, screenRect.size, canvasScale};
+  cacheKey_ = {text, style, screenRect.size, canvasScale, Comfort::textScale, mirrored};
   cached_ = true;
   return cache_;
 }

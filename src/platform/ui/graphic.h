@@ -44,7 +44,10 @@ class Image : public Graphic {
 class Text : public Graphic {
  public:
   std::string text;
-  ui::TextStyle style;  // sizes in canvas units; the colour comes from Graphic::color, not style.color
+  // Sizes in canvas units; the colour comes from Graphic::color, not style.color. The larger-text
+  // option (Comfort::textScale) grows the size as far as the box allows, never below the size set
+  // here, and a mirrored layout swaps left and right alignment.
+  ui::TextStyle style;
   std::shared_ptr<ui::Font> font;  // null = the default chain
 
   Text() { raycastTarget = false; }
@@ -58,8 +61,10 @@ class Text : public Graphic {
     ui::TextStyle style;
     Vec2 box{0.0f};
     float scale = 0.0f;
+    float textScale = 1.0f;
+    bool mirrored = false;
   };
-  bool CacheValid(const Vec2& box, float scale) const;
+  bool CacheValid(const Vec2& box, float scale, bool mirrored) const;
   CacheKey cacheKey_;
   ui::TextLayout cache_;
   bool cached_ = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/comfort.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -134,9 +135,12 @@ void PressFeedback::OnFrame() {
   const Selectable* s = GetComponent<Selectable>();
   const bool pressed = s != nullptr && s->isPressed() && s->IsInteractable();
   if (!pressed && !wasPressed_ && scale_ == 1.0f && velocity_ == 0.0f) return;  // at rest: leave the scale alone
-  // A spring: firm on the way down, bouncy on release, which reads as a punch.
+  // A spring: firm on the way down, bouncy on release, which reads as a punch; with reduced
+  // motion it settles back without the bounce.
+  const bool bounce = !pressed && !Comfort::reducedMotion;
+  if (wasPressed_ && bounce) ++Comfort::shown.punches;
   const float target = pressed ? pressedScale : 1.0f;
-  const float stiffness = 900.0f, damping = 2.0f * std::sqrt(stiffness) * (pressed ? 1.0f : 0.3f);
+  const float stiffness = 900.0f, damping = 2.0f * std::sqrt(stiffness) * (bounce ? 0.3f : 1.0f);
   const float dt = RealDelta();
   for (int i = 0; i < 4; ++i) {  // substeps keep the stiff spring stable at low frame rates
     velocity_ += (stiffness * (target - scale_) - damping * velocity_) * dt * 0.25f;
@@ -198,11 +202,15 @@ void CountUpText::SetValueImmediate(int target) {
 void CountUpText::OnFrame() {
   const float dt = RealDelta();
   if (t_ < 1.0f) {
-    t_ = duration > 0.0f ? std::min(1.0f, t_ + dt / duration) : 1.0f;
+    const float length = Comfort::reducedMotion ? duration * Comfort::kReducedTweenLength : duration;
+    t_ = length > 0.0f ? std::min(1.0f, t_ + dt / length) : 1.0f;
     const float eased = 1.0f - (1.0f - t_) * (1.0f - t_) * (1.0f - t_);
     const double v = from_ + (static_cast<double>(target_) - from_) * eased;
     Show(t_ >= 1.0f ? target_ : static_cast<int>(std::lround(v)));
-    if (t_ >= 1.0f && punch > 0.0f) punchT_ = 0.0f;
+    if (t_ >= 1.0f && punch > 0.0f && !Comfort::reducedMotion) {
+      punchT_ = 0.0f;
+      ++Comfort::shown.punches;
+    }
   }
   if (punchT_ < 1.0f) {
     punchT_ = std::min(1.0f, punchT_ + dt / 0.35f);
@@ -239,7 +247,8 @@ void ModalLayer::OnFrame() {
     dim->color.a *= std::min(1.0f, appear_ * 1.6f);
   }
   if (Object* p = panelObject.get()) {
-    const float s = 0.82f + 0.18f * OutBack(appear_);
+    // Reduced motion: the panel fades in at its size, with no pop.
+    const float s = Comfort::reducedMotion ? 1.0f : 0.82f + 0.18f * OutBack(appear_);
     p->transform().SetLocalScale(Vec3(s, s, 1.0f));
   }
 }
@@ -366,6 +375,7 @@ Object& Node(Object& parent, const std::string& name, const Place& at) {
 Object& MakeGroup(Object& parent, const GroupDesc& d) {
   Object& o = Node(parent, d.name, d.at);
   if (d.safeArea) o.AddComponent<SafeArea>();
+  o.GetComponent<RectTransform>()->mirror = d.mirror;
   o.SetActive(d.active);
   return o;
 }

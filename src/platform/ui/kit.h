@@ -18,6 +18,7 @@
 //                  Back/Escape closes the topmost one
 //   SafeArea       a group kept inside the window's safe area, with a margin
 //   WorldAnchor    keeps a widget over a point of the 3D world
+//   ConfettiBurst  pieces that fly out, tumble and fade (platform/ui/confetti.h)
 //   Icon()         an emoji picture from the build's icon atlas; IconFromTexture() wraps any texture
 //                  (a model rendered to a texture, say)
 //
@@ -43,6 +44,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_event.h"
 
@@ -372,6 +374,9 @@ struct GroupDesc {
   Place at = Stretch();
   bool active = true;
   bool safeArea = false;  // keep it inside the window's safe area
+  // Flip: with the left-handed layout on, the group and all in it are placed mirrored left to
+  // right (a HUD's thumb zone); Hold: what is in it keeps its order (see RectTransform).
+  RectTransform::Mirror mirror = RectTransform::Mirror::Inherit;
 };
 
 // A rect with nothing drawn: a node of the layout.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/comfort.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
@@ -14,6 +15,15 @@ void RectTransform::StretchToParent(Vec2 insetMin, Vec2 insetMax) {
   pivot = Vec2(0.5f);
   sizeDelta = -(insetMin + insetMax);
   anchoredPosition = (insetMin - insetMax) * 0.5f;
+}
+
+bool RectTransform::MirrorsContent() const {
+  if (!Comfort::mirrored) return false;
+  for (const Object* o = &object(); o != nullptr; o = o->parent()) {
+    const RectTransform* r = o->GetComponent<RectTransform>();
+    if (r != nullptr && r->mirror != Mirror::Inherit) return r->mirror == Mirror::Flip;
+  }
+  return false;
 }
 
 Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
@@ -41,8 +51,13 @@ void RectTransform::Resolve(Space& space, ui::Rect& rect) const {
   const Vec2 aMax = area.min + area.size * anchorMax;
   const Vec2 size = (aMax - aMin) + sizeDelta;
   const Vec3 local = transform().localPosition();
-  const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition + Vec2(local.x, local.y);
+  Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition + Vec2(local.x, local.y);
   rect.min = pivotPos - size * pivot;
+  const bool reflected = Comfort::mirrored && (mirror == Mirror::Flip || (parentRect != nullptr && parentRect->MirrorsContent()));
+  if (reflected) {
+    pivotPos.x = 2.0f * area.min.x + area.size.x - pivotPos.x;
+    rect.min.x = pivotPos.x - size.x * (1.0f - pivot.x);
+  }
   rect.size = size;
   // This object's scale applies around its pivot, to itself and everything under it.
   const Vec2 scale(transform().localScale().x, transform().localScale().y);

@@ -19,6 +19,14 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f};  // pivot offset from the anchors' reference point
   Vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
+  // While the left-handed layout is on (Comfort::mirrored): Flip places this rect and
+  // everything under it reflected left to right in its parent, as if its anchors, pivot and
+  // offsets were mirrored; Hold keeps what is under it in its own order (a track that runs
+  // with the level) while its own place stays reflected. Inherit follows the parent.
+  enum class Mirror { Inherit, Flip, Hold };
+  Mirror mirror = Mirror::Inherit;
+  // Whether what is under this rect is laid out reflected now (texts swap left and right).
+  bool MirrorsContent() const;
 
   // Stretches to fill the parent with the given insets (left, bottom) and (right, top).
   void StretchToParent(Vec2 insetMin = Vec2(0.0f), Vec2 insetMax = Vec2(0.0f));

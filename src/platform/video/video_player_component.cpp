@@ -99,6 +99,14 @@ void VideoModule::LateFrame() {
   }
 }
 
+double VideoModule::SecondsUntilNeeded() const {
+  for (const Ref<VideoPlayerComponent>& r : players_) {
+    const VideoPlayerComponent* p = r.get();
+    if (p && p->isActiveAndEnabled() && p->isPlaying()) return 0;
+  }
+  return kForever;
+}
+
 void VideoModule::OnSceneUnload() {
   std::erase_if(players_, [](const Ref<VideoPlayerComponent>& r) { return r.get() == nullptr; });
 }

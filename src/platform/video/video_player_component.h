@@ -65,6 +65,8 @@ class VideoModule final : public EngineModule {
 
   void LateFrame() override;
   void OnSceneUnload() override;
+  // 0 while an enabled player plays: its frames arrive at the clip's rate.
+  double SecondsUntilNeeded() const override;
 
   void Track(VideoPlayerComponent& player);
   void Untrack(VideoPlayerComponent& player);

@@ -100,3 +100,38 @@ TEST_F(TweenFixture, RelativeRotationKeepsTurningPastHalfATurn) {
   EXPECT_NEAR(right.x, 0, 1e-5);
   EXPECT_NEAR(right.y, -1, 1e-5);  // +270 degrees about z takes +x to -y
 }
+
+namespace {
+struct Sleeper : Component {
+  Routine Nap(double seconds) { co_await Wait(seconds); }
+  Routine Poll() {
+    for (;;) co_await NextFrame();
+  }
+};
+}  // namespace
+
+// How long a still window may sleep: until the next timer (a routine's wait, a tween's delay, a
+// delayed destroy), never while a tween moves, and not for scaled timers while the app is away.
+// A routine that polls every frame does not keep the window awake.
+TEST_F(TweenFixture, TheEngineSaysHowLongNothingNeedsAFrame) {
+  Engine& engine = app->engine();
+  auto& s = o->AddComponent<Sleeper>();
+  EXPECT_EQ(engine.SecondsUntilNeeded(), 0) << "its first-active call is due";
+  app->Step(1);
+  s.StartRoutine(s.Poll());
+  EXPECT_EQ(engine.SecondsUntilNeeded(), EngineModule::kForever);
+  s.StartRoutine(s.Nap(0.5));
+  EXPECT_NEAR(engine.SecondsUntilNeeded(), 0.5, 1e-6);
+  Object& doomed = CreateObject("doomed");
+  Destroy(doomed, 0.3f);
+  EXPECT_NEAR(engine.SecondsUntilNeeded(), 0.3, 1e-6);
+  Tween delayed = Tweens::LocalMoveY(t(), 1, 0.2f).SetDelay(0.1f);
+  EXPECT_NEAR(engine.SecondsUntilNeeded(), 0.1, 1e-6);
+  app->Step(6);  // past its delay: the tween moves
+  EXPECT_EQ(engine.SecondsUntilNeeded(), 0);
+  Time::appPaused = true;  // scaled time stands still: so do its timers
+  EXPECT_EQ(engine.SecondsUntilNeeded(), EngineModule::kForever);
+  Time::appPaused = false;
+  delayed.Pause();
+  EXPECT_NEAR(engine.SecondsUntilNeeded(), 0.18, 1e-5);  // the destroy, 0.3 s after it was asked
+}

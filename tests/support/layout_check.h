@@ -1,0 +1,55 @@
+#pragma once
+// What every screen must hold to on every window shape, checked on the interface as laid out
+// now (the same rects --dump-ui writes): every visible control and text inside the window, no
+// two interactable controls on top of each other, every interactable control reached by a tap
+// at its centre (unless an open modal screen covers it, as it should), no empty text shown.
+// With `minSide`, every interactable control is at least that many pixels on each side.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/kit.h"
+#include "platform/ui/ui_query.h"
+
+namespace testsupport {
+
+inline bool Overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
+  const platform::Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+  return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f;
+}
+
+inline void ExpectLayoutHolds(const platform::ui::UiSnapshot& s, const std::string& where, float minSide = 0) {
+  using platform::ui::UiElement;
+  const platform::ui::ModalLayer* modal = platform::ui::ModalLayer::Topmost();
+  const std::string modalName = modal ? modal->object().name : "";
+  std::vector<const UiElement*> controls;
+  for (const UiElement& e : s.elements) {
+    const std::string what = where + ": " + e.path;
+    EXPECT_GE(e.rect.min.x, -0.5f) << what;
+    EXPECT_GE(e.rect.min.y, -0.5f) << what;
+    EXPECT_LE(e.rect.max().x, s.screen.x + 0.5f) << what;
+    EXPECT_LE(e.rect.max().y, s.screen.y + 0.5f) << what;
+    if (e.kind == UiElement::Kind::Text) {
+      EXPECT_FALSE(e.text.empty()) << what << " is shown with no text";
+    }
+    // What lies under the open modal screen (another screen under it too) must not take touches.
+    const bool underModal = modal && e.path.find("/" + modalName + "/") == std::string::npos;
+    if (e.isControl() && e.interactable && underModal) {
+      EXPECT_FALSE(e.reachable) << what << " is reached through the modal screen " << modalName;
+    } else if (e.isControl() && e.interactable) {
+      EXPECT_TRUE(e.reachable) << what << " is covered at its centre by " << e.topmost;
+      // The developer menu's hidden line is no player's control.
+      if (e.name != "CheatButton") {
+        EXPECT_GE(std::min(e.rect.size.x, e.rect.size.y), minSide) << what << " is too small to hit";
+      }
+      controls.push_back(&e);
+    }
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(Overlap(controls[i]->rect, controls[j]->rect)) << where << ": " << controls[i]->path << " and " << controls[j]->path;
+}
+
+}  // namespace testsupport
