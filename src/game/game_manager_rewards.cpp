@@ -41,7 +41,7 @@ void GameManager::RewardedVideoAdContinue() {
   auto* ui = UI_Manager::uiManager;
   if (!ui || !ui->continueScreen || !ui->continueScreen->activeSelf()) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_UI_Button);
   if (auto* levels = LevelManager::levelManager) levels->isRevived = true;
   if (auto* screen = ContinueScreen::continueScreen) screen->RestartContinueScreen();
   SetActive(ui->continueScreen, false);
@@ -56,7 +56,7 @@ void GameManager::ActivatePowerup() {
   auto* player = Player::player;
   if (player) player->UnlockPowerups();
   hasPowerUp = true;
-  Sound(&Player::sfx_collectRing);
+  Player::PlaySound(&Player::sfx_collectRing);
   if (auto* haptics = iOSHapticController::instance) haptics->TriggerImpactHeavy();
   auto* daily = DailyVideoManager::dailyVideoManager;
   if (daily && daily->powerUpBurst && player)
@@ -92,8 +92,8 @@ void GameManager::RewardedVideoExtraCoinsContinue(int rewardAmount) {
   // nothing (each watched video opens the screen once, so each video pays once).
   if (!ui || !ui->rewardScreenExtraCoinShop || !ui->rewardScreenExtraCoinShop->activeSelf()) return;
   VideoWatched();
-  Sound(&Player::sfx_UI_Button);
-  Sound(&Player::sfx_collectRing);
+  Player::PlaySound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_collectRing);
   BurstAt(ui->rewardScreenExtraCoinShop);
   if (auto* coins = CoinReward::coinReward) coins->DisperseCoins(UiPoint(*ui->rewardScreenExtraCoinShop), 10);
   SetActive(ui->rewardScreenExtraCoinShop, false);

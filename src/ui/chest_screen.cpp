@@ -15,10 +15,6 @@
 namespace game {
 
 namespace {
-void Play(Player::Sound Player::*source) {
-  if (auto* p = Player::player)
-    if (auto* s = (p->*source).get()) GameManager::PlaySound(s, s->pitch);
-}
 platform::Object* Child(platform::Object* o, int i) {
   return o && i < static_cast<int>(o->childCount()) ? o->child(static_cast<std::size_t>(i)) : nullptr;
 }
@@ -88,7 +84,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
   auto* haptics = iOSHapticController::instance;
   if (coins == kBallPrize) {
     if (haptics) haptics->TriggerImpactHeavy();
-    Play(&Player::sfx_UI_Reward);
+    Player::PlaySound(&Player::sfx_UI_Reward);
     auto* shop = Shop::shop;
     const auto* item = ballInChest ? ballInChest->GetComponent<Ball_Item>() : nullptr;
     if (shop && item && shop->ballsUnlockedAmount < Shop::kBallCount) {
@@ -108,7 +104,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
     }
   } else {
     if (haptics) haptics->TriggerImpactLight();
-    Play(&Player::sfx_collectRing);
+    Player::PlaySound(&Player::sfx_collectRing);
   }
   if (coins > 0) {
     platform::Object* coinPrize = Child(prize, 1);
