@@ -139,6 +139,8 @@ struct TempDir {
 // after which a touch reaches the game (the splash over it is a picture and lets touches through).
 constexpr const char* kFirstFrame = "first frame presented";
 constexpr const char* kFirstPlayableFrame = "first scene frame presented";
+// The autoplayer's line once it has played all its levels (a window then stays on the win screen).
+constexpr const char* kAutoplayDone = "bot: every level played";
 
 void ColdStart(benchmark::State& state, bool game, const char* marker) {
   TempDir data;
@@ -246,7 +248,7 @@ void IdleCpu(benchmark::State& state, bool game, const std::vector<std::string>&
 void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, kFirstFrame, 1); }
 // The menu has settled once its splash has gone and its entrance has played.
 void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 4); }
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, "bot: every level played", 5); }
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kAutoplayDone, 5); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -254,6 +256,89 @@ QUINTARO_RATIO(idle-cpu-menu, "BM_IdleCpuMenu/iterations:1/repeats:3/manual_time
                "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
 QUINTARO_RATIO(idle-cpu-end-screen, "BM_IdleCpuEndScreen/iterations:1/repeats:3/manual_time",
                "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
+
+// A child run until it logs `marker` (or `timeout` passes), then stopped: all it wrote and the
+// peak of its resident size on the way.
+struct Watched {
+  std::string output;
+  long peakBytes = 0;
+  bool reached = false;
+};
+Watched WatchUntil(const std::vector<std::string>& args, const char* marker, double timeout) {
+  Watched w;
+  Child child = Spawn(args);
+  if (child.pid < 0) return w;
+  fcntl(child.errorPipe, F_SETFL, O_NONBLOCK);
+  const std::string statusFile = "/proc/" + std::to_string(child.pid) + "/status";
+  const Clock::time_point start = Clock::now();
+  while (!w.reached && Clock::now() - start < std::chrono::duration<double>(timeout)) {
+    w.reached = Drain(child.errorPipe, w.output, marker);
+    w.peakBytes = std::max(w.peakBytes, HighWaterBytes(statusFile));
+    usleep(10000);
+  }
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  close(child.errorPipe);
+  return w;
+}
+
+// Frames in play: the autoplayer plays two levels in a window of each size and the game logs the
+// work of its drawn frames; the 99th percentile against the 16.7 ms of a 60 Hz frame, with the
+// world scale the game settled on and the last frame's draw calls and world fill beside it.
+void FramePlay(benchmark::State& state, const char* size, const std::string& name) {
+  TempDir data;
+  double p99 = -1, p50 = -1, scale = 0, fill = 0;
+  int draws = 0, shadowDraws = 0;
+  for (auto _ : state) {
+    fs::remove_all(data.path);
+    const Watched w = WatchUntil({QUINTARO_GAME_BINARY, "--window", size, "--autoplay", "2", "--seed", "1", "--frame-stats",
+                                  "--data-dir", data.path.string()},
+                                 kAutoplayDone, 300);
+    const size_t at = w.output.rfind("frame-stats:");
+    if (!w.reached || at == std::string::npos ||
+        std::sscanf(w.output.c_str() + at, "frame-stats: %*d drawn, work p50 %lf ms p99 %lf ms, draws %d (+%d shadow), world fill %lf, world scale %lf",
+                    &p50, &p99, &draws, &shadowDraws, &fill, &scale) != 6) {
+      state.SkipWithError("the autoplayed levels did not finish with frame figures");
+      return;
+    }
+    state.SetIterationTime(p99 / 1000.0);
+  }
+  state.counters["p50_ms"] = p50;
+  state.counters["draws"] = draws;
+  state.counters["shadow_draws"] = shadowDraws;
+  state.counters["world_fill"] = fill;
+  state.counters["world_scale"] = scale;
+  bench::ReportRatio(name, p99 / (1000.0 / 60.0));
+  bench::ReportRatio(name + "-world-scale", scale);
+}
+void BM_FramePlay1080x1920(benchmark::State& state) { FramePlay(state, "1080x1920", "frame-play-1080x1920"); }
+void BM_FramePlay540x960(benchmark::State& state) { FramePlay(state, "540x960", "frame-play-540x960"); }
+BENCHMARK(BM_FramePlay1080x1920)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FramePlay540x960)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Windowed memory: the peak resident size over ten autoplayed levels at 540 x 960 against the
+// peak of the bare window presenting for two seconds.
+void BM_MemoryWindowed10Levels(benchmark::State& state) {
+  TempDir data;
+  long game = 0, bare = 0;
+  for (auto _ : state) {
+    fs::remove_all(data.path);
+    const Watched g = WatchUntil({QUINTARO_GAME_BINARY, "--window", "540x960", "--autoplay", "10", "--seed", "1",
+                                  "--data-dir", data.path.string()},
+                                 kAutoplayDone, 900);
+    const Watched b = WatchUntil({QUINTARO_BARE_WINDOW_BINARY, "--paced"}, "no such line", 2);
+    if (!g.reached || b.peakBytes <= 0) {
+      state.SkipWithError("the windowed run did not finish its levels");
+      return;
+    }
+    game = g.peakBytes;
+    bare = b.peakBytes;
+  }
+  state.counters["game_MB"] = static_cast<double>(game) / 1e6;
+  state.counters["bare_MB"] = static_cast<double>(bare) / 1e6;
+  bench::ReportRatio("memory-windowed-10-levels", static_cast<double>(game) / static_cast<double>(bare));
+}
+BENCHMARK(BM_MemoryWindowed10Levels)->Iterations(1)->Unit(benchmark::kSecond);
 
 // What strip would leave: the extent of the loadable segments.
 uint64_t StrippedSize(const std::string& path) {

@@ -31,7 +31,9 @@ const char* AppOptionsUsage() {
          "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
          "  --record FILE     write the seed and every touch with its frame\n"
-         "  --replay FILE     play a recording back (headless: at its own frame times)\n";
+         "  --replay FILE     play a recording back (headless: at its own frame times)\n"
+         "  --frame-stats     windowed: log the drawn frames' work (median, 99th percentile), draw\n"
+         "                    calls and world scale every 120 drawn frames\n";
 }
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -51,6 +53,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--frame-stats") {
+      o.frameStats = true;
     } else if (flag == "--data-dir") {
       if (value(v)) o.dataDir = v;
     } else if (flag == "--level") {

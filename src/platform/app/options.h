@@ -13,6 +13,7 @@
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
+//   --frame-stats     windowed: log the drawn frames' work, draw calls and world scale
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,7 @@ struct AppOptions {
   std::string replayFile;
   std::optional<uint64_t> seed;
   bool headless = false;
+  bool frameStats = false;
   int autoplayLevels = 0;
   int frames = 3;
   int windowWidth = 540;

@@ -1,10 +1,12 @@
 #include "platform/app/window_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/app/app_focus.h"
 #include "platform/app/controller_rumble.h"
@@ -37,6 +39,21 @@ void UpdateScreen(const Window& window) {
   Screen::width = size.x;
   Screen::height = size.y;
   Screen::dpi = 160.0f * window.pixelDensity();
+}
+
+// The work of the drawn frames so far: median and 99th percentile against the 60 Hz period.
+void LogFrameStats(const std::vector<float>& work, const RenderModule& render) {
+  std::vector<float> sorted = work;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return 1000.0 * sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+  const render::FrameStats& s = render.lastStats();
+  const glm::ivec2 size = Screen::width > 0 ? glm::ivec2(Screen::width, Screen::height) : glm::ivec2(1);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "frame-stats: %zu drawn, work p50 %.1f ms p99 %.1f ms, draws %d (+%d shadow), world fill %.2f, world scale %.2f",
+                sorted.size(), at(0.5), at(0.99), s.drawCalls, s.shadowDrawCalls,
+                static_cast<double>(s.worldPixels) / (static_cast<double>(size.x) * size.y), render.worldScale());
+  Log::Info(line);
 }
 
 }  // namespace
@@ -104,6 +121,9 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
   };
   int stillFrames = 0;
+  if (!screenshot) render.SetAdaptiveWorldScale(true);
+  // --frame-stats: the work of every drawn frame, from the end of its wait to the end of its drawing.
+  std::vector<float> drawnWork;
   bool visible = true;
   std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
@@ -130,6 +150,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
         }
       }
     }
+    const auto workStart = FramePacer::Clock::now();
     const bool open = window->PumpEvents([&](const SDL_Event& e) {
       if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
@@ -165,6 +186,12 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     if (screenshot && frame == pictureFrame) render.RequestScreenshot(options.screenshotFile);
     engine.Frame(dt);
     stillFrames = render.presentedLastFrame() ? 0 : stillFrames + 1;
+    const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
+    render.NoteFrameWork(work);
+    if (options.frameStats && render.presentedLastFrame()) {
+      drawnWork.push_back(static_cast<float>(work));
+      if (drawnWork.size() % 120 == 0) LogFrameStats(drawnWork, render);
+    }
     if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + kSettleFrames;
     if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"
                                                                              : "window: first frame presented");

@@ -28,6 +28,7 @@ void Input::BeginFrame() {
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f);
+    t.released = false;
   }
 
   std::vector<Raw> events;
@@ -63,6 +64,8 @@ void Input::BeginFrame() {
         if (began) {
           carry_.push_back(r);  // show Began this frame and the end the next
           deferredFingers.push_back(r.finger);
+          it->released = r.event == PointerEvent::Up;
+          it->releasePosition = r.position;
           break;
         }
         it->deltaPosition += r.position - it->position;

@@ -21,6 +21,10 @@ struct Touch {
   Vec2 position{0.0f};
   Vec2 deltaPosition{0.0f};
   TouchPhase phase = TouchPhase::Began;
+  // Began this frame and already lifted (at `releasePosition`) before the frame began: the touch
+  // shows Ended next frame, but a tap on a control can be answered now.
+  bool released = false;
+  Vec2 releasePosition{0.0f};
 };
 
 enum class PointerEvent { Down, Move, Up, Cancel };

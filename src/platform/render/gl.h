@@ -37,6 +37,7 @@
   X(BINDRENDERBUFFER, BindRenderbuffer) X(RENDERBUFFERSTORAGE, RenderbufferStorage)  \
   X(FRAMEBUFFERRENDERBUFFER, FramebufferRenderbuffer)                                \
   X(DRAWBUFFERS, DrawBuffers) X(READBUFFER, ReadBuffer) X(READPIXELS, ReadPixels)    \
+  X(BLITFRAMEBUFFER, BlitFramebuffer)                                                \
   X(DRAWELEMENTS, DrawElements) X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)      \
   X(DRAWARRAYS, DrawArrays) X(FINISH, Finish) X(FLUSH, Flush) X(GETINTEGERV, GetIntegerv)
 

@@ -203,7 +203,26 @@ std::uint64_t RenderModule::Signature(size_t passes, size_t covered, glm::ivec2 
     HashList(h, p.list);
   }
   HashList(h, overlay_);
+  h.Value(scaleStep_);
   return h.value();
+}
+
+void RenderModule::NoteFrameWork(double seconds) {
+  if (!adaptive_ || !presented_) return;
+  workAverage_ = framesAtScale_ == 0 ? seconds : workAverage_ * 0.9 + seconds * 0.1;
+  // Some frames at a scale before judging it, so one slow frame does not move it.
+  if (++framesAtScale_ < 20) return;
+  const double budget = 0.85 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
+  const int last = static_cast<int>(std::size(kWorldScales)) - 1;
+  int step = scaleStep_;
+  if (workAverage_ > budget && step < last) ++step;
+  // A step up costs the world pass about 1.4 times its pixels: only with that much room.
+  if (workAverage_ < budget * 0.55 && step > 0) --step;
+  if (step == scaleStep_) return;
+  scaleStep_ = step;
+  framesAtScale_ = 0;
+  if (step == 0) worldTarget_.reset();
+  Log::Debug("render: world drawn at " + std::to_string(kWorldScales[step]) + " of the window");
 }
 
 void RenderModule::SetVisible(bool visible) {
@@ -247,11 +266,25 @@ void RenderModule::Render() {
   stats_ = {};
   for (size_t i = 0; i < passes; ++i) {
     Pass& p = passes_[i];
-    renderer_->Render(p.list, p.view, p.env, p.size, p.target);
+    glm::ivec2 drawSize = p.size;
+    render::RenderTexture* drawTarget = p.target;
+    const bool world = i >= targets;
+    if (world && scaleStep_ > 0) {
+      const glm::ivec2 scaled = glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(size) * worldScale() + 0.5f));
+      if (!worldTarget_ || worldTarget_->width() != scaled.x || worldTarget_->height() != scaled.y)
+        worldTarget_ = std::make_unique<render::RenderTexture>(scaled.x, scaled.y);
+      if (worldTarget_->valid()) {
+        drawSize = scaled;
+        drawTarget = worldTarget_.get();
+      }
+    }
+    renderer_->Render(p.list, p.view, p.env, drawSize, drawTarget);
     stats_.drawCalls += renderer_->lastFrame().drawCalls;
     stats_.shadowDrawCalls += renderer_->lastFrame().shadowDrawCalls;
     stats_.instances += renderer_->lastFrame().instances;
-    if (i < targets && p.camera->renderOnce) p.camera->SetEnabled(false);
+    if (world) stats_.worldPixels = static_cast<int64_t>(drawSize.x) * drawSize.y;
+    if (world && drawTarget != nullptr) renderer_->Upscale(*drawTarget, size);
+    if (!world && p.camera->renderOnce) p.camera->SetEnabled(false);
   }
   if (passes == targets) {
     render::CameraView none;

@@ -39,6 +39,15 @@ class RenderModule : public EngineModule {
   // Hidden or minimised: nothing is drawn at all until shown again, which draws afresh.
   void SetVisible(bool visible);
 
+  // The main camera's picture is drawn at `worldScale` of the window's size per side and
+  // stretched to it; the interface always draws at the window's pixels. Adaptive (windowed
+  // play): the scale follows the measured work of drawn frames, down a step while they overrun
+  // their period, up a step once they have ample room. Otherwise (screenshots) it stays 1.
+  void SetAdaptiveWorldScale(bool adaptive) { adaptive_ = adaptive; }
+  float worldScale() const { return kWorldScales[scaleStep_]; }
+  // The work (logic and drawing, not the wait) of the frame just made, in seconds.
+  void NoteFrameWork(double seconds);
+
   // Writes the next rendered frame to a PNG.
   void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
   bool screenshotWritten() const { return screenshotWritten_; }
@@ -83,6 +92,13 @@ class RenderModule : public EngineModule {
   std::uint64_t signature_ = 0;
   std::uint64_t presentedFrames_ = 0;
   static inline PoseSource poseSource_ = nullptr;
+
+  static constexpr float kWorldScales[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
+  bool adaptive_ = false;
+  int scaleStep_ = 0;
+  int framesAtScale_ = 0;
+  double workAverage_ = 0;
+  std::unique_ptr<render::RenderTexture> worldTarget_;
 };
 
 }  // namespace platform

@@ -412,6 +412,14 @@ size_t Renderer::CoveringOverlayRange(const RenderList& list, glm::ivec2 size) {
   return 0;
 }
 
+void Renderer::Upscale(const RenderTexture& source, glm::ivec2 size) {
+  if (!ready_ || !source.valid()) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target, size_t first) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().size() <= first) return;

@@ -40,6 +40,7 @@ struct FrameStats {
   int shadowDrawCalls = 0;
   int instances = 0;
   int triangles = 0;
+  int64_t worldPixels = 0;  // pixels the main camera's pass filled (fewer at a lower world scale)
 };
 
 class Renderer {
@@ -59,6 +60,10 @@ class Renderer {
   // Draws a 3D frame into `target` (nullptr = the window) over a viewport of `size` pixels.
   void Render(const RenderList& list, const CameraView& camera, const Environment& env, glm::ivec2 size,
               RenderTexture* target = nullptr);
+
+  // Stretches `source` over the whole window (`size` pixels), filtered: the world drawn at a
+  // lower scale comes to the window this way, before the interface draws at full size.
+  void Upscale(const RenderTexture& source, glm::ivec2 size);
 
   // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen,
   // from its range `first` on.

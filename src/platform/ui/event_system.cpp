@@ -99,6 +99,11 @@ Selectable* ControlAt(Vec2 screen) {
 }
 }  // namespace
 
+void EventSystem::Release(Selectable& s, Vec2 at, bool lifted) {
+  s.OnPointerUp(at);
+  if (lifted && ControlAt(at) == &s && s.IsInteractable()) s.OnPointerClick(at);
+}
+
 void EventSystem::Process() {
   for (const Touch& t : Input::touches()) {
     switch (t.phase) {
@@ -107,8 +112,14 @@ void EventSystem::Process() {
         Selectable* control = ControlAt(t.position);
         if (InputField* f = focused.get(); f != nullptr && f != control) f->EndEdit();
         if (control != nullptr && control->IsInteractable()) {
-          pressed_[t.fingerId] = control;
           control->OnPointerDown(t.position);
+          // A tap whose press and release both came before this frame is answered in it, not
+          // when its release shows next frame.
+          if (t.released) {
+            Release(*control, t.releasePosition, true);
+          } else {
+            pressed_[t.fingerId] = control;
+          }
         }
         break;
       }
@@ -124,9 +135,7 @@ void EventSystem::Process() {
         if (it == pressed_.end()) break;
         Selectable* s = it->second.get();
         pressed_.erase(it);
-        if (s == nullptr) break;
-        s->OnPointerUp(t.position);
-        if (t.phase == TouchPhase::Ended && ControlAt(t.position) == s && s->IsInteractable()) s->OnPointerClick(t.position);
+        if (s != nullptr) Release(*s, t.position, t.phase == TouchPhase::Ended);
         break;
       }
     }

@@ -41,6 +41,8 @@ class EventSystem : public Component {
   Ref<InputField> focused;
 
  private:
+  // Up on `s`; a finger lifted (not cancelled) over it clicks it.
+  void Release(Selectable& s, Vec2 at, bool lifted);
   std::map<int, Ref<Selectable>> pressed_;
 };
 

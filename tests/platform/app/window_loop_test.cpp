@@ -183,5 +183,24 @@ TEST(WindowLoop, InputWakesTheSleepingLoopAndNothingIsDrawnWhileMinimised) {
   EXPECT_EQ(result.presentedFrames, 2u);
 }
 
+// Frames that overrun their period bring the world's scale down a step at a time; the world is
+// then drawn into fewer pixels and stretched to the window.
+TEST(WindowLoop, SlowFramesDrawTheWorldAtALowerScale) {
+  float scale = 1;
+  int64_t worldPixels = 0;
+  const AppResult result = RunBoxScene([&](Drive& d) {
+    auto& render = *Engine::Current().GetModule<RenderModule>();
+    d.transform().SetPosition({0.01f * static_cast<float>(Drive::frames), 0, 0});  // every frame is drawn
+    render.NoteFrameWork(0.2);  // as if the frame had taken far longer than its period
+    scale = render.worldScale();
+    if (Drive::frames >= 45) Engine::Current().RequestQuit();
+  });
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_LT(scale, 1.0f);
+  worldPixels = result.lastFrame.worldPixels;
+  EXPECT_LT(worldPixels, 200 * 300);
+  EXPECT_GT(worldPixels, 0);
+}
+
 }  // namespace
 }  // namespace platform

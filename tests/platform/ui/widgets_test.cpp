@@ -7,6 +7,7 @@
 #include "platform/app/test_app.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_system.h"
@@ -127,6 +128,26 @@ TEST(Widgets, TouchesClickEnabledButtonsOnlyAndReportControlsUnderFingers) {
   app.Tap({450, 1500});
   EXPECT_EQ(p.clicks, 3);
   EXPECT_EQ(p.disabled->targetGraphic->tint, p.disabled->colors.disabled);
+}
+
+// A press and release that both land between two frames click in the first of them, and the
+// release the next frame shows does not click again; one that slid off the button does not click.
+TEST(Widgets, AQuickTapClicksInTheFrameThatReadsIt) {
+  Panel p;
+  TestApp app([&] { BuildPanel(p); });
+  app.Step();
+  app.TouchDown({200, 1500});
+  app.TouchUp({200, 1500});
+  app.Step();
+  EXPECT_EQ(p.clicks, 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "game code still sees every phase";
+  app.Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(p.clicks, 1);
+  app.TouchDown({200, 1500});
+  app.TouchUp({540, 1800});
+  app.Step(2);
+  EXPECT_EQ(p.clicks, 1);
 }
 
 TEST(Widgets, SliderAndToggleFollowTouches) {
