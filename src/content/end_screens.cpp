@@ -88,11 +88,10 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   layer.closeOnBack = false;
   Object& frame = kit::MakeGroup(layer.object(), {.name = name + "Frame"});
   Object& fit = kit::MakeGroup(frame, {.name = name + "Fit"});
-  // Whole on any window, clear of the edges and of the ad banner's strip at the bottom (kept
-  // clear at the top too, so the card stays centred).
+  // Whole on any window, clear of the edges and of the ad banner's strip.
   auto& fitting = fit.AddComponent<kit::FitToCanvas>();
   fitting.size = size;
-  fitting.margin = {40, 40 + 170};
+  fitting.margin = {40, 40};
   Object& card = layer.panel();
   card.transform().SetParent(&fit.transform(), false);
   if (Object* title = card.Find(name + "TitleText")) title->AddComponent<LocalizedText>().key = titleKey;
