@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/actions.h"
 #include "content/model_pictures.h"
 #include "content/player_template.h"
 #include "economy/rewarded_video_button.h"
@@ -135,12 +136,6 @@ void BackToWinScreen() {
   for (auto* screen : {&ui->giftScreen, &ui->rewardGiftScreenBall, &ui->rewardGiftScreenCoins, &ui->keyChestScreen})
     SetActive(*screen, false);
   ui->SetWinScreenAfterGiftCancel();
-}
-
-std::function<void()> OnGame(void (GameManager::*op)()) {
-  return [op] {
-    if (GameManager::gameManager) (GameManager::gameManager->*op)();
-  };
 }
 
 // A number of the level into a text's placeholder, read when the screen first shows: the level's

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/actions.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
@@ -27,12 +28,6 @@ const char* const kMedals[3] = {"\U0001F949", "\U0001F948", "\U0001F947"};
 const Vec4 kGlass{0.05f, 0.08f, 0.22f, 0.38f};  // the see-through pills the HUD sits on
 // The HUD's groups follow the player's hand: the left-handed layout mirrors them.
 constexpr auto kHandSide = platform::RectTransform::Mirror::Flip;
-
-std::function<void()> OnGame(void (GameManager::*op)()) {
-  return [op] {
-    if (GameManager::gameManager) (GameManager::gameManager->*op)();
-  };
-}
 
 // A see-through pill under HUD content; it lets drags through to the game.
 platform::ui::RoundedBox& Pill(Object& parent, const std::string& name, const ui::Place& at, float radius = 44) {
@@ -222,12 +217,8 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
     look.state = &state;
     return icon;
   };
-  settings.soundIcon = &row("SoundToggle", "Sound", 90, settings.soundToggleOff, [] {
-    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleSoundButton();
-  });
-  settings.hapticIcon = &row("HapticToggle", "Vibration", -150, settings.hapticToggleOff, [] {
-    if (SettingsManager::settingsManager) SettingsManager::settingsManager->ToggleHapticButton();
-  });
+  settings.soundIcon = &row("SoundToggle", "Sound", 90, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
+  settings.hapticIcon = &row("HapticToggle", "Vibration", -150, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
   return modal.object();
 }
 

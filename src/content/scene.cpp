@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/actions.h"
 #include "content/background_music.h"
 #include "content/comfort_screen.h"
 #include "content/daily_power_up_screen.h"

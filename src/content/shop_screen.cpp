@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/actions.h"
 #include "content/model_pictures.h"
 #include "content/scene_values.h"
 #include "economy/rewarded_video_button.h"
@@ -28,12 +29,6 @@ constexpr float kTile = 228, kTileStep = 246;
 const Vec4 kTileColour{0.93f, 0.9f, 1.0f, 1.0f};
 const Vec4 kSilhouette{0.24f, 0.2f, 0.42f, 0.92f};
 const Vec4 kAccent = palette::kOrange;
-
-std::function<void()> OnShop(void (Shop::*op)()) {
-  return [op] {
-    if (Shop::shop) (Shop::shop->*op)();
-  };
-}
 
 // Keeps a text on the coin balance while its screen is shown.
 class CoinBalanceText : public platform::Component {

@@ -9,6 +9,7 @@
 #include "game/ios_haptic_controller.h"
 #include "level/ball_item.h"
 #include "level/level_manager.h"
+#include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
 #include "player/player.h"
@@ -102,6 +103,7 @@ void Shop::ShowBallsUnlockedAmount() {
 void Shop::OpenShop() {
   if (!canSelectInShop) return;
   GameManager::PlayClick();
+  CHECK_OR_RETURN(shopScreen, "the shop screen");
   if (ballsUnlockedAmount == kBallCount)
     if (auto* b = unlockBallButton.get()) b->object().SetActive(false);
   SetCost();

@@ -10,6 +10,7 @@
 #include "level/box.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/sdk/ad_network.h"
@@ -149,7 +150,8 @@ void GameManager::RetryButton() {
   if (!gameHasStarted) return;
   auto* player = Player::player;
   auto* ui = UI_Manager::uiManager;
-  if (!player || !ui) return;
+  CHECK_OR_RETURN(player, "the player");
+  CHECK_OR_RETURN(ui, "the interface manager");
   if (player->dead) {
     if (ContinueScreen::continueScreen) ContinueScreen::continueScreen->RestartContinueScreen();
     SetActive(ui->continueScreen, false);
@@ -164,11 +166,13 @@ void GameManager::RetryButton() {
 void GameManager::RetryButtonInGame() {
   PlayClick();
   auto* player = Player::player;
-  if (gameHasStarted && player && !player->dead) player->StartRoutine(player->Die());
+  CHECK_OR_RETURN(player, "the player");
+  if (gameHasStarted && !player->dead) player->StartRoutine(player->Die());
 }
 
 void GameManager::ActivateSettings() {
   PlayClick();
+  CHECK_OR_RETURN(settingsScreen, "the settings screen");
   SetActive(settingsScreen, true);
 }
 

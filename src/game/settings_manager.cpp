@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/ios_haptic_controller.h"
 #include "platform/audio/sound_source.h"
+#include "platform/core/check.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void SettingsManager::SetHaptic() {
 
 // The toggles decide by the icon shown, which SetSound/SetHaptic keep in step with the flags.
 void SettingsManager::ToggleSoundButton() {
-  if (!soundIcon) return;
+  CHECK_OR_RETURN(soundIcon, "the sound toggle's icon");
   if (soundIcon->sprite != soundToggleOff) {
     soundIcon->sprite = soundToggleOff;
     isSoundOn = false;
@@ -37,7 +38,7 @@ void SettingsManager::ToggleSoundButton() {
 }
 
 void SettingsManager::ToggleHapticButton() {
-  if (!hapticIcon) return;
+  CHECK_OR_RETURN(hapticIcon, "the vibration toggle's icon");
   if (hapticIcon->sprite != hapticToggleOff) {
     hapticIcon->sprite = hapticToggleOff;
     isHapticOn = false;

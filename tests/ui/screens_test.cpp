@@ -13,6 +13,7 @@
 #include "support/game_scene.h"
 #include "support/layout_check.h"
 #include "platform/audio/sound_source.h"
+#include "platform/core/log.h"
 #include "platform/sdk/haptic_manager.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui_query.h"
@@ -134,6 +135,20 @@ TEST(Screens, SoundSwitchedOffStaysOffOnceSavedAndOnlyThen) {
   relaunch.app().StepSeconds(2);
   EXPECT_TRUE(game::SettingsManager::settingsManager->isSoundOn);
   EXPECT_FALSE(platform::AudioModule::Find()->mixer().muted());
+}
+
+TEST(Screens, AButtonWhoseControllerIsMissingSaysSoWithWhereItWasMade) {
+  GameScene scene;
+  auto& app = scene.app();
+  app.StepSeconds(2);
+  auto* kept = game::GameManager::gameManager;
+  game::GameManager::gameManager = nullptr;
+  platform::LogCapture log;
+  const bool tapped = app.TapControl("SettingsButton");
+  game::GameManager::gameManager = kept;
+  ASSERT_TRUE(tapped);
+  EXPECT_TRUE(log.Contains("missing: the game manager, for a button made here")) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.Contains("content/hud.cpp:")) << ::testing::PrintToString(log.lines());
 }
 
 TEST(Screens, BackClosesTheTopScreenAndOnTheMenuAsksToQuit) {

@@ -85,4 +85,8 @@ BENCHMARK(BM_DispatchRoutines);
 }  // namespace
 
 QUINTARO_RATIO(dispatch, "BM_DispatchComponents", "BM_DispatchVirtualLoop");
+// Above 3 (about 3.5 on a quiet machine, from 6.4): each resume jumps into the routine's own
+// frame on the heap and back out through its awaiter, a second block of memory per object that
+// the virtual call over the same components never touches. The walk itself now visits each
+// frame once a frame (the end-of-frame walk and the compaction run only when there is work).
 QUINTARO_RATIO(dispatch-routine, "BM_DispatchRoutines", "BM_DispatchVirtualLoop");

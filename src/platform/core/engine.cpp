@@ -462,6 +462,7 @@ void Engine::Finish(uint32_t slot) {
   Routine::promise_type* parent = p.parent;
   Component* owner = p.owner;
   routines_[slot] = {};
+  routinesDirty_ = true;
   h.destroy();
   --owner->routineCount_;
   if (parent) {
@@ -510,6 +511,13 @@ std::size_t Engine::runningRoutineCount() const {
 
 void Engine::ResumeRoutines(bool endOfFrame) {
   using W = Routine::promise_type::Wait;
+  if (endOfFrame) {
+    if (endOfFrameWaits_ == 0) {
+      CompactRoutines();
+      return;
+    }
+    endOfFrameWaits_ = 0;  // counted again below, and by every routine that waits anew
+  }
   inEndOfFramePhase_ = endOfFrame;
   const uint64_t frame = Time::frameCount;
   const std::size_t n = routines_.size();
@@ -524,7 +532,10 @@ void Engine::ResumeRoutines(bool endOfFrame) {
       case W::NextFrame: due = !endOfFrame && p.frameSuspended < frame; break;
       case W::Scaled: due = !endOfFrame && p.frameSuspended < frame && scaledClock_ + kTimeSlack >= p.wakeTime; break;
       case W::Realtime: due = !endOfFrame && p.frameSuspended < frame && realClock_ + kTimeSlack >= p.wakeTime; break;
-      case W::EndOfFrame: due = endOfFrame && (p.frameSuspended < frame || !p.suspendedAtEndOfFrame); break;
+      case W::EndOfFrame:
+        due = endOfFrame && (p.frameSuspended < frame || !p.suspendedAtEndOfFrame);
+        if (endOfFrame && !due) ++endOfFrameWaits_;
+        break;
       case W::Until: due = !endOfFrame && p.predicate(); break;
       case W::Child: break;
     }
@@ -535,6 +546,8 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 }
 
 void Engine::CompactRoutines() {
+  if (!routinesDirty_) return;
+  routinesDirty_ = false;
   std::erase(routines_, Routine::Handle{});
   for (std::size_t i = 0; i < routines_.size(); ++i) routines_[i].promise().slot = static_cast<uint32_t>(i);
 }
@@ -545,6 +558,7 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
   p.wait = kind;
   p.frameSuspended = Time::frameCount;
   p.suspendedAtEndOfFrame = engine.inEndOfFramePhase_;
+  if (kind == Routine::promise_type::Wait::EndOfFrame) ++engine.endOfFrameWaits_;
   if (kind == Routine::promise_type::Wait::Scaled) p.wakeTime = engine.scaledClock_ + seconds;
   if (kind == Routine::promise_type::Wait::Realtime) p.wakeTime = engine.realClock_ + seconds;
 }

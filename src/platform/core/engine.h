@@ -156,6 +156,11 @@ class Engine {
   std::vector<Routine::Handle> routines_;  // a null handle is a slot whose routine ended
   RoutineId nextRoutineId_ = 1;
   bool inEndOfFramePhase_ = false;
+  // The per-frame walks touch every routine's frame; these spare the walks that would find
+  // nothing: routines that may wait for the frame's end (an overcount costs one walk), and
+  // whether a slot emptied since the last compaction.
+  std::size_t endOfFrameWaits_ = 0;
+  bool routinesDirty_ = false;
   bool bulkDestroy_ = false;  // unloading a scene: routines are stopped in one pass afterwards
   double scaledClock_ = 0;
   double realClock_ = 0;

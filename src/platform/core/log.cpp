@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/core/check.h"
+
 namespace platform {
 namespace {
 
@@ -78,6 +80,20 @@ int LogCapture::Count(std::string_view fragment) const {
   int n = 0;
   for (const auto& line : lines_) n += line.find(fragment) != std::string::npos;
   return n;
+}
+
+void Missing(std::string_view what, std::source_location where) {
+  // The path from the source folder on: the same line on every machine.
+  std::string_view file = where.file_name();
+  if (const auto at = file.rfind("src/"); at != std::string_view::npos) file.remove_prefix(at + 4);
+  std::string line = "missing: ";
+  line += what;
+  line += " (";
+  line += where.function_name();
+  line += ", ";
+  line += file;
+  line += ":" + std::to_string(where.line()) + ")";
+  Log::Error(line);
 }
 
 void AssertFailed(const char* expr, const char* message, const char* file, int line) {
