@@ -230,8 +230,14 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   const bool far = options.route == Route::Far;
   auto ahead = PassersAhead(holder->transform().position().x);
   // Farthest first: fewer throws; the nearest comes last as the safe choice. The careful route
-  // aims at the passers nearest first and at the goal only past the last of them.
-  if (!far) std::reverse(ahead.begin(), ahead.end());
+  // aims at the passers nearest first (past those it must skip) and at the goal last.
+  const std::size_t skip = far ? 0 : std::min<std::size_t>(static_cast<std::size_t>(std::max(0, options.skip)), ahead.size());
+  // Where the careful route wants the ball caught: the first passer not skipped, or the goal.
+  const float wanted = skip < ahead.size() ? ahead[skip]->transform().position().x : 1e9f;
+  if (!far) {
+    ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(skip));
+    std::reverse(ahead.begin(), ahead.end());
+  }
   if (far)
     if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
@@ -275,8 +281,9 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     return -1;
   };
   std::vector<std::pair<float, PlannedThrow>> confirmed;
+  const int maxSimulated = options.thorough ? options.maxSimulated * 6 : options.maxSimulated;
   const auto trySim = [&](PlannedThrow& t) {
-    if (!sim.ready() || simulated >= options.maxSimulated) return false;
+    if (!sim.ready() || simulated >= maxSimulated) return false;
     ++simulated;
     const float r = reach(sim.Simulate(from, t.velocity, options.maxSteps));
     if (r < 0) return false;
@@ -295,18 +302,23 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
       if ((far && bestReach() >= 1e9f) || confirmed.size() >= 3) break;
       trySim(t);
     }
-  if (confirmed.empty() && sim.ready()) {
+  if ((confirmed.empty() || options.thorough) && sim.ready()) {
     // Nothing aimed got through: sweep the drags for a bank shot, a trampoline or a portal.
-    for (float dx = p->maxX; dx >= 30 && bestReach() < 1e9f; dx -= 20)
-      for (float dy = p->maxY; dy >= 30; dy -= 30) {
+    // After failures from here, a finer sweep: the way through may be a narrow one.
+    const float stepX = options.thorough ? 8.0f : 20.0f, stepY = options.thorough ? 12.0f : 30.0f;
+    for (float dx = p->maxX; dx >= 30 && bestReach() < 1e9f; dx -= stepX)
+      for (float dy = p->maxY; dy >= 30; dy -= stepY) {
         PlannedThrow t{from, Vec2(dx, dy), Vec3(dx * p->ballForceForward, dy * p->ballForceUp, 0)};
         t.target = from + Vec3(t.velocity.x, 0, 0);
         trySim(t);
-        if (simulated >= options.maxSimulated) break;
+        if (simulated >= maxSimulated) break;
       }
   }
-  std::stable_sort(confirmed.begin(), confirmed.end(),
-                   [far](auto& a, auto& b) { return far ? a.first > b.first : a.first < b.first; });
+  // The careful route: the catch nearest past what it must skip first, then shorter ones.
+  const auto careful = [wanted](float r) { return r >= wanted - 0.5f ? r - wanted : 1e12f + (wanted - r); };
+  std::stable_sort(confirmed.begin(), confirmed.end(), [&](auto& a, auto& b) {
+    return far ? a.first > b.first : careful(a.first) < careful(b.first);
+  });
   std::vector<PlannedThrow> out;
   for (auto& c : confirmed) out.push_back(c.second);
   // What the simulation turned down or never reached stays as later tries, in the old order.
@@ -479,6 +491,27 @@ void AutoPlayer::StartThrow() {
   PlanOptions plan;
   plan.goal = &goal_;
   plan.route = options_.route;
+  plan.thorough = released_[holder_].size() >= 2;
+  // The careful player, once a lose screen has shown it the bronze limit, counts: throws still
+  // within it against the passers left ahead, and skips a passer where the throw past it is
+  // within a comfortable reach.
+  auto* levels = game::LevelManager::levelManager;
+  if (auto* built = levels ? levels->m_CurrentLevel.get() : nullptr; built && options_.route == Route::Next && loseScreens_ > 0)
+    if (auto* p0 = game::Player::player; p0 && p0->currentBob) {
+      const float x = p0->currentBob->transform().position().x;
+      const auto ahead = PassersAhead(x);
+      const int left = built->medalGoalAmounts[0] - p0->shotAmount;
+      const int over = static_cast<int>(ahead.size()) + 1 - left;
+      constexpr float kComfortableReach = 21;
+      const auto reachable = [&](int s) {
+        const float to = s < static_cast<int>(ahead.size()) ? ahead[static_cast<std::size_t>(s)]->transform().position().x
+                         : Net()                             ? Net()->transform().position().x
+                                                             : 1e9f;
+        return to - x <= kComfortableReach;
+      };
+      if (left >= 1)
+        while (plan.skip < over && plan.skip < static_cast<int>(ahead.size()) && reachable(plan.skip + 1)) ++plan.skip;
+    }
   plan.releaseDelay = (options_.dragFrames + 1) * static_cast<double>(platform::Time::deltaTime);
   const auto plans = PlanThrows(plan, &cost_);
   ++decisions_;

@@ -53,7 +53,8 @@ struct LevelReport {
 };
 
 // Which throw a player picks among those that get through: the farthest reach (the goal when it
-// can, else the farthest passer: few throws) or the nearest passer ahead (the careful way).
+// can, else the farthest passer: few throws) or the nearest passer ahead (the careful way; once a
+// lose screen has taught it the bronze limit, it skips as few passers as it needs to keep to it).
 enum class Route { Far, Next };
 const char* RouteName(Route route);
 std::optional<Route> RouteFromName(std::string_view name);
@@ -96,6 +97,8 @@ struct PlanOptions {
   int maxSimulated = 100;             // throws simulated per decision
   int maxSteps = 350;                 // fixed steps per simulated throw
   Route route = Route::Far;           // the order of the confirmed throws
+  int skip = 0;                       // the careful route: nearest passers it must pass over
+  bool thorough = false;              // a finer sweep and more throws simulated (after failures)
 };
 
 // Candidate throws for the ball now held, best first: the aim line's sampling is the fast first

@@ -39,6 +39,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/screen_stack.h"
 #include "platform/effects/camera_shake_component.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -50,6 +51,7 @@
 #include "ui/chest_screen.h"
 #include "ui/coin_reward.h"
 #include "ui/continue_screen.h"
+#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -144,6 +146,19 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
   return ui;
 }
 
+// The whole-window screens the game asks for by name. The end screens lead on by their own
+// buttons, so Back does nothing there; the shop is drawn over what shows beneath it.
+void RegisterScreens(UI_Manager& ui, Shop& shop) {
+  auto& stack = platform::ui::ScreenStack::Get();
+  stack.Register({.name = std::string(screens::kGame), .root = ui.gameScreen});
+  stack.Register({.name = std::string(screens::kShop), .root = shop.shopScreen, .covers = false});
+  stack.Register({.name = std::string(screens::kEndWin), .root = ui.endScreenWin, .backCloses = false});
+  stack.Register({.name = std::string(screens::kEndLose), .root = ui.endScreenLose, .backCloses = false});
+  stack.Register({.name = std::string(screens::kGift), .root = ui.giftScreen, .backCloses = false});
+  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .backCloses = false});
+  stack.Reset(screens::kGame);
+}
+
 }  // namespace
 
 
@@ -180,7 +195,7 @@ void BuildGameScene() {
 
   Object& managers = Node("Managers", nullptr);
   Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
-  auto& scoring = Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
+  Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
   BuildLevelProgress(*topBar, ui, levelManager);
@@ -219,12 +234,12 @@ void BuildGameScene() {
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
 
-  auto& haptics = Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
+  Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
   auto& cheats = Node("Cheats", &managers).AddComponent<Cheats>();
   cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
-  auto& analytics = Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  Node("GA_Manager", &managers).AddComponent<GA_Manager>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
@@ -271,16 +286,6 @@ void BuildGameScene() {
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.saveFailedNotice = &saveFailedNotice;
-  gm.scoringSystemRef = &scoring;
-  gm.uiManagerRef = &ui;
-  gm.levelManagerReference = &levelManager;
-  gm.colorManagerReference = &colors;
-  gm.iOSHapticControllerReference = &haptics;
-  gm.settingsManagerReference = &settings;
-  gm.dailyVideoManagerReference = &daily;
-  gm.gaManagerReference = &analytics;
-  gm.shopReference = &shop;
-  gm.chestScreenReference = ChestScreen::chestScreen;
   gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
   gm.splashScreen = &splash;
@@ -312,6 +317,7 @@ void BuildGameScene() {
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 
   ConnectEndScreensToShop(ui, shop);
+  RegisterScreens(ui, shop);
   // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
   ui.transform().SetParent(nullptr, false);
   ui.transform().SetParent(&canvas.transform(), false);

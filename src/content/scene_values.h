@@ -14,10 +14,11 @@ namespace game::scene_values {
 inline constexpr int kPlayerDeathsMax = 1;
 inline constexpr float kInterstitialTimerMax = 30;
 
-// Procedural levels: pieces are about 8 units long; 2–4 chunks and gaps of 2.5–4.5 units keep a
-// level within two screen widths of a portrait view.
-inline constexpr int kChunkAmountMin = 2;
-inline constexpr int kChunkAmountMax = 5;
+// Procedural levels: pieces are about 8 units long; one or two chunks (three to seven passers)
+// and gaps of 2.5–4.5 units make the first procedural levels about as hard as the last designed
+// ones (measured by the difficulty report), and keep a level within two screen widths.
+inline constexpr int kChunkAmountMin = 1;
+inline constexpr int kChunkAmountMax = 3;
 inline constexpr float kChunkDistanceMin = 2.5f;
 inline constexpr float kChunkDistanceMax = 4.5f;
 

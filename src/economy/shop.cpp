@@ -12,7 +12,9 @@
 #include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/screen_stack.h"
 #include "player/player.h"
+#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -103,12 +105,13 @@ void Shop::ShowBallsUnlockedAmount() {
 void Shop::OpenShop() {
   if (!canSelectInShop) return;
   GameManager::PlayClick();
-  CHECK_OR_RETURN(shopScreen, "the shop screen");
+  auto* screens = platform::ui::ScreenStack::Find();
+  CHECK_OR_RETURN(screens, "the screen stack");
   if (ballsUnlockedAmount == kBallCount)
     if (auto* b = unlockBallButton.get()) b->object().SetActive(false);
   SetCost();
   if (auto* t = charactersUnlockedAmountText.get()) t->text = std::to_string(charactersUnlockedAmount / 2) + " / 12";
-  platform::SetActive(shopScreen, true);
+  screens->Show(screens::kShop);
   if (charactersUnlockedAmount >= 2)
     for (int i = 0; i < charactersUnlockedAmount / 2; ++i) UnlockCharacterItem(i);
 }
@@ -116,7 +119,9 @@ void Shop::OpenShop() {
 void Shop::CloseShop() {
   if (!canSelectInShop) return;
   GameManager::PlayClick();
-  platform::SetActive(shopScreen, false);
+  auto* screens = platform::ui::ScreenStack::Find();
+  CHECK_OR_RETURN(screens, "the screen stack");
+  screens->Close(screens::kShop);
 }
 
 void Shop::OpenBallsScreen() { ShowTab(true); }

@@ -14,16 +14,6 @@
 
 namespace game {
 
-class ScoringSystem;
-class UI_Manager;
-class LevelManager;
-class ColorManager;
-class iOSHapticController;
-class SettingsManager;
-class DailyVideoManager;
-class GA_Manager;
-class Shop;
-class ChestScreen;
 struct GameData;
 
 class GameManager : public platform::Component {
@@ -32,16 +22,6 @@ class GameManager : public platform::Component {
 
   float gameTime = 0;
   int runsPlayed = 0;
-  platform::Ref<ScoringSystem> scoringSystemRef;
-  platform::Ref<UI_Manager> uiManagerRef;
-  platform::Ref<LevelManager> levelManagerReference;
-  platform::Ref<ColorManager> colorManagerReference;
-  platform::Ref<iOSHapticController> iOSHapticControllerReference;
-  platform::Ref<SettingsManager> settingsManagerReference;
-  platform::Ref<DailyVideoManager> dailyVideoManagerReference;
-  platform::Ref<GA_Manager> gaManagerReference;
-  platform::Ref<Shop> shopReference;
-  platform::Ref<ChestScreen> chestScreenReference;
   platform::Ref<platform::Object> settingsScreen;
   bool gameHasStarted = false;
   int playerDeathsMax = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// The Back button (Escape on a desktop): closes the screen on top; with none open, asks whether
-// to quit.
+// The Back button (Escape on a desktop): goes back through the screen stack (a layer over the
+// screens first, then the top screen's own Back); with nothing to go back to, asks whether to
+// quit.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"

@@ -13,13 +13,16 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/screen_stack.h"
 #include "player/player.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/coin_reward.h"
+#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_space.h"
 
@@ -93,32 +96,33 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
   endSequenceStarted_ = true;
   if (CharactersUnlocked() >= kAllCharacters) SetActive(skinUI_EndScreen, false);
   co_await platform::Wait(delay);
-  SetActive(gameScreen, false);
+  auto* screens = platform::ui::ScreenStack::Find();
+  CHECK_OR_CO_RETURN(screens, "the screen stack");
 
   const TheLevel* level = CurrentLevel();
   if (level && level->MedalsFor(ShotAmount()) == 0) {
     // The goal reached with more throws than bronze allows is a lost level.
-    SetActive(endScreenLose, true);
+    screens->Show(screens::kEndLose);
     co_await platform::Wait(0.5);
     StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax));
     co_return;
   }
   auto* levels = LevelManager::levelManager;
   if (levels && levels->keyAmount == 3) {
-    SetActive(keyChestScreen, true);
+    screens->Show(screens::kKeyChest);
     levels->keyAmount = 0;
     co_return;
   }
   if (ColorManager::colorManager && ColorManager::colorManager->areaColorNumber == 3) {
     Player::PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.9f, 1.1f));
-    SetActive(giftScreen, true);
+    screens->Show(screens::kGift);
     // The box pops by a tenth of its size. A punch of 10 flung it to eleven times its size for a
     // flicker: ours is drawn at scale 1.
     if (auto* box = giftBoxAnimator.get()) Punch(box->object(), 0.1f, 0.4f);
     StartRoutine(SetNextLevelButton(nextLevelButtonGift, 2.8f));
     co_return;
   }
-  SetActive(endScreenWin, true);
+  screens->Show(screens::kEndWin);
   co_await platform::Wait(0.2);
   ShowLevelCompleted();
   co_await platform::Wait(0.3);
@@ -131,7 +135,9 @@ platform::Routine UI_Manager::SetWinAfterGift() {
   // The way back from the chest or gift can be tapped twice; the medals are paid once.
   if (winAfterGiftStarted_) co_return;
   winAfterGiftStarted_ = true;
-  SetActive(endScreenWin, true);
+  auto* screens = platform::ui::ScreenStack::Find();
+  CHECK_OR_CO_RETURN(screens, "the screen stack");
+  screens->Replace(screens::kEndWin);
   co_await platform::Wait(0.2);
   ShowLevelCompleted();
   co_await platform::Wait(0.3);
@@ -284,8 +290,9 @@ void UI_Manager::RestartEndScreen() {
   Enable(endScreenPerfectText, false);
   Enable(objectiveText, true);
   Enable(levelCompleted, false);
-  SetActive(endScreenLose, false);
-  if (Cheats::cheats == nullptr || Cheats::cheats->uiVisible) SetActive(gameScreen, true);
+  if (auto* screens = platform::ui::ScreenStack::Find()) screens->Reset(screens::kGame);
+  // The developer menu's hidden interface stays hidden.
+  if (Cheats::cheats != nullptr && !Cheats::cheats->uiVisible) SetActive(gameScreen, false);
   if (auto* b = endMenuResetButton.get()) {
     if (Text* label = Label(*b)) {
       platform::Tweens::Kill(*label);

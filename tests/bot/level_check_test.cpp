@@ -118,7 +118,7 @@ TEST(LevelCheck, EveryShippedLevelIsWonWithinItsBronzeLimit) {
   // Every designed level was played, not only read.
   int played = 0;
   for (const auto& row : result.rows) played += row.played && row.what.find(".json") != std::string::npos;
-  EXPECT_GE(played, 27) << "20 stage and 7 daily gift levels";
+  EXPECT_GE(played, 47) << "40 stage and 7 daily gift levels";
 }
 
 // A level with a gap between a passer's stand and the floor, narrower than the ball: the ball

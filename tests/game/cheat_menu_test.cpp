@@ -122,8 +122,8 @@ TEST(CheatMenu, EntriesOutsideTheirRangeAreMendedOrRefused) {
   };
   const Case cases[] = {
       {"-4", "1", true, 1, 1},     // a negative level is level 0, restored as level 1
-      {"20", "1", true, 19, 1},    // index 20 has no stage level: the last one
-      {"25", "1", true, 25, 1},    // past the stage levels: procedural, as played
+      {"40", "1", true, 39, 1},    // index 40 has no stage level: the last one
+      {"45", "1", true, 45, 1},    // past the stage levels: procedural, as played
       {"7", "9", true, 7, 0},      // an area of 4 or more is 0
       {"7", "-2", true, 7, 0},     // so is a negative one
       {"-", "1", false, 0, 0},     // not a number: refused

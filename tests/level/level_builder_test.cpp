@@ -211,13 +211,13 @@ TEST(LevelBuilder, HudShowsAreaProgressAndKeys) {
 
 namespace {
 
-// Thirty won levels in a row through the real flow: every scene builds a playable level with
+// Fifty won levels in a row (past the forty stage levels) through the real flow: every scene builds a playable level with
 // sane medal goals, and the save follows. One power-up is unlocked, so past the stage levels
 // the builder draws procedural and replayed levels rather than the first daily gift.
-TEST(LevelBuilder, ThirtyLevelsInARowEachBuildAPlayableLevel) {
+TEST(LevelBuilder, FiftyLevelsInARowEachBuildAPlayableLevel) {
   GameScene scene(At(1, 0, 1));
   int procedural = 0;
-  for (int level = 1; level <= 30; ++level) {
+  for (int level = 1; level <= 50; ++level) {
     auto* levels = LevelManager::levelManager;
     ASSERT_EQ(levels->currentLevel, level);
     ASSERT_TRUE(levels->level) << "level " << level;

@@ -4,6 +4,9 @@
 // when every game was played and none met a soft lock.
 //   quintaro-difficulty [--games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
 //                       [--sigmas 0.03,0.06,0.10] [--json FILE] [--levels DIR] [--exe FILE]
+// --levels DIR changes the stage levels played; gift and procedural games play the game's own
+// level folder, as in the level check. --exe plays another build (a copy keeps a long run apart
+// from a rebuild).
 
 #include <cstdio>
 #include <cstdlib>
