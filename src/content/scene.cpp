@@ -155,7 +155,11 @@ void RegisterScreens(UI_Manager& ui, Shop& shop) {
   stack.Register({.name = std::string(screens::kEndWin), .root = ui.endScreenWin, .backCloses = false});
   stack.Register({.name = std::string(screens::kEndLose), .root = ui.endScreenLose, .backCloses = false});
   stack.Register({.name = std::string(screens::kGift), .root = ui.giftScreen, .backCloses = false});
-  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .backCloses = false});
+  // Back on the chests does what its no-thanks does, once that is there to tap (its layer's close).
+  platform::Ref<platform::Object> chests = ui.keyChestScreen;
+  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .onBack = [chests] {
+                    if (auto* layer = chests ? chests->GetComponent<platform::ui::ModalLayer>() : nullptr) layer->Close();
+                  }});
   stack.Reset(screens::kGame);
 }
 

@@ -59,7 +59,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
   platform::Object* chest = chests[static_cast<std::size_t>(chestNumber)].get();
   auto* button = chest ? chest->GetComponent<Button>() : nullptr;
   // A chest already open keeps its prize: a second tap on it spends nothing.
-  if (!chest || (button && !button->interactable)) return;
+  if (!chest || !Child(chest, 0) || !Child(chest, 0)->activeSelf()) return;
   const std::size_t pick =
       static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(availableRewardNumbers.size())));
   const int prizeNumber = availableRewardNumbers[pick];
@@ -119,6 +119,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
   }
 
   if (keyAmount == 0) {
+    SetClosedChestsTappable(false);
     if (ui)
       if (auto* no = noThanksButton.get())
         if (auto* b = no->GetComponent<Button>()) StartRoutine(ui->SetNextLevelButton(b, 2.8f));
@@ -130,6 +131,16 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
   }
 }
 
+// Without a key a chest cannot be opened, so it takes no tap until keys come again.
+void ChestScreen::SetClosedChestsTappable(bool on) {
+  for (auto& ref : chests) {
+    auto* chest = ref.get();
+    auto* button = chest ? chest->GetComponent<Button>() : nullptr;
+    auto* closed = Child(chest, 0);
+    if (button && closed && closed->activeSelf()) button->interactable = on;
+  }
+}
+
 void ChestScreen::AddKeys() {
   if (dontAddKeys) return;
   // Two grants open every chest; a reward for a third offer (there is none) gives nothing.
@@ -138,6 +149,7 @@ void ChestScreen::AddKeys() {
   if (auto* ga = GA_Manager::gA_Manager) ga->SendRewardedVideoWatched();
   keyAmount = 3;
   for (std::size_t i = 0; i < 3; ++i) SetActiveAt(availableKeys, i, true);
+  SetClosedChestsTappable(true);
   SetActive(chestButtons, false);
   if (auto* no = noThanksButton.get())
     if (auto* b = no->GetComponent<Button>()) {

@@ -60,6 +60,7 @@ class ChestScreen : public platform::Component {
 
  private:
   platform::Routine CloseRoutine();
+  void SetClosedChestsTappable(bool on);
   int coinsPaid_ = 0;
   int ballWon_ = -1;
   bool closing_ = false;

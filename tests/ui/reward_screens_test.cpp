@@ -119,9 +119,7 @@ TEST(ChestScreen, NineChestsOpenWithExactlyTwoMoreKeysOffersAndTheScreenClosesIn
   int offers = 0;
   for (int set = 0; set < 3; ++set) {
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(run.OpenAChest()) << "set " << set << " key " << k;
-    const int opened = run.chest.chestsOpened;
-    run.OpenAChest();
-    EXPECT_EQ(run.chest.chestsOpened, opened) << "no key, no chest";
+    EXPECT_FALSE(run.OpenAChest()) << "no key: no chest takes a tap";
     if (run.scene.app().TapControl("MoreKeysButton")) {
       ++offers;
       run.scene.Step(3);
