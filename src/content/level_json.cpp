@@ -231,7 +231,10 @@ void Apply(const NodeSpec& n, platform::Object& o) {
   if (n.shape) {
     look = &o.AddComponent<platform::MeshRenderer>();
     look->mesh = SharedMesh(n.shape->kind, n.shape->size);
-    look->sharedMaterial = SharedMaterial(n.shape->material);
+    // Ground that is part of a death zone is striped, so it reads as deadly by pattern too.
+    const platform::Object* parent = o.parent();
+    const bool deadly = o.tag == game::tags::kDeath || (parent != nullptr && parent->tag == game::tags::kDeath);
+    look->sharedMaterial = SharedMaterial(deadly && n.shape->material == "ground" ? "groundDeadly" : n.shape->material);
   }
   platform::RigidBody* body = nullptr;
   if (n.body) {

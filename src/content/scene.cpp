@@ -225,6 +225,7 @@ void BuildGameScene() {
   colors.playerMat = Looks().player;
   colors.groundMat = Looks().ground;
   colors.platformMat = Looks().platform;
+  colors.deadlyGroundMat = SharedMaterial("groundDeadly");
   colors.bgGradient = &Node("BackgroundGradient", &managers).AddComponent<BackgroundGradient>();
 
   // Screens that sit over everything else, and take the touches while they are up.

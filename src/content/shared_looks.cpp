@@ -23,6 +23,10 @@ std::map<std::string, MaterialPtr>& Materials() {
     add("key", {1.0f, 0.7f, 0.1f, 1});
     add("water", {0.3f, 0.6f, 0.95f, 1});
     add("danger", {0.9f, 0.2f, 0.25f, 1});
+    // What kills carries stripes as well as its colour.
+    m["danger"]->hatched = true;
+    add("groundDeadly", {0.47f, 0.78f, 0.42f, 1});
+    m["groundDeadly"]->hatched = true;
     add("prop", {0.7f, 0.5f, 0.35f, 1});
     add("pipe", {0.22f, 0.72f, 0.36f, 1});
     add("pipeRim", {0.13f, 0.5f, 0.24f, 1});

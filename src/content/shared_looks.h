@@ -12,6 +12,7 @@
 namespace game {
 
 // platform, ground, player, goal, coin, key, water, danger, prop; an unknown name is a prop.
+// groundDeadly is the ground's colour with stripes, for a floor that kills (danger has them too).
 platform::render::MaterialPtr SharedMaterial(const std::string& name);
 bool IsKnownMaterial(const std::string& name);
 

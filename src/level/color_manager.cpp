@@ -45,6 +45,8 @@ void ColorManager::ChangeColorAtStart() {
     if (auto* c = Entry(platformColors, colorNumber, "platform colour")) platformMat->SetColor(platform::render::Material::kColor, *c);
   if (groundMat)
     if (auto* c = Entry(groundColors, colorNumber, "ground colour")) groundMat->SetColor(platform::render::Material::kColor, *c);
+  if (deadlyGroundMat && colorNumber < static_cast<int>(groundColors.size()))
+    deadlyGroundMat->SetColor(platform::render::Material::kColor, groundColors[static_cast<std::size_t>(colorNumber)]);
 }
 
 void ColorManager::IncreaseColorNumber() {

@@ -34,6 +34,7 @@ class ColorManager : public platform::Component {
   platform::render::MaterialPtr playerMat;
   platform::render::MaterialPtr groundMat;
   platform::render::MaterialPtr platformMat;
+  platform::render::MaterialPtr deadlyGroundMat;  // the ground's colour, on a floor that kills
 
   void OnCreate() override { colorManager = this; }
   void OnDestroy() override {

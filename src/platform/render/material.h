@@ -37,6 +37,9 @@ class Material {
   bool castShadows = true;
   bool receiveShadows = true;
   bool fog = true;
+  // Diagonal stripes in world space, darker bands over the colour: a surface marked by pattern
+  // as well as by colour, so it reads without telling hues apart.
+  bool hatched = false;
   std::shared_ptr<Texture> texture;  // multiplied with the colour; null = white
   int renderQueue = 0;        // higher draws later within its pass
 

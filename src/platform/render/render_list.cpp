@@ -99,7 +99,7 @@ struct StateKey {
 StateKey KeyOf(const MeshDraw& d) {
   const Material& m = *d.material;
   const uint8_t flags = static_cast<uint8_t>((m.unlit ? 1 : 0) | (m.receiveShadows ? 2 : 0) | (m.castShadows ? 4 : 0) |
-                                             (m.fog ? 8 : 0) | (static_cast<int>(m.blend) << 4));
+                                             (m.fog ? 8 : 0) | (static_cast<int>(m.blend) << 4) | (m.hatched ? 128 : 0));
   return {d.mesh, m.texture.get(), flags};
 }
 
@@ -114,6 +114,7 @@ Batch MeshBatch(const MeshDraw& d, uint32_t first) {
   b.receiveShadows = m.receiveShadows;
   b.castShadows = m.castShadows && m.blend == BlendMode::Opaque;
   b.fog = m.fog;
+  b.hatched = m.hatched;
   b.first = first;
   b.count = 1;
   return b;
@@ -167,7 +168,7 @@ void PlanFrame(const RenderList& list, glm::vec3 cameraPosition, glm::vec3 camer
       const Batch candidate = MeshBatch(d, slot);
       if (last.mesh == candidate.mesh && last.texture == candidate.texture && last.unlit == candidate.unlit &&
           last.receiveShadows == candidate.receiveShadows && last.castShadows == candidate.castShadows &&
-          last.fog == candidate.fog && last.first + last.count == slot) {
+          last.fog == candidate.fog && last.hatched == candidate.hatched && last.first + last.count == slot) {
         ++last.count;
         continue;
       }

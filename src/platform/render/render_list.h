@@ -119,7 +119,7 @@ struct Batch {
   Mesh* mesh = nullptr;
   Texture* texture = nullptr;
   BlendMode blend = BlendMode::Opaque;
-  bool unlit = false, receiveShadows = true, castShadows = true, fog = true;
+  bool unlit = false, receiveShadows = true, castShadows = true, fog = true, hatched = false;
   uint32_t first = 0;  // first instance (meshes) or first index (effects)
   uint32_t count = 0;  // instances or indices
 };

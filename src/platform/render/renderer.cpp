@@ -211,6 +211,7 @@ void Renderer::DrawInstances(const Batch& b, Shader& shader, bool depthOnly) {
     (b.texture != nullptr ? b.texture : Texture::White().get())->Bind(0);
     shader.Set("uUnlit", b.unlit ? 1 : 0);
     shader.Set("uReceiveShadows", b.receiveShadows ? 1 : 0);
+    shader.Set("uHatched", b.hatched ? 1 : 0);
     shader.Set("uFog", b.fog ? fogEnabled_ : 0);
   }
   const GLsizei indexCount = static_cast<GLsizei>(b.mesh->indices().size());

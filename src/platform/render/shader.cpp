@@ -145,6 +145,7 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform int uReceiveShadows;
 uniform int uUnlit;
+uniform int uHatched;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
@@ -177,6 +178,13 @@ void main() {
     color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow + wrap));
   }
   color += vEmission.rgb;
+  if (uHatched != 0) {
+    // Stripes half a unit wide across x + y, edges smoothed over a pixel.
+    float s = fract((vWorld.x + vWorld.y) * 1.0);
+    float edge = fwidth((vWorld.x + vWorld.y) * 1.0) + 1e-4;
+    float band = smoothstep(0.5 - edge, 0.5 + edge, s) * (1.0 - smoothstep(1.0 - edge, 1.0, s));
+    color *= mix(1.0, 0.6, band);
+  }
   if (uFog != 0) {
     float d = distance(vWorld, uCameraPos);
     float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/test_app.h"
+#include "platform/core/comfort.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -134,4 +135,38 @@ TEST_F(TweenFixture, TheEngineSaysHowLongNothingNeedsAFrame) {
   Time::appPaused = false;
   delayed.Pause();
   EXPECT_NEAR(engine.SecondsUntilNeeded(), 0.18, 1e-5);  // the destroy, 0.3 s after it was asked
+}
+
+// Reduced motion: tweens run half their length and settle without an overshoot, punches do not
+// swing at all (and are not counted as shown), and a tween that paces play keeps its length.
+TEST_F(TweenFixture, ReducedMotionShortensSettlesAndDropsPunchesButKeepsPacedTweens) {
+  struct Calm {
+    Calm() { Comfort::reducedMotion = true; }
+    ~Calm() { Comfort::reducedMotion = false; }
+  } calm;
+  Comfort::shown = {};
+  Object& paced = CreateObject("paced");
+  Tweens::LocalMoveX(t(), 10, 0.4f).SetEase(Ease::OutBack);
+  Tweens::LocalMoveX(paced.transform(), 10, 0.4f).KeepPace();
+  float furthest = 0;
+  for (int i = 0; i < 10; ++i) {  // 0.2 s
+    app->Step();
+    furthest = std::max(furthest, t().localPosition().x);
+  }
+  EXPECT_FLOAT_EQ(t().localPosition().x, 10) << "done in half the time";
+  EXPECT_LE(furthest, 10.0f) << "and never past the end";
+  EXPECT_NEAR(paced.transform().localPosition().x, 5, 0.6f) << "the paced one is half way";
+
+  t().SetLocalScale(Vec3(1));
+  Tweens::PunchScale(t(), Vec3(0.5f), 0.5f);
+  for (int i = 0; i < 5; ++i) {
+    app->Step();
+    EXPECT_EQ(t().localScale(), Vec3(1)) << "no swing at frame " << i;
+  }
+  EXPECT_EQ(Comfort::shown.punches, 0);
+  Comfort::reducedMotion = false;
+  Tweens::PunchScale(t(), Vec3(0.5f), 0.5f);
+  app->Step(3);
+  EXPECT_NE(t().localScale(), Vec3(1));
+  EXPECT_EQ(Comfort::shown.punches, 1);
 }

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "platform/app/test_app.h"
+#include "platform/core/comfort.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit.h"
@@ -196,6 +199,45 @@ TEST(Kit, SwitchesShowTheirStateAndCountersClimbToTheirTarget) {
   EXPECT_EQ(s.counter->GetComponent<Text>()->text, "250");
   s.counter->SetValueImmediate(7);
   EXPECT_EQ(s.counter->GetComponent<Text>()->text, "7");
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// The left-handed layout: a group marked Flip is placed mirrored, with everything in it and its
+// left and right alignments swapped, while a Hold group inside keeps its own order.
+TEST(Kit, AMirroredGroupReflectsItsLayoutAndAHeldOneKeepsItsOrder) {
+  Object* hud = nullptr;
+  TestApp app([&] {
+    Object& canvas = CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    hud = &MakeGroup(canvas, {.name = "Hud", .mirror = RectTransform::Mirror::Flip});
+    MakeButton(*hud, {.name = "Gear", .at = TopLeft(20, -20, 120, 120)});
+    Object& track = MakeGroup(*hud, {.name = "Track", .at = Top(300, -200, 400, 100), .mirror = RectTransform::Mirror::Hold});
+    MakeButton(track, {.name = "First", .at = Left(0, 0, 100, 100)});
+    MakeText(*hud, {.name = "Label", .at = Center(0, 0, 600, 100), .text = "x", .align = HAlign::Left});
+  });
+  auto centre = [](const char* name) { return TapPoint(name).value_or(Vec2(-1)); };
+  const Vec2 gear = centre("Gear"), first = centre("First");
+  const float w = static_cast<float>(platform::Screen::width);
+  Comfort::mirrored = true;
+  app.Step();
+  EXPECT_NEAR(centre("Gear").x, w - gear.x, 0.5f);
+  EXPECT_NEAR(centre("Gear").y, gear.y, 0.5f);
+  // The track's place mirrors; inside it the first item is still on its left end.
+  const Vec2 firstMirrored = centre("First");
+  EXPECT_NEAR(firstMirrored.y, first.y, 0.5f);
+  auto* trackRect = hud->Find("Track")->GetComponent<RectTransform>();
+  EXPECT_NEAR(firstMirrored.x - trackRect->ScreenRect().min.x, first.x - (w - trackRect->ScreenRect().max().x), 0.5f);
+  EXPECT_TRUE(hud->Find("Label")->GetComponent<RectTransform>()->MirrorsContent());
+  EXPECT_FALSE(hud->Find("Track")->GetComponent<RectTransform>()->MirrorsContent());
+  Comfort::mirrored = false;
+  app.Step();
+  EXPECT_NEAR(centre("Gear").x, gear.x, 0.5f) << "and back again";
 }
 
 }  // namespace
