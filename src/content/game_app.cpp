@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/level_library.h"
+#include "content/no_world_screen.h"
 #include "content/scene.h"
 #include "content/scene_values.h"
 #include "content/sound_effects.h"
@@ -44,7 +45,13 @@ platform::AppDesc GameApp() {
             PrepareSoundEffects();
             LevelLibrary::PrepareShipped();
           },
-      .scenes = [](platform::Engine& engine) { engine.RegisterScene(0, BuildGameScene); },
+      .scenes =
+          [](platform::Engine& engine) {
+            engine.RegisterScene(0, BuildGameScene);
+            engine.RegisterScene(kNoWorldScene, BuildNoWorldScene);
+          },
+      .cannotRun = WhyNoPlayableLevel,
+      .errorScene = kNoWorldScene,
       .firstFrameColor = scene_values::kSplashColor,
   };
 }

@@ -17,10 +17,26 @@ const char* DailyVideoManager::PowerUpKey(int unlockedBefore) {
 
 void DailyVideoManager::CheckDailyReward() {
   timeR = std::make_unique<platform::DailyRewardTimer>(kTimerName, kTimerCycle);
+  auto* gm = GameManager::gameManager;
+  const int unlocked = gm ? gm->powerUpsUnlocked : 0;
+  // A firing written with the count it was to bring, the save of which a kill cut short: the
+  // gift is granted now. If the save did land, it is not granted twice.
+  if (const int owed = timeR->pending(); owed > 0) {
+    if (unlocked < owed && unlocked <= 6) {
+      platform::Log::Info("daily gift: granting the gift of a firing whose save did not land");
+      StartRoutine(ActivateDailyGift(unlocked));
+    } else {
+      timeR->ClearPending();
+    }
+  }
   // Only the firing matters: the gift is always the next power-up, whatever day the timer counts.
+  // The firing is written with the count the gift brings, so the gift and its firing are stored
+  // as one: a kill before the gift's save leaves a firing the next start grants.
   timeR->AddCallback([this](int /*day*/) {
-    const int unlocked = GameManager::gameManager ? GameManager::gameManager->powerUpsUnlocked : 0;
-    StartRoutine(ActivateDailyGift(unlocked));
+    auto* manager = GameManager::gameManager;
+    const int before = manager ? manager->powerUpsUnlocked : 0;
+    if (manager && before <= 6 && !(Cheats::cheats && Cheats::cheats->cheatsEnabled)) timeR->MarkPending(before + 1);
+    StartRoutine(ActivateDailyGift(before));
   });
   timeR->Check();
 }
@@ -45,6 +61,8 @@ platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   SetVideo(gm->powerUpsUnlocked);
   MarkDays(gm->powerUpsUnlocked);
   gm->Save(false);
+  // The firing is settled only once the gift is on disk.
+  if (timeR && timeR->pending() > 0 && gm->FlushSave()) timeR->ClearPending();
 }
 
 void DailyVideoManager::MarkDays(int unlocked) {
@@ -64,7 +82,7 @@ void DailyVideoManager::MarkDays(int unlocked) {
 void DailyVideoManager::PowerUpCloseReward() {
   auto* player = Player::player;
   if (powerUpBurst && player) platform::Instantiate(*powerUpBurst, player->transform().position());
-  Player::PlaySound(&Player::sfx_UI_Reward, 1.0f);
+  if (player) GameManager::PlaySound(player->sfx_UI_Reward.get(), 1.0f);
   if (player) player->UnlockPowerups();
 }
 

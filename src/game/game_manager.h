@@ -80,6 +80,8 @@ class GameManager : public platform::Component {
   GameData MakeRecord(bool levelCompleted) const;
   // True while progress lives only in memory because the last save failed.
   static bool SaveIsPending();
+  // Waits until the latest record is written; true when it is on disk.
+  static bool FlushSave();
   static constexpr const char* kStorageFullNotice = "Progress could not be saved: storage is full";
   static constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 

@@ -112,6 +112,8 @@ void GameManager::Save(bool levelCompleted) {
 
 bool GameManager::SaveIsPending() { return Unsaved().has_value(); }
 
+bool GameManager::FlushSave() { return !Unsaved().has_value(); }
+
 void GameManager::ShowSaveNotice() {
   const auto& unsaved = Unsaved();
   SetActive(saveFailedNotice, unsaved.has_value());

@@ -3,7 +3,9 @@
 // and the claim button.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 
@@ -96,6 +98,52 @@ TEST(DailyGift, TheTimerGivesTheNextPowerUpADayAfterItsFirstWriteAndNotBefore) {
     EXPECT_EQ(Unlocked(), 2);
     EXPECT_FALSE(ScreenShown());
   }
+}
+
+// Every write from the timer's firing to the gift's save, cut short in turn as a kill would cut
+// it (the write abandoned before its rename, and nothing after it written): the next start
+// grants the due gift exactly once, whichever write was the last to land.
+std::atomic<int> g_writes{0};
+std::atomic<int> g_lastWrite{0};
+bool LandsUntilTheKill(const std::filesystem::path&, const std::filesystem::path&) {
+  return g_writes.fetch_add(1) < g_lastWrite.load();
+}
+
+TEST(DailyGift, AKillAtAnyWriteOfTheGiftNeitherLosesItNorGrantsItTwice) {
+  int cuts = 0;
+  for (int landed = 0;; ++landed) {
+    SCOPED_TRACE("writes landed before the kill: " + std::to_string(landed));
+    const auto kept = std::filesystem::temp_directory_path() / ("quintaro-gift-kill-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(kept);
+    bool cut = false;
+    {
+      GameScene scene(SavedWith(5, 1));
+      scene.Step(12);  // the timer's first write
+      g_writes = 0;
+      g_lastWrite = landed;
+      platform::SetBeforeRenameHookForTests(LandsUntilTheKill);
+      RestartAt(scene, hours(24));  // the firing, the gift and its save
+      platform::SetBeforeRenameHookForTests(nullptr);
+      cut = g_writes.load() > landed;
+      std::filesystem::copy(scene.app().dataDir(), kept, std::filesystem::copy_options::recursive);
+    }
+    // The next launch, on what the kill left on disk.
+    SceneOptions next;
+    next.before = [&kept](const std::string& dir) {
+      std::filesystem::copy(kept, dir, std::filesystem::copy_options::recursive |
+                                           std::filesystem::copy_options::overwrite_existing);
+    };
+    GameScene again(next);  // the harness starts its clock afresh: put it where the kill was
+    RestartAt(again, hours(24));
+    EXPECT_EQ(Unlocked(), 2) << "the due gift, once";
+    EXPECT_EQ(again.ReadSave().savedPowerUpsUnlocked, 2);
+    RestartAt(again, hours(24) + seconds(60));
+    EXPECT_EQ(Unlocked(), 2) << "and no second one the same day";
+    std::filesystem::remove_all(kept);
+    if (!cut) break;  // every write landed: the kill came after the gift
+    ++cuts;
+  }
+  EXPECT_GE(cuts, 2) << "the firing and the gift's save are written apart";
 }
 
 TEST(DailyGift, TheSeventhGiftIsTheCoinBallAndMarksEveryDayThenFiringsGiveNothing) {

@@ -52,6 +52,13 @@ case "$target" in
     "$tool" write "$seeds/unicode.dat" <<<'{"savedAbGroupAdsName": "日本語 🎮", "savedUnlockedCharacters": [true]}'
     "$tool" write "$seeds/cheats.dat" <<<'{"savedCheatsEnabled": true, "savedCheatsLevelNumber": -4}'
     rm -f "$seeds"/*.digest "$seeds"/*.previous
+    # The reader sees the record without the digest line that ends a saved file; the line
+    # names the record's size.
+    for f in "$seeds"/{defaults,lists,unicode,cheats}.dat; do
+      size="$(tail -c 64 "$f" | tr -c '[:print:]' '\n' | sed -n 's/^save digest fnv1a64 [0-9a-f]* \([0-9]*\)$/\1/p')"
+      [[ -n "$size" ]] || fail "no digest line at the end of $f"
+      head -c "$size" "$f" >"$f.record" && mv "$f.record" "$f"
+    done
     ;;
   settings)
     sources=(src/platform/storage/settings.cpp src/platform/storage/paths.cpp src/platform/storage/atomic_file.cpp

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/nrbf/record_codec.h"
+#include "game/nrbf/save_file.h"
 #include "platform/storage/atomic_file.h"
 #include "support/record_cases.h"
 #include "support/peer_format.h"
@@ -90,8 +91,10 @@ TEST_F(Interop, TheRuntimeReadsWhatWeWrite) {
   std::map<std::string, std::map<std::string, std::string>> expected;
   auto add = [&](const auto& cases) {
     for (const auto& c : cases) {
+      // As the game saves it: the record, then its digest line, which the runtime's reader
+      // never reaches (it stops at the record's end).
       auto file = dir / "ours" / (c.name + ".dat");
-      ASSERT_TRUE(platform::WriteFileAtomic(file, Encode(c.record)));
+      ASSERT_TRUE(game::SaveRecord(file, c.record));
       args.push_back(file.string());
       expected[c.name] = Members(c.record);
     }

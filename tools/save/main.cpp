@@ -1,7 +1,10 @@
 // quintaro-save: inspect and write the stored records.
-//   quintaro-save dump FILE    prints the record as one JSON object keyed by member name
+//   quintaro-save dump FILE    prints the record as one JSON object keyed by member name, after
+//                              checking its digest (inside the file, or FILE.digest beside an
+//                              older one); a digest that is not the record's is reported and
+//                              exits 1, the record still printed for a look
 //   quintaro-save write FILE   reads such an object from standard input and saves it to FILE
-//                              as the game does (previous file kept beside it, digest written)
+//                              as the game does (previous file kept beside it, digest inside)
 // Both records are told apart by their class name (dump) or their member names (write).
 // Exit status: 0 done, 1 unreadable input or failed write (with a one-line reason), 2 usage.
 
@@ -30,11 +33,14 @@ int Fail(const std::string& file, const std::string& reason) {
 }
 
 template <typename R>
-int Print(const game::nrbf::Graph& graph, const std::string& file) {
+int Print(const game::nrbf::Graph& graph, const std::string& file, const game::SavedBytes& saved) {
   auto decoded = game::FromGraph<R>(graph);
   if (!decoded) return Fail(file, decoded.error);
   // Strings in old files are not always valid UTF-8; show such bytes as U+FFFD rather than fail.
   std::cout << game::ToJson(decoded.record).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  // The game would keep such a file aside as damaged, so the check says so too.
+  if (saved.digest == game::DigestState::Mismatch)
+    return Fail(file, saved.description + ": the record is not the one its digest was written for");
   return 0;
 }
 
@@ -42,11 +48,12 @@ int Dump(const std::string& file) {
   std::string why;
   auto bytes = platform::ReadFile(file, kMaxInputBytes, &why);
   if (!bytes) return Fail(file, "cannot read: " + why);
-  auto read = game::nrbf::Read(*bytes);
+  const game::SavedBytes saved = game::OpenSaved(file, *bytes);
+  auto read = game::nrbf::Read(saved.record);
   if (!read) return Fail(file, read.error);
   auto cls = game::RootClassName(read.graph);
-  if (cls == game::RecordTraits<game::GameData>::className) return Print<game::GameData>(read.graph, file);
-  if (cls == game::RecordTraits<game::CheatData>::className) return Print<game::CheatData>(read.graph, file);
+  if (cls == game::RecordTraits<game::GameData>::className) return Print<game::GameData>(read.graph, file, saved);
+  if (cls == game::RecordTraits<game::CheatData>::className) return Print<game::CheatData>(read.graph, file, saved);
   return Fail(file, "root is " + (cls.empty() ? std::string("not a class instance") : std::string(cls)) +
                         ", not a saved record");
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -30,6 +31,8 @@ std::uint64_t Fnv1a64(std::string_view bytes) {
   return h;
 }
 
+constexpr std::string_view kEnvelopeTag = "\nsave digest ";
+
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -56,13 +59,12 @@ Examined<R> Examine(const fs::path& path, const std::optional<std::string>& stal
     e.error = "cannot be read: " + why;
     return e;
   }
-  if (auto digest = platform::ReadFile(DigestPath(path), kMaxDigestBytes)) {
-    if (*digest != DigestOf(*bytes) && !(staleDigestOk && *digest == *staleDigestOk)) {
-      e.error = "its digest does not match";
-      return e;
-    }
+  const SavedBytes saved = OpenSaved(path, *bytes, staleDigestOk);
+  if (saved.digest == DigestState::Mismatch) {
+    e.error = saved.description;
+    return e;
   }
-  auto decoded = Decode<R>(*bytes);
+  auto decoded = Decode<R>(saved.record);
   if (!decoded) {
     e.error = std::move(decoded.error);
     return e;
@@ -89,14 +91,15 @@ fs::path KeepDamagedAside(const fs::path& path) {
 }
 
 // Makes the current save the previous one, if it is whole. A hard link swaps it in with one
-// rename and no copy; the digest goes first, so a crash in between leaves a previous file
-// without digest (judged by its contents), never one with a wrong digest.
+// rename and no copy; a save with its digest inside takes it along. For a save in the older
+// two-file form the digest goes first, so a crash in between leaves a previous file without
+// digest (judged by its contents), never one with a wrong digest.
 void RotateToPrevious(const fs::path& path) {
   if (!Exists(path)) return;
   auto bytes = platform::ReadFile(path, kMaxRecordFileBytes);
   if (!bytes) return;
-  auto digest = platform::ReadFile(DigestPath(path), kMaxDigestBytes);
-  if (digest && *digest != DigestOf(*bytes)) return;  // damaged since it was loaded: not a good save
+  const SavedBytes saved = OpenSaved(path, *bytes);
+  if (saved.digest == DigestState::Mismatch) return;  // damaged since it was loaded: not a good save
   const fs::path previous = PreviousPath(path);
   std::error_code ec;
   fs::remove(DigestPath(previous), ec);
@@ -107,21 +110,73 @@ void RotateToPrevious(const fs::path& path) {
     fs::remove(temp, ec);
     rotated = platform::WriteFileAtomic(previous, *bytes).ok;
   }
-  if (rotated && digest) platform::WriteFileAtomic(DigestPath(previous), *digest);
+  if (rotated && saved.digest == DigestState::Beside)
+    platform::WriteFileAtomic(DigestPath(previous), DigestOf(saved.record));
+}
+
+// The copies of a save kept aside as unreadable (NAME.unreadable[.N], NAME.previous.unreadable[.N]),
+// newest first.
+std::vector<fs::path> KeptAside(const fs::path& path) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string name = path.filename().string();
+  struct Found {
+    fs::path path;
+    fs::file_time_type time;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    for (const std::string& base : {name + ".unreadable", name + ".previous.unreadable"}) {
+      if (n != base && !(n.starts_with(base + ".") && n.find_first_not_of("0123456789", base.size() + 1) == std::string::npos))
+        continue;
+      std::error_code t;
+      found.push_back({it->path(), fs::last_write_time(it->path(), t)});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.time != b.time ? a.time > b.time : a.path.string() > b.path.string();
+  });
+  std::vector<fs::path> paths;
+  for (auto& f : found) paths.push_back(std::move(f.path));
+  return paths;
+}
+
+// With no readable save left, the newest copy kept aside that still holds a whole record is the
+// player's progress: a digest that is missing or not its own does not make it less so.
+template <typename R>
+bool UseKeptAside(const fs::path& path, LoadOutcome<R>& outcome) {
+  for (const fs::path& aside : KeptAside(path)) {
+    auto bytes = platform::ReadFile(aside, kMaxRecordFileBytes);
+    if (!bytes) continue;
+    auto decoded = Decode<R>(OpenSaved(aside, *bytes).record);
+    if (!decoded || !decoded.unknownMembers.empty()) continue;
+    outcome.status = LoadStatus::Loaded;
+    outcome.fromKeptAside = aside;
+    outcome.record = std::move(decoded.record);
+    outcome.clamped = ClampToRanges(outcome.record);
+    platform::Log::Warn("no readable save left in place of " + path.string() + "; using the progress kept aside in " +
+                        aside.filename().string());
+    for (const auto& c : outcome.clamped) platform::Log::Warn(aside.filename().string() + ": " + c);
+    return true;
+  }
+  return false;
 }
 
 template <typename R>
 platform::WriteResult Save(const fs::path& path, const R& record) {
   const std::string bytes = Encode(record);
   RotateToPrevious(path);
-  auto result = platform::WriteFileAtomic(path, bytes);
+  // The record and its digest land in one rename: no moment, and no second writer, can leave
+  // one beside a digest that is not its own.
+  auto result = platform::WriteFileAtomic(path, Envelope(bytes));
   if (!result) {
     platform::Log::Error("save failed: " + result.error);
     return result;
   }
-  // Without its digest the save still loads, judged by its contents.
-  if (auto digest = platform::WriteFileAtomic(DigestPath(path), DigestOf(bytes)); !digest)
-    platform::Log::Warn("save digest not written: " + digest.error);
+  // A digest file from the older form would only be ignored now; it goes so nothing misreads it.
+  std::error_code ec;
+  fs::remove(DigestPath(path), ec);
   return result;
 }
 
@@ -137,6 +192,50 @@ std::string DigestOf(std::string_view bytes) {
   std::snprintf(line, sizeof line, "fnv1a64 %016llx %zu\n", static_cast<unsigned long long>(Fnv1a64(bytes)),
                 bytes.size());
   return line;
+}
+
+std::string Envelope(std::string_view record) {
+  std::string file(record);
+  file += kEnvelopeTag;
+  file += DigestOf(record);
+  return file;
+}
+
+SavedBytes OpenSaved(const std::filesystem::path& path, std::string_view file,
+                     const std::optional<std::string>& staleDigestOk) {
+  SavedBytes saved;
+  saved.record = file;
+  // The envelope: the record, then one line "save digest fnv1a64 HEX SIZE" ending the file.
+  if (const auto at = file.rfind(kEnvelopeTag); at != std::string_view::npos && file.size() - at <= 64) {
+    const std::string_view record = file.substr(0, at);
+    const std::string line(file.substr(at + kEnvelopeTag.size()));
+    unsigned long long hash = 0;
+    std::size_t size = 0;
+    int used = 0;
+    const bool isDigestLine = std::sscanf(line.c_str(), "fnv1a64 %16llx %zu%n", &hash, &size, &used) == 2 &&
+                              static_cast<std::size_t>(used) + 1 == line.size() && line.back() == '\n';
+    if (isDigestLine) {
+      saved.record = record;
+      const bool matches = line == DigestOf(record);
+      saved.digest = matches ? DigestState::Inside : DigestState::Mismatch;
+      saved.description = matches ? "its digest matches" : "its digest does not match";
+      return saved;
+    }
+  }
+  // The older form: the digest, if any, in NAME.digest beside the file.
+  if (auto digest = platform::ReadFile(DigestPath(path), kMaxDigestBytes)) {
+    if (*digest == DigestOf(file) || (staleDigestOk && *digest == *staleDigestOk)) {
+      saved.digest = *digest == DigestOf(file) ? DigestState::Beside : DigestState::None;
+      saved.description = *digest == DigestOf(file) ? "its digest (beside it) matches"
+                                                    : "its digest is the previous save's (a save stopped before it)";
+    } else {
+      saved.digest = DigestState::Mismatch;
+      saved.description = "its digest does not match";
+    }
+    return saved;
+  }
+  saved.description = "it has no digest";
+  return saved;
 }
 
 platform::WriteResult SaveRecord(const std::filesystem::path& path, const GameData& record) { return Save(path, record); }
@@ -156,7 +255,11 @@ LoadOutcome<R> LoadRecord(const std::filesystem::path& path) {
     return outcome;
   }
   auto older = Examine<R>(previous, std::nullopt);
-  if (current.kind == Examined<R>::Missing && older.kind == Examined<R>::Missing) return outcome;  // first run
+  if (current.kind == Examined<R>::Missing && older.kind == Examined<R>::Missing) {
+    // No save at all: a first run, unless progress was kept aside by an earlier start.
+    UseKeptAside(path, outcome);
+    return outcome;
+  }
 
   const std::string name = path.filename().string();
   outcome.error = current.kind == Examined<R>::Missing ? "missing" : current.error;
@@ -193,6 +296,7 @@ LoadOutcome<R> LoadRecord(const std::filesystem::path& path) {
     for (const auto& c : outcome.clamped) platform::Log::Warn(from.filename().string() + ": " + c);
     return outcome;
   }
+  if (UseKeptAside(path, outcome)) return outcome;
   if (current.kind != Examined<R>::Missing)
     platform::Log::Warn(path.string() + " is unreadable (" + current.error + ")" + where + ", starting fresh");
   outcome.status = LoadStatus::MovedAside;
@@ -206,7 +310,10 @@ bool RecordExists(const std::filesystem::path& path) { return Exists(path) || Ex
 
 bool DeleteRecord(const std::filesystem::path& path) {
   bool ok = true;
-  for (const fs::path& p : {path, DigestPath(path), PreviousPath(path), DigestPath(PreviousPath(path))}) {
+  // The copies kept aside go too: they would otherwise bring the deleted progress back.
+  std::vector<fs::path> all = KeptAside(path);
+  for (const fs::path& p : {path, DigestPath(path), PreviousPath(path), DigestPath(PreviousPath(path))}) all.push_back(p);
+  for (const fs::path& p : all) {
     std::error_code ec;
     fs::remove(p, ec);
     if (ec) {

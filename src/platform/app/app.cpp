@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/app/replay.h"
+#include "platform/app/termination.h"
 #include "platform/app/window.h"
 #include "platform/app/window_loop.h"
 #include "platform/audio/sound_source.h"
@@ -50,7 +51,7 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
   int64_t frames = options.frames;
   if (replays.replay) frames = std::max<int64_t>(frames, ReplayPlayer(*replays.replay).length());
   if (desc.headlessFrames) frames = std::max<int64_t>(frames, desc.headlessFrames(engine));
-  for (int64_t frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
+  for (int64_t frame = 0; frame < frames && !engine.quitRequested() && !TerminationRequested(); ++frame) {
     if (desc.finished && desc.finished(engine)) break;
     const bool recorded = times && frame < static_cast<int64_t>(times->size());
     engine.Frame(recorded ? (*times)[static_cast<std::size_t>(frame)] : 1.0f / 60.0f);
@@ -63,7 +64,23 @@ AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const Repl
 }  // namespace
 
 AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
-  if (desc.prepare) desc.prepare();
+  InstallTerminationHandler();
+  if (!options.assetDir.empty()) Paths::SetAssetPath(options.assetDir);
+  // The data folder first: a run that may not use it stops before anything has started.
+  if (!options.dataDir.empty()) {
+    Paths::SetPersistentDataPath(options.dataDir);
+  } else {
+    Paths::SetAppName(desc.name);
+  }
+  // One game per data folder: a second one would save over the first one's progress.
+  if (Paths::DataFolderInUseByAnother()) {
+    std::fprintf(stderr,
+                 "%s: %s.\nClose the game that is running first, or start this one with --data-dir and another "
+                 "folder.\n",
+                 desc.title && *desc.title ? desc.title : desc.name, Paths::DataFolderLockProblem().c_str());
+    return {.exitCode = 3};
+  }
+  if (!Paths::DataFolderLockProblem().empty()) Log::Info("data folder: " + Paths::DataFolderLockProblem());
   std::optional<Replay> replay;
   if (!options.replayFile.empty()) {
     std::string why;
@@ -73,16 +90,13 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
       return {.exitCode = 2};
     }
   }
+  // After every early return: the workers it starts must find the run going on.
+  if (desc.prepare) desc.prepare();
   Clock::SetOffset(std::chrono::seconds(options.clockOffsetSeconds));
   const uint64_t seed = replay ? replay->seed
                                : options.seed.value_or(
                                      static_cast<uint64_t>(Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);
   Random::InitState(seed);
-  if (!options.dataDir.empty()) {
-    Paths::SetPersistentDataPath(options.dataDir);
-  } else {
-    Paths::SetAppName(desc.name);
-  }
   const ReplaySetup replays{.recordFile = options.recordFile,
                             .seed = seed,
                             .width = options.windowWidth,
@@ -91,6 +105,18 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
 
   std::string why;
   const bool windowed = !options.headless && (!options.screenshotFile.empty() || DisplayAvailable(&why));
+  if (const std::string cannot = desc.cannotRun ? desc.cannotRun() : std::string(); !cannot.empty()) {
+    Log::Error("cannot start: " + cannot);
+    if (!windowed || desc.errorScene < 0) {
+      std::fprintf(stderr, "%s: cannot start: %s\n", desc.title && *desc.title ? desc.title : desc.name, cannot.c_str());
+      return {.exitCode = 4};
+    }
+    AppDesc showError = desc;
+    showError.firstScene = desc.errorScene;
+    AppResult shown = RunWindowLoop(showError, options, replays);
+    shown.exitCode = 4;
+    return shown;
+  }
   if (!windowed) {
     if (!options.headless) Log::Info("running headless: " + why);
     return RunHeadless(desc, options, replays);

@@ -46,6 +46,11 @@ struct AppDesc {
   // Registers the scenes; `firstScene` is built before the first frame.
   std::function<void(Engine&)> scenes;
   int firstScene = 0;
+  // Asked once `prepare` has run: why the app cannot run at all (empty: it can). A headless run
+  // then refuses at once with the reason on standard error; a window shows `errorScene` instead
+  // of the first scene. Either way the run exits with 4.
+  std::function<std::string()> cannotRun;
+  int errorScene = -1;
   // A window presents this colour the moment it opens, before anything loads, so the player
   // sees the app at once (the first scene's splash usually wears it too). Alpha 0: no such frame.
   glm::vec4 firstFrameColor{0.0f};
@@ -58,7 +63,9 @@ struct AppDesc {
 };
 
 struct AppResult {
-  int exitCode = 0;              // 0; 1 when no window, GL or screenshot could be had; 2 for a bad replay
+  int exitCode = 0;              // 0; 1 when no window, GL or screenshot could be had; 2 for a bad replay;
+                                 // 3 when another running game holds the data folder; 4 when the app
+                                 // cannot run (AppDesc::cannotRun)
   render::FrameStats lastFrame;  // draw calls of the last frame (3D passes and interface), windowed
   uint64_t presentedFrames = 0;  // windowed: frames drawn and shown (a still screen shows none)
 };

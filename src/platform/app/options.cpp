@@ -31,6 +31,7 @@ const char* AppOptionsUsage() {
          "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
          "  --screenshot-after N    with --screenshot-when: N frames after that (20 by default)\n"
+         "  --asset-dir DIR   read the shipped data from DIR instead of the build's asset folder\n"
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
          "  --frame-stats     windowed: log the drawn frames' work (median, 99th percentile), draw\n"
@@ -58,6 +59,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.frameStats = true;
     } else if (flag == "--data-dir") {
       if (value(v)) o.dataDir = v;
+    } else if (flag == "--asset-dir") {
+      if (value(v)) o.assetDir = v;
     } else if (flag == "--level") {
       if (value(v)) o.levelFile = v;
     } else if (flag == "--screenshot") {

@@ -26,6 +26,7 @@ namespace platform {
 
 struct AppOptions {
   std::string dataDir;
+  std::string assetDir;  // empty: the build's asset folder
   std::string levelFile;
   std::string screenshotFile;
   std::string screenshotWhen;  // a control's name; empty: the picture is taken at --frames

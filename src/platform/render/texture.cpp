@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::render {
 
@@ -70,6 +71,10 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+  if (const std::string refused = RefuseNonRegular(path); !refused.empty()) {
+    Log::Warn("texture: " + refused);
+    return nullptr;
+  }
   int w = 0, h = 0, n = 0;
   if (stbi_info(path.c_str(), &w, &h, &n) == 0 || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
     Log::Warn("texture: cannot read image " + path);

@@ -1,5 +1,6 @@
 #include "platform/sdk/daily_reward_timer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -80,14 +81,12 @@ bool DailyRewardTimer::Load() {
     const auto stored = dia.get<std::int64_t>();
     day_ = stored >= 0 && stored <= cycle_ ? static_cast<int>(stored) : 1;
     if (day_ != stored) Log::Warn("daily timer: day " + dia.dump() + " in " + path_ + " is out of range; using 1");
-    // A clock set back a little only waits (and writes nothing) until it catches up, but a last
-    // firing far ahead (a damaged file, a clock once set years on) would hold the gift back for
-    // as long; such a time is not to be trusted, so the wait starts again from now.
-    const std::int64_t now = LocalMs(Clock::Now());
-    if (timeMs_ - now > kMaxAheadMs) {
-      Log::Warn("daily timer: last firing " + time.get<std::string>() + " is in the future; counting from now");
-      timeMs_ = now;
-      Save();
+    // A last firing ahead of the clock means the clock went back. The time stays: moving it back
+    // with the clock would let the clock, put right again, grant a gift at once.
+    // A firing whose effect a crash may have cut short, as its callback marked it.
+    if (const auto& pending = JsonReader::Member(*doc, "pending"); pending.is_number_integer()) {
+      const auto token = pending.get<std::int64_t>();
+      pending_ = token > 0 && token <= INT32_MAX ? static_cast<int>(token) : 0;
     }
     return true;
   }
@@ -106,16 +105,24 @@ bool DailyRewardTimer::Load() {
 
 void DailyRewardTimer::Save() {
   if (!writable_) return;
-  const nlohmann::json doc = {{"time", FormatLocal(timeMs_)}, {"dia", day_}};
+  nlohmann::json doc = {{"time", FormatLocal(timeMs_)}, {"dia", day_}};
+  if (pending_ > 0) doc["pending"] = pending_;
   auto result = WriteFileAtomic(path_, doc.dump());
   if (!result) Log::Error("daily timer: cannot write " + path_ + ": " + result.error);
+}
+
+void DailyRewardTimer::ClearPending() {
+  if (pending_ == 0) return;
+  pending_ = 0;
+  Save();
 }
 
 void DailyRewardTimer::Check() {
   const std::int64_t now = LocalMs(Clock::Now());
   const std::int64_t elapsed = now - timeMs_;
   if (elapsed < kDayMs) return;
-  // The callbacks see the counter before it advances; the file is written after them.
+  // The callbacks see the counter before it advances; the file is written after them, with
+  // the token one of them may have marked.
   const int fireWith = elapsed < 2 * kDayMs ? day_ : 1;
   timeMs_ = now;
   if (elapsed >= 2 * kDayMs) day_ = 1;

@@ -163,6 +163,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
   return bytes;
 }
 
+std::string RefuseNonRegular(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  return path.string() + " is not a regular file";
+}
+
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   if (int injected = g_writeFailure.load()) return Failed("cannot append to", path, injected);
   std::string why;

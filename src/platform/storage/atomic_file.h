@@ -37,6 +37,11 @@ WriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_vie
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = 64u << 20,
                                     std::string* why = nullptr);
 
+// For readers that open files by name themselves (image, font and codec libraries): empty when
+// `path` is a regular file or missing (the open then fails on its own), else why it is refused,
+// so a FIFO or device planted where a file should be is never opened.
+std::string RefuseNonRegular(const std::filesystem::path& path);
+
 // Appends to a regular file (created when missing) without ever blocking on a FIFO.
 WriteResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 

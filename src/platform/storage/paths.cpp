@@ -1,6 +1,12 @@
 #include "platform/storage/paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -45,11 +51,48 @@ std::string& AssetDir() {
   return path;
 }
 
-// Also clears what interrupted saves left behind, once, when the folder is taken into use.
+struct FolderLock {
+  int fd = -1;
+  bool heldByAnother = false;
+  std::string problem;
+};
+FolderLock& Lock() {
+  static FolderLock lock;
+  return lock;
+}
+
+// An flock is tied to the open file, so the kernel lets go of it however the process ends,
+// a kill included; the descriptor is not passed on to programs this one starts.
+void TakeLock(const std::string& folder) {
+  FolderLock& lock = Lock();
+  if (lock.fd >= 0) ::close(lock.fd);
+  lock = {};
+  const std::string file = folder + "/.lock";
+  lock.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (lock.fd < 0) {
+    // A folder we cannot lock (read-only, no permission) is used as before: its writes fail
+    // and say so on their own.
+    lock.problem = "cannot lock " + file + ": " + std::strerror(errno);
+    return;
+  }
+  if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(lock.fd);
+    lock.fd = -1;
+    lock.heldByAnother = error == EWOULDBLOCK;
+    lock.problem = lock.heldByAnother ? "the game is already running on the data folder " + folder
+                                      : "cannot lock " + file + ": " + std::strerror(error);
+  }
+}
+
+// Also clears what interrupted saves left behind, once, when the folder is taken into use
+// (only by the process that holds it: another's save in flight is not ours to clear).
 void EnsureFolder(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) Log::Error("cannot create data folder " + path + ": " + ec.message());
+  TakeLock(path);
+  if (Lock().heldByAnother) return;
   if (int n = RemoveStaleTempFiles(path)) Log::Info("removed " + std::to_string(n) + " unfinished save file(s) from " + path);
 }
 
@@ -64,6 +107,16 @@ const std::string& Paths::PersistentDataPath() {
 }
 
 const std::string& Paths::AssetPath() { return AssetDir(); }
+
+const std::string& Paths::DataFolderLockProblem() {
+  PersistentDataPath();
+  return Lock().problem;
+}
+
+bool Paths::DataFolderInUseByAnother() {
+  PersistentDataPath();
+  return Lock().heldByAnother;
+}
 
 void Paths::SetPersistentDataPath(std::string path) {
   DataPath() = StripSlash(std::move(path));

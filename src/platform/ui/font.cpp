@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::ui {
 
@@ -107,6 +108,10 @@ struct Font::Face {
   }
   bool Open(FT_Library lib) {
     tried = true;
+    if (const std::string refused = RefuseNonRegular(path); !refused.empty()) {
+      Log::Warn("font: " + refused);
+      return false;
+    }
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
       face = nullptr;
       Log::Warn("font: cannot open " + path);
@@ -179,7 +184,11 @@ std::shared_ptr<Font> Font::Default() {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     };
     const std::string dir = FontDir();
-    std::ifstream chain(dir + "/chain.txt");
+    std::ifstream chain;
+    if (const std::string refused = RefuseNonRegular(dir + "/chain.txt"); refused.empty())
+      chain.open(dir + "/chain.txt");
+    else
+      Log::Warn("font: " + refused);
     bool cut = false;
     for (std::string line; std::getline(chain, line);) {
       std::istringstream fields(line);
@@ -248,6 +257,12 @@ int Font::fallbacksOpened() const {
 }
 
 bool Font::AddIcons(const std::string& indexPath) {
+  for (const std::string& file : {indexPath, std::filesystem::path(indexPath).replace_extension(".png").string()}) {
+    if (const std::string refused = RefuseNonRegular(file); !refused.empty()) {
+      Log::Warn("font: " + refused);
+      return false;
+    }
+  }
   std::ifstream in(indexPath);
   std::string word;
   if (!(in >> word >> iconStrike_) || word != "strike" || iconStrike_ <= 0) {
@@ -481,7 +496,7 @@ std::vector<uint8_t> Font::ColorAtlasPixels() const {
 
 std::vector<uint8_t> Font::ColorAtlasPixels(const std::string& picture, int width, int height, int pictureRows) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  if (picture.empty()) return pixels;
+  if (picture.empty() || !RefuseNonRegular(picture).empty()) return pixels;
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(picture.c_str(), &w, &h, &n, 4);
   if (data == nullptr || w != width || h != pictureRows) {

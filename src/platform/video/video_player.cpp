@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/paths.h"
 
 namespace platform {
@@ -204,7 +205,14 @@ void VideoPlayer::Poll(double dt) {
 }
 
 void VideoPlayer::Run(Shared& s) {
-  std::string error;
+  std::string error = s.isAddress ? std::string() : RefuseNonRegular(s.path);
+  // A FIFO or device where the clip should be would block the decoder's open for ever.
+  if (!error.empty()) {
+    std::lock_guard lock(s.mutex);
+    s.failed = true;
+    s.error = error;
+    return;
+  }
   VideoDecoderModule& module = s.module ? *s.module : VideoDecoderModule::ForSource(s.path, s.isAddress);
   std::unique_ptr<VideoDecoder> made = module.Create(error);
   if (!made || !made->Open(s.path, s.isAddress, &s.abort, error)) {

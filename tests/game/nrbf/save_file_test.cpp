@@ -125,10 +125,10 @@ TEST(SaveFile, UnreadableFilesAreMovedAsideKeptAndReplacedByAFreshSave) {
   EXPECT_EQ(cheat.error, "root is GameManager+GameData, not Cheats+CheatData");
 }
 
-// A save we wrote carries a digest; damage to it (a flipped bit in a member name or a value) is
-// noticed, the file is kept aside and the save before it is used. A file without digest, as
-// the runtime writes them, is judged by its contents: an unknown member name still gives it
-// away. The save's own bytes are exactly the record's encoding.
+// A save we wrote carries its digest inside; damage to it (a flipped bit in a member name or a
+// value) is noticed, the file is kept aside and the save before it is used. A file without
+// digest, as the runtime writes them, is judged by its contents: an unknown member name still
+// gives it away. The file is exactly the record's encoding followed by the digest line.
 TEST(SaveFile, DamagedSavesAreKeptAsideAndThePreviousSaveIsUsed) {
   GameData older = testsupport::TypicalGameData();
   GameData newer = older;
@@ -157,13 +157,12 @@ TEST(SaveFile, DamagedSavesAreKeptAsideAndThePreviousSaveIsUsed) {
     const auto save = dir.path / "gameSaveData.dat";
     ASSERT_TRUE(SaveRecord(save, older));
     ASSERT_TRUE(SaveRecord(save, newer));
-    EXPECT_EQ(Contents(save), Encode(newer));
-    EXPECT_EQ(Contents(DigestPath(save)), DigestOf(Encode(newer)));
-    EXPECT_EQ(Contents(PreviousPath(save)), Encode(older));
+    EXPECT_EQ(Contents(save), Encode(newer) + "\nsave digest " + DigestOf(Encode(newer)));
+    EXPECT_FALSE(fs::exists(DigestPath(save)));
+    EXPECT_EQ(Contents(PreviousPath(save)), Envelope(Encode(older)));
 
-    const std::string damaged = c.damage(Contents(save));
+    const std::string damaged = c.damage(c.keepDigest ? Contents(save) : Encode(newer));
     ASSERT_TRUE(platform::WriteFileAtomic(save, damaged));
-    if (!c.keepDigest) fs::remove(DigestPath(save));
     platform::LogCapture log;
     auto outcome = LoadRecord<GameData>(save);
     ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
@@ -174,11 +173,14 @@ TEST(SaveFile, DamagedSavesAreKeptAsideAndThePreviousSaveIsUsed) {
 
     // The next save starts from the previous one and does not rotate the damage in.
     ASSERT_TRUE(SaveRecord(save, newer));
-    EXPECT_EQ(Contents(PreviousPath(save)), Encode(older));
+    EXPECT_EQ(Contents(PreviousPath(save)), Envelope(Encode(older)));
   }
 }
 
-TEST(SaveFile, FilesWithoutDigestLoadAndASaveInterruptedBeforeItsDigestIsKept) {
+// The older two-file form (the record, its digest in NAME.digest) still loads, including the
+// state a save stopped between its two renames left: the new record beside the digest of the
+// one it replaced. A digest beside an envelope is a leftover and is not read.
+TEST(SaveFile, TheOlderTwoFileFormAndTheRuntimesFilesStillLoad) {
   TempDir dir;
   const auto save = dir.path / "gameSaveData.dat";
   // The runtime's own file, as it is: no digest beside it.
@@ -188,18 +190,118 @@ TEST(SaveFile, FilesWithoutDigestLoadAndASaveInterruptedBeforeItsDigestIsKept) {
   ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
   EXPECT_FALSE(loaded.fromPrevious);
 
-  // Stopped after the save landed, before its digest: the new save is still the one used.
-  GameData newer = loaded.record;
+  GameData older = loaded.record, newer = loaded.record;
   newer.savedCurrentLevel += 1;
-  ASSERT_TRUE(SaveRecord(save, loaded.record));
-  platform::SetBeforeRenameHookForTests(
-      [](const fs::path&, const fs::path& target) { return target.extension() != ".digest"; });
-  SaveRecord(save, newer);
-  platform::SetBeforeRenameHookForTests(nullptr);
+  const std::string olderBytes = Encode(older), newerBytes = Encode(newer);
+  struct Case {
+    const char* name;
+    std::string digest;  // of NAME.digest beside the new record
+    bool used;           // the new record is the one loaded
+  } cases[] = {
+      {"its own digest", DigestOf(newerBytes), true},
+      {"stopped before its digest", DigestOf(olderBytes), true},
+      {"a foreign digest", DigestOf("something else"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileAtomic(PreviousPath(save), olderBytes));
+    ASSERT_TRUE(platform::WriteFileAtomic(save, newerBytes));
+    ASSERT_TRUE(platform::WriteFileAtomic(DigestPath(save), c.digest));
+    auto outcome = LoadRecord<GameData>(save);
+    ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
+    EXPECT_EQ(outcome.record, c.used ? newer : older);
+    EXPECT_EQ(outcome.fromPrevious, !c.used);
+    // The next save turns it into one file with its digest inside, and the older digest goes.
+    ASSERT_TRUE(SaveRecord(save, newer));
+    EXPECT_EQ(Contents(save), Envelope(newerBytes));
+    EXPECT_FALSE(fs::exists(DigestPath(save)));
+    for (const auto& stale : {save.string() + ".unreadable", save.string() + ".digest.unreadable", DigestPath(PreviousPath(save)).string()})
+      fs::remove(stale);
+  }
+  // A leftover digest beside a save in the new form changes nothing.
+  ASSERT_TRUE(platform::WriteFileAtomic(DigestPath(save), DigestOf("something else")));
   auto again = LoadRecord<GameData>(save);
   ASSERT_EQ(again.status, LoadStatus::Loaded) << again.error;
   EXPECT_FALSE(again.fromPrevious);
   EXPECT_EQ(again.record, newer);
+}
+
+// The envelope is told from damage: a digest line that is not the record's is damage, and so
+// is a record with bytes after it that are no digest line.
+TEST(SaveFile, TheDigestInsideTheFileIsChecked) {
+  TempDir dir;
+  const auto save = dir.path / "gameSaveData.dat";
+  const std::string record = Encode(testsupport::TypicalGameData());
+  const std::string file = Envelope(record);
+  ASSERT_EQ(file.substr(0, record.size()), record);
+  enum Used { Itself, KeptAside, Fresh };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DigestState digest;
+    Used used;
+  } cases[] = {
+      {"whole", file, DigestState::Inside, Itself},
+      {"record without envelope", record, DigestState::None, Itself},
+      // Damage by its digest, but a whole record: with nothing better, it is still progress.
+      {"another record's digest", record + "\nsave digest " + DigestOf("other"), DigestState::Mismatch, KeptAside},
+      {"digest line cut short", file.substr(0, file.size() - 3), DigestState::None, Fresh},
+      {"record cut, digest whole", record.substr(1) + "\nsave digest " + DigestOf(record), DigestState::Mismatch, Fresh},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OpenSaved(save, c.bytes).digest, c.digest);
+    ASSERT_TRUE(platform::WriteFileAtomic(save, c.bytes));
+    auto outcome = LoadRecord<GameData>(save);
+    EXPECT_EQ(outcome.status, c.used == Fresh ? LoadStatus::MovedAside : LoadStatus::Loaded) << outcome.error;
+    EXPECT_EQ(outcome.fromKeptAside.empty(), c.used != KeptAside);
+    if (c.used != Fresh) {
+      EXPECT_EQ(outcome.record, testsupport::TypicalGameData());
+    }
+    EXPECT_EQ(fs::exists(save), c.used == Itself);
+    ASSERT_TRUE(DeleteRecord(save));
+  }
+}
+
+// With no readable save left, the newest copy kept aside that holds a whole record is used (a
+// digest that is not its own does not stop it), and the log names it; Delete takes them all.
+TEST(SaveFile, ProgressKeptAsideIsUsedWhenNoReadableSaveIsLeft) {
+  TempDir dir;
+  const auto save = dir.path / "gameSaveData.dat";
+  GameData older = testsupport::TypicalGameData(), newer = older;
+  newer.savedCurrentLevel += 3;
+  // An earlier start kept two copies aside: an older whole one and a newer one whose digest
+  // is another's (what a second game on the folder used to leave).
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path / "gameSaveData.dat.unreadable", Envelope(Encode(older))));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path / "gameSaveData.dat.unreadable.1",
+                                        Encode(newer) + "\nsave digest " + DigestOf("another save")));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path / "gameSaveData.dat.previous.unreadable", std::string("torn")));
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(dir.path / "gameSaveData.dat.unreadable", now - std::chrono::hours(2));
+  fs::last_write_time(dir.path / "gameSaveData.dat.unreadable.1", now - std::chrono::hours(1));
+  {
+    platform::LogCapture log;
+    auto outcome = LoadRecord<GameData>(save);  // no save, no previous: only what was kept aside
+    ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
+    EXPECT_EQ(outcome.record, newer);
+    EXPECT_EQ(outcome.fromKeptAside, dir.path / "gameSaveData.dat.unreadable.1");
+    EXPECT_TRUE(log.Contains("using the progress kept aside in gameSaveData.dat.unreadable.1"));
+  }
+  // The save and the previous one unreadable (here: folders in their place) come to the same.
+  fs::create_directories(save);
+  fs::create_directories(PreviousPath(save));
+  auto outcome = LoadRecord<GameData>(save);
+  ASSERT_EQ(outcome.status, LoadStatus::Loaded) << outcome.error;
+  EXPECT_EQ(outcome.record, newer);
+  fs::remove_all(save);
+  fs::remove_all(PreviousPath(save));
+  for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path / "gameSaveData.dat.unreadable", Envelope(Encode(older))));
+  ASSERT_TRUE(SaveRecord(save, newer));
+  ASSERT_TRUE(DeleteRecord(save));
+  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_EQ(LoadRecord<GameData>(save).status, LoadStatus::Missing);
 }
 
 // Values out of range look like damage; with no better save at hand they are clamped (one log

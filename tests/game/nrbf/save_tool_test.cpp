@@ -7,6 +7,7 @@
 
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/record_json.h"
+#include "game/nrbf/save_file.h"
 #include "platform/storage/atomic_file.h"
 #include "support/record_cases.h"
 #include "support/run_process.h"
@@ -64,16 +65,50 @@ TEST_F(ToolTest, WritesWhatItDumps) {
     const auto file = (dir / (c.name + ".dat")).string();
     auto r = Tool({"write", file}, game::ToJson(c.record).dump());
     ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
-    auto back = game::Decode<game::GameData>(platform::ReadFile(file).value());
+    const auto bytes = platform::ReadFile(file).value();
+    const auto saved = game::OpenSaved(file, bytes);
+    EXPECT_EQ(saved.digest, game::DigestState::Inside) << c.name;
+    auto back = game::Decode<game::GameData>(saved.record);
     ASSERT_TRUE(back) << c.name;
     EXPECT_EQ(game::ToJson(back.record), game::ToJson(c.record)) << c.name;
   }
   // Members left out take the new-record defaults.
   const auto file = (dir / "partial.dat").string();
   ASSERT_EQ(Tool({"write", file}, R"({"savedCheatsLevelNumber": 12})").exitCode, 0);
-  auto back = game::Decode<game::CheatData>(platform::ReadFile(file).value());
+  const auto bytes = platform::ReadFile(file).value();
+  auto back = game::Decode<game::CheatData>(game::OpenSaved(file, bytes).record);
   ASSERT_TRUE(back);
   EXPECT_EQ(back.record, game::CheatData{.savedCheatsLevelNumber = 12});
+}
+
+// Dump checks the digest as the game does, in both forms: a record beside a digest that is not
+// its own is printed for a look, and the check fails with the reason.
+TEST_F(ToolTest, DumpChecksTheDigest) {
+  const auto save = (dir / "gameSaveData.dat").string();
+  const std::string record = game::Encode(testsupport::TypicalGameData());
+  struct Case {
+    const char* name;
+    std::string file, beside;  // the file's bytes; FILE.digest's (none when empty)
+    bool matches;
+  } cases[] = {
+      {"digest inside", game::Envelope(record), "", true},
+      {"another's digest inside", record + "\nsave digest " + game::DigestOf("other"), "", false},
+      {"digest beside", record, game::DigestOf(record), true},
+      {"another's digest beside", record, game::DigestOf("other"), false},
+      {"no digest", record, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileAtomic(save, c.file));
+    fs::remove(save + ".digest");
+    if (!c.beside.empty()) {
+      ASSERT_TRUE(platform::WriteFileAtomic(save + ".digest", c.beside));
+    }
+    auto r = Tool({"dump", save});
+    EXPECT_EQ(r.exitCode, c.matches ? 0 : 1) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["savedCoinAmount"], 1275);
+    EXPECT_EQ(r.err.find("digest does not match") != std::string::npos, !c.matches) << r.err;
+  }
 }
 
 TEST_F(ToolTest, RefusesBadInputWithOneLineReason) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -41,7 +42,8 @@ AppOptions SmallWindow() {
   AppOptions options;
   options.windowWidth = 200;
   options.windowHeight = 300;
-  options.dataDir = (std::filesystem::temp_directory_path() / "quintaro-window-loop-test").string();
+  // One folder per test process: ctest runs these side by side, and a data folder takes one game.
+  options.dataDir = (std::filesystem::temp_directory_path() / ("quintaro-window-loop-test-" + std::to_string(::getpid()))).string();
   return options;
 }
 
@@ -73,7 +75,7 @@ TEST(WindowLoop, ReadsInputAfterTheFrameWaitSoATouchShowsInTheNextFrame) {
   AppOptions options;
   options.windowWidth = 200;
   options.windowHeight = 300;
-  const auto data = std::filesystem::temp_directory_path() / "quintaro-window-loop-test";
+  const auto data = std::filesystem::temp_directory_path() / ("quintaro-window-loop-test-" + std::to_string(::getpid()));
   options.dataDir = data.string();
   EXPECT_EQ(RunApp(desc, options).exitCode, 0);
   FramePacer::SetWaitForTests(nullptr);

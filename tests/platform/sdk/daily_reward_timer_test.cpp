@@ -117,8 +117,8 @@ TEST_F(DailyRewardTimerTest, UnreadableFileCountsAsFirstStartAndIsKeptAside) {
   }
 }
 
-// Damaged values in a readable file: the counter restarts at 1 rather than overflowing or
-// being passed on, and a last firing far in the future no longer holds the gift back for ever.
+// Damaged values in a readable file: the counter restarts at 1 rather than overflowing or being
+// passed on. A last firing ahead of the clock is the clock set back, and is kept.
 TEST_F(DailyRewardTimerTest, OutOfRangeStateIsRepairedOnLoad) {
   struct Case {
     const char* name;
@@ -130,7 +130,7 @@ TEST_F(DailyRewardTimerTest, OutOfRangeStateIsRepairedOnLoad) {
       {"largest day count", LocalString(start - hours(1)), 2147483647LL, 1, true},
       {"negative day count", LocalString(start - hours(1)), -5, 1, true},
       {"day count beyond 32 bits", LocalString(start - hours(1)), 1LL << 40, 1, true},
-      {"last firing a year ahead", LocalString(start + hours(24 * 365)), 2, 2, true},
+      {"last firing a year ahead (clock set back a year)", LocalString(start + hours(24 * 365)), 2, 2, false},
       {"last firing a week ahead (clock set back)", LocalString(start + hours(24 * 7)), 2, 2, false},
   };
   for (const auto& c : cases) {
@@ -148,5 +148,56 @@ TEST_F(DailyRewardTimerTest, OutOfRangeStateIsRepairedOnLoad) {
     later.Check();
     EXPECT_EQ(!fired.empty(), c.firesAfterADay);
     for (int day : fired) EXPECT_TRUE(day >= 0 && day <= 6) << day;
+  }
+}
+
+// The clock set back, by however much, keeps the last firing where it was: nothing fires and
+// nothing is written while the clock is back, and once it is put right the next gift comes a
+// day after the last one, not at once.
+TEST_F(DailyRewardTimerTest, AClockSetBackNeverMovesTheLastFiringIntoThePast) {
+  for (const auto back : {hours(1), hours(24), hours(24 * 31), hours(24 * 365)}) {
+    SCOPED_TRACE(std::to_string(back.count()) + " hours back");
+    fs::remove_all(dir);
+    Paths::SetPersistentDataPath(dir.string());
+    Clock::SetForTests(start);
+    { DailyRewardTimer first("daily", 6); }
+    auto firingsAt = [&](Clock::TimePoint now) {
+      Clock::SetForTests(now);
+      DailyRewardTimer timer("daily", 6);
+      int fired = 0;
+      timer.AddCallback([&](int) { ++fired; });
+      timer.Check();
+      return fired;
+    };
+    const auto fired = start + hours(24);
+    ASSERT_EQ(firingsAt(fired), 1);
+    const std::string afterFiring = ReadFile(file()).value();
+    EXPECT_EQ(firingsAt(fired - back), 0);
+    EXPECT_EQ(ReadFile(file()).value(), afterFiring) << "nothing written while the clock is back";
+    EXPECT_EQ(firingsAt(fired + hours(1)), 0) << "the clock put right grants nothing early";
+    EXPECT_EQ(ReadFile(file()).value(), afterFiring);
+    EXPECT_EQ(firingsAt(fired + hours(24)), 1) << "a day after the last firing";
+  }
+}
+
+// A firing marked pending is written with it and read back by the next timer until cleared;
+// files without the member (all earlier ones) have nothing pending.
+TEST_F(DailyRewardTimerTest, APendingFiringOutlivesTheTimerUntilCleared) {
+  { DailyRewardTimer first("daily", 6); }
+  EXPECT_EQ(ReadFile(file()).value().find("pending"), std::string::npos);
+  Clock::AdvanceForTests(hours(24));
+  {
+    DailyRewardTimer timer("daily", 6);
+    EXPECT_EQ(timer.pending(), 0);
+    timer.AddCallback([&](int) { timer.MarkPending(3); });
+    timer.Check();
+  }
+  DailyRewardTimer next("daily", 6);
+  EXPECT_EQ(next.pending(), 3);
+  next.ClearPending();
+  EXPECT_EQ(DailyRewardTimer("daily", 6).pending(), 0);
+  for (const char* bad : {"-2", "\"3\"", "99999999999"}) {
+    ASSERT_TRUE(WriteFileAtomic(file(), "{\"time\":\"" + LocalString(start) + "\",\"dia\":1,\"pending\":" + bad + "}"));
+    EXPECT_EQ(DailyRewardTimer("daily", 6).pending(), 0) << bad;
   }
 }
