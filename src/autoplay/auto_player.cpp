@@ -577,7 +577,8 @@ void AutoPlayer::ReadCoins() {
   auto* levels = game::LevelManager::levelManager;
   auto* ui = game::UI_Manager::uiManager;
   if (!levels || !ui || coinRowDone_) return;
-  if (sceneFrames_ == 1) {
+  // The first frame this level is read (the frame a tap is released may come first).
+  if (coinRow_.level == 0) {
     coinRow_.level = levels->currentLevel;
     coinRow_.start = levels->coinAmount;
   }
