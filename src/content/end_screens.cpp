@@ -15,6 +15,7 @@
 #include "economy/rewarded_video_script.h"
 #include "economy/shop.h"
 #include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
 #include "platform/anim/animator.h"
@@ -557,9 +558,19 @@ void BuildChestScreen(Object& canvas, UI_Manager& ui) {
   Object& offers = kit::MakeGroup(card, {.name = "ChestButtons", .at = kit::Bottom(0, 220, 640, 170), .active = false});
   auto& videos = offers.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> video = &videos;
-  Press(offers, "MoreKeysButton", kit::Stretch(), palette::kGreen, "chest_more_keys", [video] {
-    if (video) video->OnRewardMoreKeysPressed();
+  platform::Ref<ChestScreen> owner = &chest;
+  Press(offers, "MoreKeysButton", kit::Stretch(), palette::kGreen, "chest_more_keys", [video, owner] {
+    if (video && owner) video->OnRewardMoreKeysPressed(owner->RVsPressed);
   }, Icon(kVideo));
+  chest.impulse = [](bool heavy) {
+    if (auto* haptics = iOSHapticController::instance) heavy ? haptics->TriggerImpactHeavy() : haptics->TriggerImpactLight();
+  };
+  RewardedVideoScript::grantMoreKeys = [] {
+    if (auto* screen = ChestScreen::chestScreen) screen->AddKeys();
+  };
+  RewardedVideoButton::onCharacterPairAdded = [] {
+    if (auto* manager = UI_Manager::uiManager) manager->skinPercentateUnlockFill = 0;
+  };
   chest.chestButtons = &offers;
   Button& no = Delayed(Press(card, "NoThanksButton", kit::Bottom(0, 50, 440, 140), palette::kGrey, "chest_no_thanks", BackToWinScreen));
   chest.noThanksButton = &no.object();
@@ -582,6 +593,7 @@ void BuildContinueScreen(Object& canvas, UI_Manager& ui) {
   Text& number = Shout(card, "ContinueTimerText", kit::Top(0, -330, 300, 280), "", 220, palette::kBlue);
   number.text = "5";
   screen.continueTimerText = &number;
+  screen.onLapse = OnGame(&GameManager::RetryButton);
   Object& offer = kit::MakeGroup(card, {.name = "ContinueOffer", .at = kit::Bottom(0, 230, 640, 170)});
   auto& videos = offer.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> video = &videos;

@@ -6,8 +6,6 @@
 #include "platform/core/random.h"
 #include "platform/net/open_url.h"
 #include "platform/sdk/ad_network.h"
-#include "ui/chest_screen.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -28,12 +26,9 @@ void RewardedVideoButton::OnRewardDoubleCoinsButtonPressed() { RequestVideo("dou
 
 void RewardedVideoButton::OnRewardPowerupButtonPressed() { RequestVideo("powerup"); }
 
-std::string RewardedVideoButton::MoreKeysPlacement() {
-  const auto* chest = ChestScreen::chestScreen;
-  return chest == nullptr || chest->RVsPressed == 0 ? "more_keys" : "more_keys2";
-}
+std::string RewardedVideoButton::MoreKeysPlacement(int timesKeysRanOut) { return timesKeysRanOut == 0 ? "more_keys" : "more_keys2"; }
 
-void RewardedVideoButton::OnRewardMoreKeysPressed() { RequestVideo(MoreKeysPlacement(), false); }
+void RewardedVideoButton::OnRewardMoreKeysPressed(int timesKeysRanOut) { RequestVideo(MoreKeysPlacement(timesKeysRanOut), false); }
 
 void RewardedVideoButton::OnRewardSkinClaimedButtonPressed() { RequestVideo("skinclaim_levelcomplete"); }
 
@@ -49,7 +44,7 @@ void RewardedVideoButton::OnRewardGiftButtonPressed() { RequestVideo(GiftPlaceme
 
 void RewardedVideoButton::AddCharacterAmountUnlocked() {
   if (auto* shop = Shop::shop) shop->charactersUnlockedAmount += 2;
-  if (auto* ui = UI_Manager::uiManager) ui->skinPercentateUnlockFill = 0;
+  if (onCharacterPairAdded) onCharacterPairAdded();
 }
 
 void RewardedVideoButton::GoToPlayStore() {

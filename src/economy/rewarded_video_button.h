@@ -3,6 +3,7 @@
 // reward dispatch looks for it, and asks the ad network to show a video for it. Also the game's
 // own rate screen's two buttons and a plain close button.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -20,7 +21,7 @@ class RewardedVideoButton : public platform::Component {
   void OnRewardPowerupButtonPressed();
   // "more_keys" before the chest's keys have ever run out, "more_keys2" after. No click: the
   // chest screen plays its own sounds.
-  void OnRewardMoreKeysPressed();
+  void OnRewardMoreKeysPressed(int timesKeysRanOut);
   // A ball on levels 1 to 5; later a ball or coins while a ball is still locked.
   void OnRewardGiftButtonPressed();
   void OnRewardExtraCoinsButtonPressed();
@@ -36,7 +37,9 @@ class RewardedVideoButton : public platform::Component {
 
   // The placement a gift request names for a unit draw `r`.
   static std::string GiftPlacement(float r);
-  static std::string MoreKeysPlacement();
+  static std::string MoreKeysPlacement(int timesKeysRanOut);
+  // The character bar starting again once a pair is added; the screens set it.
+  static inline std::function<void()> onCharacterPairAdded;
 
  private:
   static void RequestVideo(const std::string& placement, bool click = true);

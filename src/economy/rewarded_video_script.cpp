@@ -8,7 +8,6 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
-#include "ui/chest_screen.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -86,7 +85,7 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
     } else if (name == "skinclaim_levelcomplete") {
       gm->ActivateRewardScreen(ui->rewardScreenCharacterUnlock);
     } else if (name == "more_keys" || name == "more_keys2") {
-      if (auto* chest = ChestScreen::chestScreen) chest->AddKeys();
+      if (grantMoreKeys) grantMoreKeys();
     } else if (name == "powerup") {
       gm->ActivatePowerup();
     }

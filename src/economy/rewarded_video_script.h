@@ -5,6 +5,7 @@
 // Each video pays once: a reward event repeated for the same video, or one arriving for a
 // video that already paid, grants nothing.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -34,6 +35,8 @@ class RewardedVideoScript : public platform::Component {
   // Rewards granted by this receiver (one per video that paid): what tests and the autoplayer
   // compare with what the screens show.
   int rewardsGranted() const { return rewardsGranted_; }
+  // The chest screen's three more keys; the screens set it (they sit above this folder).
+  static inline std::function<void()> grantMoreKeys;
   // Time and sound held still because an ad covers the game.
   static void HoldGame(bool hold);
 

@@ -1,8 +1,6 @@
 #include "ui/chest_screen.h"
 
 #include "economy/shop.h"
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/ball_item.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
@@ -81,9 +79,8 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
 
   int coins = prizes[prizeNumber];
   int icons = 10;
-  auto* haptics = iOSHapticController::instance;
   if (coins == kBallPrize) {
-    if (haptics) haptics->TriggerImpactHeavy();
+    if (impulse) impulse(true);
     Player::PlaySound(&Player::sfx_UI_Reward);
     auto* shop = Shop::shop;
     const auto* item = ballInChest ? ballInChest->GetComponent<Ball_Item>() : nullptr;
@@ -103,7 +100,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
       icons = 30;
     }
   } else {
-    if (haptics) haptics->TriggerImpactLight();
+    if (impulse) impulse(false);
     Player::PlaySound(&Player::sfx_collectRing);
   }
   if (coins > 0) {

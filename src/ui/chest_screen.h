@@ -4,6 +4,7 @@
 // keys run out a video may bring three more, twice at most, which opens all nine; the screen
 // then closes itself into the win screen.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ChestScreen : public platform::Component {
   std::vector<platform::Ref<platform::Object>> chests;
   std::vector<platform::Ref<platform::Object>> availableKeys;
   platform::Ref<platform::Object> noThanksButton;
+  // A haptic impulse, heavy for the ball and light for coins; the scene gives the device's.
+  std::function<void(bool heavy)> impulse;
   platform::Ref<platform::Object> closeButton;
   std::vector<int> availableRewardNumbers;
   int keyAmount = 3;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/game_manager.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 
@@ -30,7 +29,7 @@ void ContinueScreen::OnFrame() {
     if (ring->value <= 0 && !lapsed_) {
       lapsed_ = true;
       SetActive(continueButton, false);
-      if (auto* gm = GameManager::gameManager) gm->RetryButton();
+      if (onLapse) onLapse();
       // The retry hides this screen; if it could not (no run to restart), the offer still ends.
       if (object().activeSelf()) RestartContinueScreen();
       return;

@@ -5,6 +5,8 @@
 // lapses and the level starts over, as a decline does. Counts in game time, so it waits while an
 // ad is on screen.
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -27,6 +29,8 @@ class ContinueScreen : public platform::Component {
   float continueTimer = 0;
   float continueTimerMax = 5;
   platform::Ref<Text> continueTimerText;
+  // What the lapse does: the restart a decline makes (the game flow's retry, set by the scene).
+  std::function<void()> onLapse;
 
   void OnCreate() override { continueScreen = this; }
   void OnDestroy() override {
