@@ -577,8 +577,9 @@ void AutoPlayer::ReadCoins() {
   auto* levels = game::LevelManager::levelManager;
   auto* ui = game::UI_Manager::uiManager;
   if (!levels || !ui || coinRowDone_) return;
-  // The first frame this level is read (the frame a tap is released may come first).
+  // Once the scene has restored the save (its first frames still show the defaults).
   if (coinRow_.level == 0) {
+    if (sceneFrames_ < 3) return;
     coinRow_.level = levels->currentLevel;
     coinRow_.start = levels->coinAmount;
   }

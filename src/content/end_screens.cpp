@@ -34,6 +34,7 @@
 #include "ui/iphone_x_fix.h"
 #include "ui/chest_screen.h"
 #include "ui/continue_screen.h"
+#include "ui/back_button.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -353,6 +354,7 @@ void BuildWinScreen(Object& canvas, UI_Manager& ui) {
   Button& next = Press(card, "NextLevelButton", kit::Bottom(0, 50, 480, 150), palette::kBlue, "end_next",
                        OnGame(&GameManager::NextLevelButton));
   ui.nextLevelButton = &Delayed(next);
+  AddBackTarget(*ui.endScreenWin, next);  // Back: on to the next level, the offer declined
 }
 
 void BuildLoseScreen(Object& canvas, UI_Manager& ui) {
@@ -382,6 +384,7 @@ void BuildLoseScreen(Object& canvas, UI_Manager& ui) {
   ui.percentageTextLose = &percent;
   ui.endMenuResetButton = &Delayed(Press(card, "EndMenuResetButton", kit::Bottom(0, 60, 560, 170), palette::kGreen, "end_retry",
                                          OnGame(&GameManager::RetryButton), Icon("\U0001F504")));
+  AddBackTarget(*ui.endScreenLose, *ui.endMenuResetButton);
 }
 
 void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
@@ -404,6 +407,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
                          Icon(kVideo));
   ui.nextLevelButtonGift = &Delayed(Press(offer, "NextLevelButtonGift", kit::Bottom(0, 0, 440, 130), palette::kGrey,
                                           "gift_no_thanks", BackToWinScreen));
+  AddBackTarget(*ui.giftScreen, *ui.nextLevelButtonGift);
 
   Object& ballCard = Screen(canvas, "RewardGiftScreenBall", {900, 1240}, palette::kBlue, "gift_ball_title");
   ui.rewardGiftScreenBall = &ScreenOf(ballCard);
@@ -419,6 +423,7 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
   ballGift.noteText->style.wrap = true;
   Button& ballContinue = Press(ballCard, "BallGiftContinue", kit::Bottom(0, 60, 560, 170), palette::kBlue, "", BackToWinScreen);
   ballGift.cancelText = ballContinue.label();
+  AddBackTarget(*ui.rewardGiftScreenBall, ballContinue);
 
   Object& coinCard = Screen(canvas, "RewardGiftScreenCoins", {900, 1240}, palette::kYellow, "gift_coins_title");
   ui.rewardGiftScreenCoins = &ScreenOf(coinCard);
@@ -432,12 +437,13 @@ void BuildGiftScreens(Object& canvas, UI_Manager& ui) {
   amount.style.hAlign = kit::HAlign::Left;
   coinGift.coinAmountText = &amount;
   platform::Ref<Gift> paying = &coinGift;
-  Press(coinCard, "CoinGiftCollect", kit::Bottom(0, 60, 560, 170), palette::kGreen, "gift_collect",
-        [paying] {
-          if (paying) paying->RewardedVideoGiftCoinsContinue();
-          BackToWinScreen();
-        },
-        Icon(kCoin));
+  Button& collect = Press(coinCard, "CoinGiftCollect", kit::Bottom(0, 60, 560, 170), palette::kGreen, "gift_collect",
+                          [paying] {
+                            if (paying) paying->RewardedVideoGiftCoinsContinue();
+                            BackToWinScreen();
+                          },
+                          Icon(kCoin));
+  AddBackTarget(*ui.rewardGiftScreenCoins, collect);
 }
 
 void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
@@ -446,8 +452,8 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
   ui.rewardScreenDoubleCoins->AddComponent<CoversCard>().covered = ui.endScreenWin;
   kit::MakeIcon(coins, {.name = "DoubleCoinsPile", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F4B0")});
   Shout(coins, "RewardScreenText", kit::Top(0, -540, 760, 130), "reward_double_coins", 96, palette::kYellow);
-  Press(coins, "DoubleCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim",
-        OnGame(&GameManager::RewardedVideoDoubleCoinsContinue), Icon(kCoin));
+  AddBackTarget(*ui.rewardScreenDoubleCoins, Press(coins, "DoubleCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim",
+                                                   OnGame(&GameManager::RewardedVideoDoubleCoinsContinue), Icon(kCoin)));
 
   Object& character = Screen(canvas, "RewardScreenCharacterUnlock", {860, 1060}, palette::kPurple, "reward_character_title");
   ui.rewardScreenCharacterUnlock = &ScreenOf(character);
@@ -464,10 +470,11 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
                             .sprite = Icon("\U0001F389")});
   Text& line = Words(character, "CharacterRewardText", kit::Top(0, -540, 760, 130), "reward_character", 52);
   line.style.wrap = true;
-  Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {
-    if (auto* gm = GameManager::gameManager) gm->RewardedVideoSkinContinue();
-    if (auto* manager = UI_Manager::uiManager) SetActive(manager->rewardScreenCharacterUnlock, false);
-  });
+  AddBackTarget(*ui.rewardScreenCharacterUnlock,
+                Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {
+                  if (auto* gm = GameManager::gameManager) gm->RewardedVideoSkinContinue();
+                  if (auto* manager = UI_Manager::uiManager) SetActive(manager->rewardScreenCharacterUnlock, false);
+                }));
 
   // The shop's free coins: over the shop, which has a canvas of its own above this one.
   Object& overShop = platform::CreateObject("RewardCanvas");

@@ -11,6 +11,7 @@
 #include "content/hud.h"
 #include "content/level_library.h"
 #include "content/model_pictures.h"
+#include "content/pause_screen.h"
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
@@ -46,6 +47,7 @@
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/localization_manager.h"
+#include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -233,11 +235,16 @@ void BuildGameScene() {
   overlay.AddComponent<platform::RectTransform>();
   overlay.AddComponent<platform::Canvas>().sortingOrder = 50;
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
+  PauseScreen& pause = BuildPauseScreen(overlay);
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
+  pause.settingsScreen = &settingsScreen;
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
   AddComfortButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), BuildComfortScreen(overlay, settings));
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
-  overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
+  auto& back = overlay.AddComponent<BackButton>();
+  back.quitScreen = &BuildQuitScreen(overlay);
+  // Back during a run pauses it; on the menu it asks whether to quit.
+  back.backInPlay = [] { return PauseScreen::pauseScreen && PauseScreen::pauseScreen->Pause(); };
 
   Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
@@ -254,19 +261,24 @@ void BuildGameScene() {
   // clear above that text on every window shape.
   Object& tutorialRoot = platform::ui::MakeGroup(canvas, {.name = "Tutorial", .safeArea = true});
   auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
-  // Each hint is a finger sliding right and up: the drag that throws.
+  // Each hint is a finger stroking right and up, then lifting: the drag that throws, one way
+  // only, so the way back never reads as a gesture.
+  auto finger = [&](Object& parent) {
+    Object& f = Ui("Finger", &parent, {0, 0, 0}, true, {180, 180});
+    auto& image = f.AddComponent<Image>();
+    image.sprite = Icon("\U0001F446");
+    image.preserveAspect = true;
+    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
+    auto& stroke = f.AddComponent<TweenAnimation>();
+    stroke.motion = TweenAnimation::Motion::Stroke;
+    stroke.swing = {170, 120, 0};
+    stroke.period = 1.8f;
+    stroke.playOnStart = true;
+  };
   auto hint = [&](const std::string& name) -> Object& {
     Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});
     o.AddComponent<TutorialHint>();
-    Object& finger = Ui("Finger", &o, {0, 0, 0}, true, {180, 180});
-    auto& image = finger.AddComponent<Image>();
-    image.sprite = platform::ui::Icon("\U0001F446");
-    image.preserveAspect = true;
-    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
-    auto& swing = finger.AddComponent<TweenAnimation>();
-    swing.swing = {150, 110, 0};
-    swing.period = 1.8f;
-    swing.playOnStart = true;
+    finger(o);
     return o;
   };
   tutorial.tut1 = &hint("Tut1");
@@ -274,6 +286,22 @@ void BuildGameScene() {
   tutorial.tutNormal = &hint("TutNormal");
   tutorial.tut1Animation = tutorial.tut1->child(0)->GetComponent<TweenAnimation>();
   tutorial.tut2Animation = tutorial.tut2->child(0)->GetComponent<TweenAnimation>();
+  // A drag that cannot throw brings the stroke back on any level, with a word on it.
+  Object& coachRoot = platform::ui::MakeGroup(canvas, {.name = "AimCoach", .safeArea = true});
+  Object& coachHint = platform::ui::MakeGroup(coachRoot, {.name = "AimCoachHint", .active = false});
+  Object& coachStroke = platform::ui::MakeGroup(coachHint, {.name = "AimCoachStroke", .at = platform::ui::Bottom(60, 560, 10, 10)});
+  finger(coachStroke);
+  Text& coachWord = platform::ui::MakeText(coachHint, {.name = "AimCoachText", .at = platform::ui::Bottom(0, 860, 1000, 100),
+                                                       .size = 64, .color = platform::ui::palette::kYellow, .effectWidth = 6});
+  coachWord.object().AddComponent<LocalizedText>().key = "aim_coach";
+  auto& coach = coachRoot.AddComponent<AimCoach>();
+  coach.hint = &coachHint;
+  coach.read = [](AimCoach::Aim& aim) {
+    const Player* p = Player::player;
+    if (!p) return false;
+    aim = {p->touched, p->hasShot, p->dead || p->levelCompleted, p->startTouchPos, p->updatedTouchPos, p->refusedReleases};
+    return true;
+  };
   // The persistent timer shows the overlay at start-up and the level builder asks it whether
   // there is one; it points at this scene's overlay, since the last scene's went with it.
   timer.tutorial = &tutorialRoot;
@@ -306,7 +334,7 @@ void BuildGameScene() {
   lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
   auto& lens = lensObject.AddComponent<platform::Camera>();
   lens.fieldOfView = sv::kCameraFieldOfView;
-  lens.minAspect = 9.0f / 16.0f;  // the levels are framed on a 9:16 phone
+  cam.framedFieldOfView = sv::kCameraFieldOfView;  // on the 9:16 phone; Cam frames other shapes
   lensObject.AddComponent<platform::CameraShake>();
   cam.camera = &lens;
 

@@ -111,6 +111,8 @@ UiSnapshot Collect() {
     e.canvasOrder = CanvasOrderOf(g);
     if (text != nullptr) {
       e.text = text->text;
+      const Canvas* canvas = g.object().GetComponentInParent<Canvas>();
+      e.textPixels = const_cast<Text*>(text)->Layout(d.rect, canvas != nullptr ? canvas->scaleFactor() : 1.0f).pixelSize;
       if (owner != nullptr) {
         UiElement& c = snap.elements[controlIndex[owner]];
         if (c.text.empty()) c.text = text->text;
@@ -141,6 +143,7 @@ nlohmann::json ToJson(const UiSnapshot& snap) {
     // Pixels from the bottom-left corner of the window.
     j["rect"] = {{"x", e.rect.min.x}, {"y", e.rect.min.y}, {"w", e.rect.size.x}, {"h", e.rect.size.y}};
     j["text"] = e.text;
+    if (e.kind == UiElement::Kind::Text) j["textPixels"] = e.textPixels;
     j["interactable"] = e.interactable;
     j["topmost"] = e.topmost;
     if (e.isControl()) j["reachable"] = e.reachable;
