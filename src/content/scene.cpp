@@ -266,7 +266,7 @@ void BuildGameScene() {
   auto finger = [&](Object& parent) {
     Object& f = Ui("Finger", &parent, {0, 0, 0}, true, {180, 180});
     auto& image = f.AddComponent<Image>();
-    image.sprite = Icon("\U0001F446");
+    image.sprite = platform::ui::Icon("\U0001F446");
     image.preserveAspect = true;
     image.raycastTarget = false;  // the hint must not swallow the drag it teaches
     auto& stroke = f.AddComponent<TweenAnimation>();
