@@ -4,16 +4,24 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps build play test bench levelcheck difficulty shots screens end-screens language-shots powerup-shots clips clean
+.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens reward-screens language-shots powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
 
-build: deps
+configure: deps
 	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+
+# Everything: the game, tests, benchmarks and tools.
+build: configure
 	cmake --build --preset $(PRESET)
 
-play: build
+# Only what the game needs: the executable with its fonts and the modules it loads (the font
+# cutter runs as the fonts' build step). No test, benchmark or tool is built.
+game: configure
+	cmake --build --preset $(PRESET) --target quintaro
+
+play: game
 	@scripts/play.sh $(BUILD_DIR) $(ARGS)
 
 test: build
@@ -55,6 +63,11 @@ end-screens: build
 # 1080x1920 and 1920x1080, in build/<preset>/languages; fails when a text overflows its box.
 language-shots: build
 	@scripts/language-shots.sh $(BUILD_DIR)
+
+# The continue, chest, reward and rate screens, the offers in play and the video ads over the
+# game, at four window shapes, reached by touch, in build/<preset>/screens.
+reward-screens: build
+	@scripts/reward-screen-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

@@ -21,7 +21,7 @@ std::function<void()> Calls(T* const* singleton, void (T::*op)(), const char* wh
       (t->*op)();
       return;
     }
-    platform::Missing(std::string(what) + ", for a button made here", made);
+    platform::Missing(std::string(what) + ", for a button made here", made.file_name(), made.function_name(), made.line());
   };
 }
 

@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "content/actions.h"
+#include "content/pause_screen.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "player/bob.h"
+#include "player/player.h"
 #include "platform/ui/kit.h"
 #include "content/language_screen.h"
 #include "services/localized_text.h"
@@ -107,6 +112,8 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
                                                 .iconScale = 0.62f, .onClick = OnGame(&GameManager::RetryButtonInGame), .active = false})
                              .object();
 
+  AddPauseButton(safe);
+
   ui.perfectSwish = &Localize(ui::MakeText(safe, {.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .size = 140,
                                                   .color = palette::kYellow, .effectWidth = 7, .enabled = false}),
                               "hud_perfect");
@@ -118,21 +125,99 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   ui.awesomeText = &awesome;
 }
 
+// The title never stands over a passer: it takes the first of its places that covers none on
+// screen, and fades when none is clear or once the first aim begins.
+class TitleKeepsClear : public platform::Component {
+ public:
+  struct Spot {
+    ui::Place place;
+    float minAspect = 0;  // only on windows at least this wide (width / height)
+  };
+  std::vector<Spot> places;
+
+  void OnFrame() override {
+    auto* text = GetComponent<Text>();
+    auto* rect = GetComponent<platform::RectTransform>();
+    if (!text || !rect || places.empty()) return;
+    if (effect_ < 0) effect_ = text->style.effectColor.a;
+    const auto* player = Player::player;
+    bool clear = !(player && (player->touched || player->hasShot));
+    if (clear) {
+      const float aspect = static_cast<float>(platform::Screen::width) / static_cast<float>(std::max(platform::Screen::height, 1));
+      std::size_t i = 0;
+      while (i < places.size() && (aspect < places[i].minAspect || CoversPasser(*rect, places[i].place))) ++i;
+      clear = i < places.size();
+      if (clear && i != chosen_) {
+        chosen_ = i;
+        places[i].place.ApplyTo(*rect);
+      }
+    }
+    const float target = clear ? 1.0f : 0.0f;
+    const float step = platform::Time::unscaledDeltaTime / 0.2f;
+    alpha_ = alpha_ < target ? std::min(target, alpha_ + step) : std::max(target, alpha_ - step);
+    text->color.a = alpha_;
+    text->style.effectColor.a = effect_ * alpha_;
+  }
+
+  // Whether the title, placed at `place`, would cover any passer of the level as the main camera sees it.
+  static bool CoversPasser(platform::RectTransform& rect, const ui::Place& place) {
+    auto* levels = LevelManager::levelManager;
+    auto* camera = platform::Camera::main();
+    if (!levels || !levels->level || !camera) return false;
+    const ui::Place was = Current(rect);
+    place.ApplyTo(rect);
+    const ui::Rect title = rect.ScreenRect();
+    was.ApplyTo(rect);
+    for (const Bob* b : levels->level->GetComponentsInChildren<Bob>()) {
+      const Vec3 at = b->transform().position();
+      Vec2 lo(1e9f), hi(-1e9f);
+      for (const Vec3 corner : {Vec3(-0.8f, -0.55f, 0), Vec3(0.8f, -0.55f, 0), Vec3(-0.8f, 1.9f, 0), Vec3(0.8f, 1.9f, 0)}) {
+        const Vec3 p = camera->WorldToScreenPoint(at + corner);
+        if (p.z <= 0) continue;
+        lo = glm::min(lo, Vec2(p));
+        hi = glm::max(hi, Vec2(p));
+      }
+      if (lo.x < title.max().x && hi.x > title.min.x && lo.y < title.max().y && hi.y > title.min.y) return true;
+    }
+    return false;
+  }
+
+ private:
+  static ui::Place Current(const platform::RectTransform& r) {
+    ui::Place p;
+    p.anchorMin = r.anchorMin;
+    p.anchorMax = r.anchorMax;
+    p.pivot = r.pivot;
+    p.position = r.anchoredPosition;
+    p.size = r.sizeDelta;
+    return p;
+  }
+  std::size_t chosen_ = static_cast<std::size_t>(-1);
+  float alpha_ = 1;
+  float effect_ = -1;
+};
+
 void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
   Object& safe = ui::MakeGroup(mainMenu, {.name = "MenuSafeArea", .safeArea = true});
   ui::MakeButton(safe, {.name = "SettingsButton", .at = ui::TopLeft(0, 0, 124, 124), .icon = ui::Icon("\u2699\uFE0F"),
                         .color = palette::kBlue, .radius = 62, .iconScale = 0.66f, .onClick = OnGame(&GameManager::ActivateSettings)});
-  ui::MakeText(safe, {.name = "Title", .at = ui::Top(0, -600, 1000, 210), .text = "Quintaro", .size = 180, .color = palette::kYellow,
-                      .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9});
+  Text& title = ui::MakeText(safe, {.name = "Title", .at = ui::Top(0, -600, 1000, 210), .text = "Quintaro", .size = 180,
+                                    .color = palette::kYellow, .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9});
+  // Under the HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
+  title.object().AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -580, 1000, 210)},
+                                                           {ui::Bottom(0, 640, 1000, 210)},
+                                                           {ui::TopRight(-40, -290, 640, 170), 1.2f}};
   // The first drag starts the game: the hint says so beside the hand that shows it.
-  Localize(ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1000, 80), .size = 58}), "menu_drag_hint");
-  Object& best = Pill(safe, "BestPanel", ui::Bottom(0, 110, 760, 120), 60).object();
+  Localize(ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .size = 58}), "menu_drag_hint");
+  // One score on screen at a time: the running score stands at the top in the menu and in
+  // play; the menu adds only the best. The last run's score is kept in the registry, not shown.
+  Object& best = Pill(safe, "BestPanel", ui::Bottom(0, 110, 560, 120), 60).object();
   IconObject(best, "BestIcon", ui::Left(20, 0, 84, 84), "\U0001F3C6");
-  ui.highScoreText = &Localize(ui::MakeText(best, {.name = "HighScoreText", .at = ui::Left(120, 0, 300, 90), .size = 54,
-                                                   .color = palette::kYellow, .align = ui::HAlign::Left}),
+  ui.highScoreText = &Localize(ui::MakeText(best, {.name = "HighScoreText", .at = ui::Stretch(120, 0, 30, 0), .size = 60,
+                                                   .color = palette::kYellow}),
                                "hud_best", 0);
   ui.previousScoreText = &Localize(ui::MakeText(best, {.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90), .size = 54,
-                                                       .align = ui::HAlign::Right}),
+                                                       .align = ui::HAlign::Right, .enabled = false}),
                                    "hud_last_score", 0);
 }
 

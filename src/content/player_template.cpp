@@ -231,17 +231,20 @@ void BuildPlayer(Object& o) {
   for (int i = 0; i < kBallModelCount; ++i) BuildBallModel(Part("Ball" + std::to_string(i), &meshy), i, pv::kBallRadius);
 
   Object& aim = Part("AimLine", &o);
+  // The line's own object carries the look (made before the trajectory, which takes the line it
+  // finds); it stays hidden until an aim starts.
+  auto& lr = aim.AddComponent<platform::LineRenderer>();
+  lr.line.style = platform::render::Line::Style::Dotted;
+  lr.line.width = pv::kAimLineWidth;
+  lr.line.startColor = pv::kAimLineColor;
+  lr.line.endColor = pv::kAimLineEndColor;
+  lr.line.outlineWidth = pv::kAimLineRimWidth;
+  lr.line.outlineColor = pv::kAimLineRimColor;
+  lr.SetEnabled(false);
   auto& line = aim.AddComponent<platform::TrajectoryLine>();
   line.useWorldGravity = false;
   line.castRadius = pv::kBallRadius;
   line.params.maxPoints = 90;
-  // The line's own object carries the look; it stays hidden until an aim starts.
-  if (auto* lr = aim.GetComponent<platform::LineRenderer>()) {
-    lr->line.width = 0.22f;
-    lr->line.startColor = {1, 1, 1, 0.95f};
-    lr->line.endColor = {1, 1, 1, 0.15f};
-    lr->SetEnabled(false);
-  }
 
   Object& fire = Part("FireTrailGroup", &o);
   fire.SetActive(false);

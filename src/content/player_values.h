@@ -28,6 +28,13 @@ inline constexpr float kWaterBounceForce = 12;
 inline constexpr float kMagnetReach = 1.6f;  // coins within this of the ball's centre fly to a magnet ball
 
 inline constexpr float kBallRadius = 0.35f;
+
+// The aim line: white dots in a dark rim, so it reads on the palest sky and the darkest ground.
+inline const platform::Vec4 kAimLineColor{1.0f, 1.0f, 1.0f, 0.95f};
+inline const platform::Vec4 kAimLineEndColor{1.0f, 1.0f, 1.0f, 0.2f};
+inline const platform::Vec4 kAimLineRimColor{0.06f, 0.08f, 0.2f, 0.8f};
+inline constexpr float kAimLineWidth = 0.24f;
+inline constexpr float kAimLineRimWidth = 0.06f;
 inline constexpr float kBallBounciness = 0.7f;
 
 // Passers stand on a layer of their own so the stuck-ball side rays can look past them.

@@ -12,6 +12,7 @@
 #include "content/hud.h"
 #include "content/level_library.h"
 #include "content/model_pictures.h"
+#include "content/pause_screen.h"
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
@@ -112,14 +113,6 @@ Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value
   return t;
 }
 
-Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
-  Object& o = Ui(name, parent, pos, active, {240, 140});
-  o.AddComponent<Image>().color = platform::Vec4(1.0f, 1.0f, 1.0f, 0.85f);
-  Button& b = o.AddComponent<Button>();
-  if (onClick) b.onClick.AddListener(std::move(onClick));
-  return b;
-}
-
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
   std::vector<SpritePtr> out;
   for (int i = 0; i < n; ++i) out.push_back(MakeSprite(prefix + std::to_string(i)));
@@ -139,22 +132,6 @@ SharedLooks& Looks() {
   return looks;
 }
 
-// HUD icons are emoji pictures, drawn once per launch like the other shared looks.
-SpritePtr Icon(const std::string& emoji) { return platform::ui::Icon(emoji); }
-
-// A square button showing one icon instead of a plain tile.
-Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
-                   std::function<void()> onClick, bool active = true) {
-  Button& b = AddButton(name, parent, pos, std::move(onClick), active);
-  b.object().GetComponent<platform::RectTransform>()->sizeDelta = {140, 140};
-  auto* image = b.object().GetComponent<Image>();
-  image->sprite = Icon(icon);
-  image->preserveAspect = true;
-  image->color = platform::Vec4(1.0f);
-  return b;
-}
-
-
 // ---- the interface
 
 UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
@@ -162,20 +139,9 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
-  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false)
-      .object()
-      .GetComponent<platform::RectTransform>()
-      ->mirror = platform::RectTransform::Mirror::Flip;  // on the thumb's side, like the HUD
+  BuildPlayOffers(canvas, ui);
 
   BuildEndScreens(canvas, ui);
-  ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
-  ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
-  ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
-  // Declining the continue starts the level over; the offer itself is dressed by its screen.
-  Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
-  Localize(Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "", 48), "continue_no_thanks").color =
-      platform::Vec4(0.2f, 0.2f, 0.25f, 1);
-  ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = ModelPictures::Get().characters();
   ui.charactersLocked = Looks().charactersLocked;
@@ -193,7 +159,11 @@ void RegisterScreens(UI_Manager& ui, Shop& shop) {
   stack.Register({.name = std::string(screens::kEndWin), .root = ui.endScreenWin, .backCloses = false});
   stack.Register({.name = std::string(screens::kEndLose), .root = ui.endScreenLose, .backCloses = false});
   stack.Register({.name = std::string(screens::kGift), .root = ui.giftScreen, .backCloses = false});
-  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .backCloses = false});
+  // Back on the chests does what its no-thanks does, once that is there to tap (its layer's close).
+  platform::Ref<platform::Object> chests = ui.keyChestScreen;
+  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .onBack = [chests] {
+                    if (auto* layer = chests ? chests->GetComponent<platform::ui::ModalLayer>() : nullptr) layer->Close();
+                  }});
   stack.Reset(screens::kGame);
 }
 
@@ -210,6 +180,7 @@ void BuildGameScene() {
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
+  timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
 
   // The splash is an interface of its own, drawn over everything until it goes.
   Object& splash = Node("SplashScreen", nullptr);
@@ -267,11 +238,16 @@ void BuildGameScene() {
   overlay.AddComponent<platform::RectTransform>();
   overlay.AddComponent<platform::Canvas>().sortingOrder = 50;
   auto& settings = Node("SettingsManager", &managers).AddComponent<SettingsManager>();
+  PauseScreen& pause = BuildPauseScreen(overlay);
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
+  pause.settingsScreen = &settingsScreen;
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
   AddComfortButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), BuildComfortScreen(overlay, settings));
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
-  overlay.AddComponent<BackButton>().quitScreen = &BuildQuitScreen(overlay);
+  auto& back = overlay.AddComponent<BackButton>();
+  back.quitScreen = &BuildQuitScreen(overlay);
+  // Back during a run pauses it; on the menu it asks whether to quit.
+  back.backInPlay = [] { return PauseScreen::pauseScreen && PauseScreen::pauseScreen->Pause(); };
 
   Node("iOSHapticController", &managers).AddComponent<iOSHapticController>();
 
@@ -283,27 +259,30 @@ void BuildGameScene() {
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
-  Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
-  Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
   // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
   // clear above that text on every window shape.
   Object& tutorialRoot = platform::ui::MakeGroup(canvas, {.name = "Tutorial", .safeArea = true});
   auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
-  // Each hint is a finger sliding right and up: the drag that throws.
+  // Each hint is a finger stroking right and up, then lifting: the drag that throws, one way
+  // only, so the way back never reads as a gesture.
+  auto finger = [&](Object& parent) {
+    Object& f = Ui("Finger", &parent, {0, 0, 0}, true, {180, 180});
+    auto& image = f.AddComponent<Image>();
+    image.sprite = platform::ui::Icon("\U0001F446");
+    image.preserveAspect = true;
+    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
+    auto& stroke = f.AddComponent<TweenAnimation>();
+    stroke.motion = TweenAnimation::Motion::Stroke;
+    stroke.swing = {170, 120, 0};
+    stroke.period = 1.8f;
+    stroke.playOnStart = true;
+  };
   auto hint = [&](const std::string& name) -> Object& {
     Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});
     o.AddComponent<TutorialHint>();
-    Object& finger = Ui("Finger", &o, {0, 0, 0}, true, {180, 180});
-    auto& image = finger.AddComponent<Image>();
-    image.sprite = Icon("\U0001F446");
-    image.preserveAspect = true;
-    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
-    auto& swing = finger.AddComponent<TweenAnimation>();
-    swing.swing = {150, 110, 0};
-    swing.period = 1.8f;
-    swing.playOnStart = true;
+    finger(o);
     return o;
   };
   tutorial.tut1 = &hint("Tut1");
@@ -311,12 +290,29 @@ void BuildGameScene() {
   tutorial.tutNormal = &hint("TutNormal");
   tutorial.tut1Animation = tutorial.tut1->child(0)->GetComponent<TweenAnimation>();
   tutorial.tut2Animation = tutorial.tut2->child(0)->GetComponent<TweenAnimation>();
+  // A drag that cannot throw brings the stroke back on any level, with a word on it.
+  Object& coachRoot = platform::ui::MakeGroup(canvas, {.name = "AimCoach", .safeArea = true});
+  Object& coachHint = platform::ui::MakeGroup(coachRoot, {.name = "AimCoachHint", .active = false});
+  Object& coachStroke = platform::ui::MakeGroup(coachHint, {.name = "AimCoachStroke", .at = platform::ui::Bottom(60, 560, 10, 10)});
+  finger(coachStroke);
+  Text& coachWord = platform::ui::MakeText(coachHint, {.name = "AimCoachText", .at = platform::ui::Bottom(0, 860, 1000, 100),
+                                                       .size = 64, .color = platform::ui::palette::kYellow, .effectWidth = 6});
+  coachWord.object().AddComponent<LocalizedText>().key = "aim_coach";
+  auto& coach = coachRoot.AddComponent<AimCoach>();
+  coach.hint = &coachHint;
+  coach.read = [](AimCoach::Aim& aim) {
+    const Player* p = Player::player;
+    if (!p) return false;
+    aim = {p->touched, p->hasShot, p->dead || p->levelCompleted, p->startTouchPos, p->updatedTouchPos, p->refusedReleases};
+    return true;
+  };
   // The persistent timer shows the overlay at start-up and the level builder asks it whether
   // there is one; it points at this scene's overlay, since the last scene's went with it.
   timer.tutorial = &tutorialRoot;
   if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 
   Object& powerUpButton = *canvas.Find("PowerUpButton");
+  BuildRateScreen(overlay, ui);
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
@@ -327,6 +323,7 @@ void BuildGameScene() {
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.saveFailedNotice = &saveFailedNotice;
+  gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
   gm.splashScreen = &splash;
   gm.powerUpButton = &powerUpButton;
@@ -341,7 +338,7 @@ void BuildGameScene() {
   lensObject.transform().SetLocalEulerAngles(sv::kCameraStartEuler);
   auto& lens = lensObject.AddComponent<platform::Camera>();
   lens.fieldOfView = sv::kCameraFieldOfView;
-  lens.minAspect = 9.0f / 16.0f;  // the levels are framed on a 9:16 phone
+  cam.framedFieldOfView = sv::kCameraFieldOfView;  // on the 9:16 phone; Cam frames other shapes
   lensObject.AddComponent<platform::CameraShake>();
   cam.camera = &lens;
 

@@ -9,6 +9,8 @@
 #include "economy/rewarded_video_button.h"
 #include "level/ball_item.h"
 #include "level/level_manager.h"
+#include "platform/core/time.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
 #include "services/localized_text.h"
 #include "ui/widgets.h"
@@ -52,6 +54,33 @@ class PriceLook : public platform::Component {
   }
 };
 
+// Says for a moment why a tap did nothing; real time, so it reads while an offer holds the clock.
+class ShopNote : public platform::Component {
+ public:
+  void Show(const std::string& key, int number) {
+    auto* text = GetComponent<Text>();
+    auto* words = GetComponent<LocalizedText>();
+    if (!text || !words) return;
+    words->key = key;
+    words->number = number;
+    words->SetText();
+    text->SetEnabled(true);
+    left_ = 2.5f;
+    platform::Tweens::Kill(transform());
+    transform().SetLocalScale(Vec3(1.0f));
+    platform::Tweens::PunchScale(transform(), Vec3(0.12f), 0.3f).SetUpdateRealtime();
+  }
+  void OnFrame() override {
+    if (left_ <= 0) return;
+    left_ -= platform::Time::unscaledDeltaTime;
+    if (left_ <= 0)
+      if (auto* text = GetComponent<Text>()) text->SetEnabled(false);
+  }
+
+ private:
+  float left_ = 0;
+};
+
 // A tab's face follows the header picture the shop gives it: bright when on, pale when off.
 // The header image itself draws nothing; it carries the state.
 class TabLook : public platform::Component {
@@ -80,7 +109,9 @@ Object& Item(Object& parent, const std::string& name, Vec2 at, const SpritePtr& 
                      .object();
   const float inner = kTile * 0.88f;
   ui::MakeIcon(item, {.name = "Unlocked", .at = ui::Center(0, 5, inner, inner), .sprite = picture}).object().SetActive(false);
-  Object& locked = ui::MakeIcon(item, {.name = "Locked", .at = ui::Center(0, 5, inner, inner), .sprite = outline, .color = kSilhouette}).object();
+  Object& locked = ui::MakeIcon(item, {.name = "Locked", .at = ui::Center(0, 5, inner, inner), .sprite = outline, .color = kSilhouette,
+                                       .raycastTarget = true})
+                      .object();
   ui::MakeIcon(locked, {.name = "Lock", .at = ui::Center(0, -10, kTile * 0.36f, kTile * 0.36f), .sprite = ui::Icon("\U0001F512")});
   return item;
 }
@@ -119,12 +150,10 @@ Shop& BuildShop() {
   // The panel pops in on its own scale; a group around it shrinks it to the window.
   // Room for the title ribbon above the panel and the close button beside it.
   Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
-  // Clear of the banner ad along the bottom edge.
+  // Clear of the banner ad along the bottom edge (the fit keeps its strip).
   auto& fitting = fit.AddComponent<ui::FitToCanvas>();
   fitting.size = {kPanelWidth + 80, kPanelHeight + 120};
   fitting.margin = {16, 16};
-  fitting.bottomPixels = 130;
-  fitting.liftOverBottom = true;
   Object& panel = modal.panel();
   panel.transform().SetParent(&fit.transform(), false);
   panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};
@@ -229,6 +258,40 @@ Shop& BuildShop() {
   Localize(ui::MakeText(characters, {.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .size = 46,
                                      .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true}),
            "shop_characters_hint");
+
+  // Why a tap did nothing: a dark toast over the grid's last row, above everything on the panel.
+  Object& toast = ui::MakePanel(panel, {.name = "ShopNotePanel", .at = ui::Center(0, -480, 900, 120), .color = Vec4(0.1f, 0.08f, 0.2f, 0.88f),
+                                        .radius = 40, .lip = 0, .shadow = false, .raycastTarget = false})
+                      .object();
+  Text& note = ui::MakeText(toast, {.name = "ShopNote", .at = ui::Stretch(24, 0, 24, 0), .size = 48, .color = palette::kWhite,
+                                    .look = ui::TextLook::Plain, .wrap = true, .enabled = false});
+  note.object().AddComponent<LocalizedText>();
+  auto& notes = note.object().AddComponent<ShopNote>();
+  // The toast's face shows with its words.
+  class ToastFace : public platform::Component {
+   public:
+    platform::Ref<Text> words;
+    void OnFrame() override {
+      if (auto* face = GetComponent<ui::RoundedBox>()) face->SetEnabled(words && words->enabled());
+    }
+  };
+  toast.AddComponent<ToastFace>().words = &note;
+  toast.GetComponent<ui::RoundedBox>()->SetEnabled(false);
+  platform::Ref<ShopNote> noteRef = &notes;
+  shop.showNote = [noteRef](const std::string& key, int number) {
+    if (noteRef) noteRef->Show(key, number);
+  };
+  // A tap on a locked item says how it unlocks.
+  auto explain = [](Object& item, void (Shop::*op)()) {
+    Object* locked = item.childCount() > 1 ? item.child(1) : nullptr;
+    if (!locked) return;
+    auto& b = locked->AddComponent<Button>();
+    b.targetGraphic = locked->GetComponent<Image>();
+    b.colors.pressed = Vec4(0.85f, 0.85f, 0.9f, 1.0f);
+    b.onClick.AddListener(OnShop(op));
+  };
+  for (auto& item : shop.ballItems) explain(*item, &Shop::ExplainLockedBall);
+  for (auto& item : shop.characterItems) explain(*item, &Shop::ExplainLockedCharacter);
 
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;

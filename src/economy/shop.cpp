@@ -176,6 +176,16 @@ void Shop::DisableNotifications() {
   for (auto& n : shopNotifications) platform::SetActive(n, false);
 }
 
+void Shop::ExplainLockedBall() {
+  Player::PlaySound(&Player::sfx_block);
+  if (showNote) showNote("shop_locked_ball", ballCost);
+}
+
+void Shop::ExplainLockedCharacter() {
+  Player::PlaySound(&Player::sfx_block);
+  if (showNote) showNote("shop_locked_character", 0);
+}
+
 // =====================================================================================
 // The purchase draw
 // =====================================================================================
@@ -190,9 +200,12 @@ void Shop::BuyBall() {
   RefusePurchase();
 }
 
-// A short sideways shake of the purchase button and a dull knock: not enough coins.
+// A short sideways shake of the purchase button, a dull knock and a note of the price: not
+// enough coins (or nothing left to draw).
 void Shop::RefusePurchase() {
   Player::PlaySound(&Player::sfx_block);
+  // Refused with the coins in hand: nothing is left to draw.
+  if (showNote) showNote(CanAffordBall() ? "shop_all_balls" : "shop_not_enough_coins", ballCost);
   auto* button = unlockBallButton.get();
   if (!button) return;
   platform::Transform& t = button->transform();

@@ -4,6 +4,7 @@
 // Balls are bought by a short draw over the still-locked ones; characters are only shown.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/nrbf/bool_list.h"
@@ -72,6 +73,12 @@ class Shop : public platform::Component {
   void DisableNotifications();
   void BuyBall();
   platform::Routine RandomizeBallSelect();
+
+  // Says why a tap did nothing (not enough coins, a locked item): a text key and the number in
+  // it. Set by the screen; unset, refusals are only heard and seen as a shake.
+  std::function<void(const std::string& key, int number)> showNote;
+  void ExplainLockedBall();
+  void ExplainLockedCharacter();
 
   // Puts the highlight frame on a ball item (the selection, or a candidate of the draw).
   void PlaceOutline(platform::Object* item);

@@ -1,6 +1,7 @@
 // GameManager: the save file. The whole record is rewritten at fixed moments and read back
 // once at every scene load.
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -267,7 +268,9 @@ void GameManager::Load() {
   if (ui) {
     if (scoring) {
       ui->UpdateScoreText(scoring->score);
-      ui->UpdateHighScoreText(scoring->highScore);
+      // A run carried on from the last level may already beat the best: the menu never shows
+      // a best below the score beside it.
+      ui->UpdateHighScoreText(std::max(scoring->highScore, scoring->score));
     }
     ui->ToggleMainMenu(true);
   }

@@ -30,10 +30,21 @@ void SmoothFollow::SetOffset(platform::Object* theTarget) {
   if (theTarget) offset = transform().position() - theTarget->transform().position();
 }
 
+void SmoothFollow::SetBounds(platform::Vec3 min, platform::Vec3 max) {
+  hasBounds = true;
+  boundsMin = glm::min(min, max);
+  boundsMax = glm::max(min, max);
+}
+
+platform::Vec3 SmoothFollow::DesiredPosition(platform::Vec3 position) const {
+  if (hasBounds) position = glm::clamp(position, boundsMin, boundsMax);
+  return position + offset;
+}
+
 void SmoothFollow::OnFrame() {
   auto* t = target.get();
   if (!t) return;
-  const platform::Vec3 desired = t->transform().position() + offset;
+  const platform::Vec3 desired = DesiredPosition(t->transform().position());
   transform().SetPosition(SmoothDamp(transform().position(), desired, velocity, smoothTime, platform::Time::deltaTime));
 }
 

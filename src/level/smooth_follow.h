@@ -1,5 +1,7 @@
 #pragma once
 // The camera trails its target with a critically damped follow. No target: it stands still.
+// Within bounds: the followed point is held inside the level's box, so a ball that flies past
+// the goal or falls off the world leaves the view while the level stays in it.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -21,6 +23,9 @@ class SmoothFollow : public platform::Component {
   platform::Ref<platform::Object> target;
   float smoothTime = 0.3f;
   platform::Vec3 velocity{0.0f};
+  // The box (world units) the followed point is held in; no box: the target is followed anywhere.
+  bool hasBounds = false;
+  platform::Vec3 boundsMin{0.0f}, boundsMax{0.0f};
 
   void OnCreate() override { smoothFollow = this; }
   void OnDestroy() override {
@@ -29,6 +34,9 @@ class SmoothFollow : public platform::Component {
   void OnFrame() override;
 
   void SetOffset(platform::Object* theTarget);
+  void SetBounds(platform::Vec3 min, platform::Vec3 max);
+  // Where the camera heads for a target at `position`: the position held in the bounds, plus the offset.
+  platform::Vec3 DesiredPosition(platform::Vec3 position) const;
 };
 
 }  // namespace game

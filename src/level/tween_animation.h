@@ -1,6 +1,8 @@
 #pragma once
-// A looping back-and-forth move of an object about where it stood when the loop began (a
-// moving goal, a pulsing hint). Designers set the swing; code starts and stops it.
+// A looping move of an object about where it stood when the loop began: back and forth (a
+// moving goal), or one way like a finger's stroke that lifts and starts again (a drag hint,
+// which must never show the way back as a gesture). Designers set the swing; code starts and
+// stops it.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -9,6 +11,8 @@ namespace game {
 
 class TweenAnimation : public platform::Component {
  public:
+  enum class Motion { Swing, Stroke };
+  Motion motion = Motion::Swing;
   platform::Vec3 swing{0.0f, 2.0f, 0.0f};  // farthest local offset from the start
   float period = 3;                         // seconds for one full swing there and back
   bool playOnStart = false;
@@ -21,6 +25,9 @@ class TweenAnimation : public platform::Component {
   void Stop();   // back to the start
   void Pause();  // stays where it is; Play goes on from there
   bool isPlaying() const { return playing_; }
+  // A stroke's offset (0..1 of the swing) and opacity at a phase of its loop.
+  static float StrokeTravel(float phase);
+  static float StrokeOpacity(float phase);
 
  private:
   bool playing_ = false;

@@ -162,6 +162,7 @@ void Player::Release() {
   touched = false;
   if (updatedTouchPos.x - startTouchPos.x < 5 || canShootTimer < canShootTimeMax) {
     canShootTimer = 0;
+    refusedReleases += 1;  // the aim coach shows the gesture that works
     if (auto* line = trajectory.get()) line->Hide();  // no promise of a throw that did not happen
     return;
   }

@@ -60,7 +60,25 @@ void Player::OnFirstActive() {
   if (auto* follow = SmoothFollow::smoothFollow) {
     follow->SetOffset(&object());
     follow->target = &object();
+    FrameFollow(*follow);
   }
+}
+
+// The camera follows the ball between the first passer and the goal, and no lower than a little
+// under the lowest passer: a miss leaves the view, the level and the next throw stay in it.
+void Player::FrameFollow(SmoothFollow& follow) const {
+  using platform::Vec3;
+  auto* levels = LevelManager::levelManager;
+  if (!levels || !levels->level) return;
+  constexpr float kBelowLowest = 2.5f, kAboveHighest = 10.0f, kAnyDepth = 1e6f;
+  Vec3 lo(transform().position()), hi(lo);
+  auto take = [&](Vec3 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  };
+  for (const Bob* b : levels->level->GetComponentsInChildren<Bob>()) take(b->transform().position());
+  if (auto* goal = levels->goal.get()) take(goal->transform().position());
+  follow.SetBounds({lo.x, lo.y - kBelowLowest, -kAnyDepth}, {hi.x, hi.y + kAboveHighest, kAnyDepth});
 }
 
 // The player is made once per scene, before the level exists; designed levels mark their first

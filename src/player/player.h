@@ -21,6 +21,7 @@
 namespace game {
 
 class Bob;
+class SmoothFollow;
 
 class Player : public platform::Component {
  public:
@@ -71,6 +72,7 @@ class Player : public platform::Component {
   float perfectDistance = 0;
   platform::Vec3 shootPosition{0.0f};
   int shotAmount = 0;
+  int refusedReleases = 0;  // releases that threw nothing (too short, not rightwards, too quick)
   std::vector<platform::Ref<platform::ParticleSystem>> fireTrailsTrails;
   float maxWindSpeed = 0;
   float windSpeed = 0;
@@ -161,6 +163,7 @@ class Player : public platform::Component {
 
  private:
   void JoinLevel();
+  void FrameFollow(SmoothFollow& follow) const;
   void TouchStep();
   void StuckBallStep();
   void AimStart(platform::Vec2 position);

@@ -34,6 +34,10 @@ using platform::Vec3;
 using platform::Vec4;
 
 constexpr int kAllCharacters = 24;
+// The new character grows into the room its bar leaves, under the medals, praise and coins
+// (canvas units and times its own size).
+constexpr float kRevealDrop = 40;
+constexpr float kRevealScale = 1.45f;
 
 struct MedalRow {
   int coins;
@@ -225,8 +229,8 @@ void UI_Manager::ActivateReward() {
   } else {
     Player::PlaySound(&Player::sfx_collectRing);
     Impulse(Haptic::Heavy);
-    for (std::size_t i = 0; i < 3; ++i) SetActiveAt(endScreenMedals, i, false);
-    SetActive(medalBG, false);
+    // The medals, the praise and the coins just earned stay in view: the new character takes
+    // the bar's place below them.
     Enable(percentageText, false);
     if (auto* t = areaCompleteText.get()) {
       auto* localized = t->GetComponent<LocalizedText>();
@@ -239,8 +243,8 @@ void UI_Manager::ActivateReward() {
     if (auto* panel = characterUnlockWinPanel.get()) {
       if (rewardBurst) platform::Instantiate(*rewardBurst, UiPoint(*panel), platform::kIdentityRotation, &object());
       if (panel->childCount() > 4) panel->child(4)->SetActive(false);
-      platform::Tweens::Move(panel->transform(), Vec3(0, 0.07f * kCanvasUnitsPerWorldUnit, 0), 0.2f).SetRelative();
-      platform::Tweens::Scale(panel->transform(), 2.6f, 0.4f).SetEase(platform::Ease::OutBounce);
+      platform::Tweens::Move(panel->transform(), Vec3(0, -kRevealDrop, 0), 0.2f).SetRelative();
+      platform::Tweens::Scale(panel->transform(), kRevealScale, 0.4f).SetEase(platform::Ease::OutBounce);
     }
     Enable(objectiveText, false);
     rewardButton = claimSkinRewardButton;

@@ -9,22 +9,14 @@
 
 #include "platform/storage/atomic_file.h"
 #include "support/run_process.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("quintaro-badfiles-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Folder() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct Folder : test_support::TempFolder {
+  Folder() : TempFolder("quintaro-badfiles-") {}
 };
 
 // A refused --level file used to be logged and Stage 1 played instead, with exit code 0, so an

@@ -16,23 +16,15 @@
 #include <vector>
 
 #include "support/run_process.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("quintaro-folder-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Folder() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct Folder : test_support::TempFolder {
+  Folder() : TempFolder("quintaro-folder-") {}
 };
 
 pid_t Start(const std::vector<std::string>& argv, char** env = environ) {

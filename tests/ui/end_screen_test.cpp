@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui_query.h"
+
 #include <string>
 
 #include "economy/shop.h"
@@ -125,7 +127,25 @@ TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {
   EXPECT_GE(end.ui.newCharacterFills[0]->fillAmount, 1.0f);
   EXPECT_TRUE(end.ui.claimSkinRewardButton->activeSelf());
   EXPECT_FALSE(end.ui.doubleCoinsRewardButton->activeSelf());
-  EXPECT_FALSE(end.ui.endScreenMedals[2]->activeSelf()) << "the medals make way for the character";
+  // The character takes the bar's place: the medals, the praise and the coins stay in view.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(end.ui.endScreenMedals[i]->activeInHierarchy()) << "medal " << i;
+  EXPECT_TRUE(end.ui.endScreenPerfectText->enabled());
+  {
+    const platform::ui::UiSnapshot shown = platform::ui::QueryUi();
+    auto rectOf = [&](const std::string& name) -> const platform::ui::UiElement* {
+      for (const auto& e : shown.elements)
+        if (e.name == name) return &e;
+      return nullptr;
+    };
+    const auto* disc = rectOf("CharacterDisc");
+    ASSERT_NE(disc, nullptr);
+    for (const char* earned : {"EndScreenMedal0", "EndScreenMedal2", "EndScreenPerfectText", "CoinRewardText"}) {
+      const auto* e = rectOf(earned);
+      ASSERT_NE(e, nullptr) << earned << " is shown";
+      const platform::Vec2 lo = glm::max(disc->rect.min, e->rect.min), hi = glm::min(disc->rect.max(), e->rect.max());
+      EXPECT_FALSE(hi.x - lo.x > 1 && hi.y - lo.y > 1) << "the new character covers " << earned;
+    }
+  }
   EXPECT_EQ(end.ui.areaCompleteText->text, "New character!");
   end.Seconds(1.6);
   EXPECT_FALSE(end.Armed(end.ui.nextLevelButton)) << "a new character holds the button 2.8 s";

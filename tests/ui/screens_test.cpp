@@ -46,7 +46,9 @@ TEST(Screens, HoldTogetherOnEveryWindowShape) {
       EXPECT_TRUE(std::any_of(menu.elements.begin(), menu.elements.end(), [&](const UiElement& e) { return e.name == hud; }))
           << name << ": " << hud << " is not on screen";
     }
-    // The tutorial's finger swings clear of the hint text beside it, all the way round.
+    // The tutorial's finger strokes clear of the hint text beside it, all the way; between
+    // strokes it lifts away (faded out) for a moment.
+    int lifted = 0;
     for (int step = 0; step < 12; ++step) {
       app.StepSeconds(0.15);
       const UiSnapshot now = platform::ui::QueryUi();
@@ -55,9 +57,14 @@ TEST(Screens, HoldTogetherOnEveryWindowShape) {
         return it == now.elements.end() ? nullptr : &*it;
       };
       const UiElement *finger = find("Finger"), *hint = find("DragHint");
-      ASSERT_TRUE(finger && hint) << name << ": the first level shows the finger and its hint";
+      ASSERT_TRUE(hint) << name << ": the first level shows the hint";
+      if (!finger) {
+        ++lifted;
+        continue;
+      }
       EXPECT_FALSE(Overlap(finger->rect, hint->rect)) << name << ": the finger covers the hint at step " << step;
     }
+    EXPECT_LE(lifted, 4) << name << ": the finger shows most of the time";
 
     // In play, after a death: the retry button joins the HUD.
     game::GameManager::gameManager->StartGame();

@@ -1,12 +1,14 @@
 #pragma once
-// The app going to the background and back. Losing focus or being minimised stops scaled time
-// (physics, flights, scaled waits and tweens) and pauses the sound where it is; coming back
-// resumes both exactly where they stood. The window loop calls it on window events; tests call
-// it to act out a player switching away.
+// The app going to the background and back, and the player pausing play. Either one stops
+// scaled time (physics, flights, scaled waits and tweens) and pauses the sound where it is;
+// when neither holds any more, both resume exactly where they stood. The window loop calls
+// SetAppFocused on window events; a game's pause screen calls SetPlayPaused; tests call both.
 
 namespace platform {
 
 void SetAppFocused(bool focused);
 bool AppFocused();
+void SetPlayPaused(bool paused);
+bool PlayPaused();
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/log.h"
 
@@ -15,9 +17,37 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(bool silent, int sampleRate) {
   return device;
 }
 
+namespace {
+
+// Without a sound card's device node ALSA can only fail, and it says so in a dozen lines of its
+// own on the error stream. Then only the sound servers are worth asking.
+bool NoSoundCard() {
+#ifdef __linux__
+  if (SDL_getenv("SDL_AUDIODRIVER")) return false;  // the user chose
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool InitAudio() {
+  if (!NoSoundCard()) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  for (const char* server : {"pipewire", "pulseaudio"}) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, server);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+  }
+  SDL_SetError("no sound card and no sound server");
+  return false;
+}
+
+}  // namespace
+
 void AudioDevice::OpenSdlDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("audio: no sound system, playing silently: ") + SDL_GetError());
+  if (!InitAudio()) {
+    Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
     return;
   }
   SDL_AudioSpec want{};
@@ -30,7 +60,7 @@ void AudioDevice::OpenSdlDevice() {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    Log::Info(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
+    Log::Info(std::string("audio: no sound device, the game plays silently (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

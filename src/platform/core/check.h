@@ -10,14 +10,15 @@
 // It is for bindings that must exist when the code runs; a thing that may rightly be absent
 // (a goal without a marker, a ball before the level) keeps its quiet test.
 
-#include <source_location>
 #include <string_view>
 
 namespace platform {
 
 // Logs (as an error) "missing: `what`" with the place: the check's own by default, or the place
-// that set up the action being run.
-void Missing(std::string_view what, std::source_location where = std::source_location::current());
+// that set up the action being run. The place comes from the compiler's builtins rather than
+// std::source_location, which the clang that builds the fuzz targets lacks with this library.
+void Missing(std::string_view what, const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+             unsigned line = __builtin_LINE());
 
 }  // namespace platform
 

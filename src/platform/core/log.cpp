@@ -82,18 +82,18 @@ int LogCapture::Count(std::string_view fragment) const {
   return n;
 }
 
-void Missing(std::string_view what, std::source_location where) {
+void Missing(std::string_view what, const char* fileName, const char* function, unsigned line) {
   // The path from the source folder on: the same line on every machine.
-  std::string_view file = where.file_name();
+  std::string_view file = fileName;
   if (const auto at = file.rfind("src/"); at != std::string_view::npos) file.remove_prefix(at + 4);
-  std::string line = "missing: ";
-  line += what;
-  line += " (";
-  line += where.function_name();
-  line += ", ";
-  line += file;
-  line += ":" + std::to_string(where.line()) + ")";
-  Log::Error(line);
+  std::string text = "missing: ";
+  text += what;
+  text += " (";
+  text += function;
+  text += ", ";
+  text += file;
+  text += ":" + std::to_string(line) + ")";
+  Log::Error(text);
 }
 
 void AssertFailed(const char* expr, const char* message, const char* file, int line) {

@@ -219,6 +219,15 @@ void Line::Build(RenderList& list, const ViewBasis& view) const {
   if (style == Style::Dotted) {
     list.BeginEffect(SoftDotTexture().get(), BlendMode::Transparent);
     const float step = std::max(width + gapLength, 0.01f);
+    if (outlineWidth > 0.0f) {
+      // Every rim before any dot, so a rim never covers its neighbour's face.
+      const float startAlpha = std::max(startColor.a, 1e-3f);
+      for (float s = 0.0f; s <= total; s += step) {
+        glm::vec4 rim = outlineColor;
+        rim.a *= std::clamp(colorAt(s).a / startAlpha, 0.0f, 1.0f);
+        AddBillboard(list, view, pointAt(s), glm::vec2(width + 2.0f * outlineWidth), rim);
+      }
+    }
     for (float s = 0.0f; s <= total; s += step) AddBillboard(list, view, pointAt(s), glm::vec2(width), colorAt(s));
   } else {
     list.BeginEffect(nullptr, BlendMode::Transparent);

@@ -136,6 +136,10 @@ class Line {
   float gapLength = 0.25f;
   glm::vec4 startColor{1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  // A darker rim around every dot (dotted style), so the line reads on pale and dark
+  // backgrounds alike; it fades with the line. 0: none.
+  float outlineWidth = 0.0f;
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
 
   std::vector<glm::vec3> points;
 

@@ -16,6 +16,11 @@ class Canvas : public Component {
   enum class ScaleMode { Fit, Blend };
   ScaleMode scaleMode = ScaleMode::Fit;
   float matchWidthOrHeight = 0.5f;
+  // Fit on a landscape window: the reference height shrinks towards this as the window widens
+  // to 16:9, so a desktop window's texts and controls grow instead of a phone column being
+  // squeezed into its height. Layouts taller than what is left shrink themselves (FitToCanvas).
+  // 0: the plain reference height.
+  float landscapeHeight = 1440.0f;
   int sortingOrder = 0;
 
   float scaleFactor() const;  // screen pixels per canvas unit

@@ -32,6 +32,7 @@ struct UiElement {
   std::string path;  // names from the canvas down, joined by '/'
   Rect rect;         // screen pixels, bottom-left origin
   std::string text;  // a text's string; a control's label (its first drawn text)
+  int textPixels = 0;  // a text's drawn size in pixels (after best fit): how tall it reads
   bool interactable = false;  // a control that reacts to a tap now
   bool raycastTarget = false;
   // The control (or, when none owns it, the blocking graphic's object) that a tap at the centre
@@ -41,7 +42,6 @@ struct UiElement {
   int canvasOrder = 0;
   // A text: whether it fits its box at the size it is drawn at (after any shrinking and wrapping).
   bool textFits = true;
-  int textPixels = 0;  // the glyph size it is drawn at
   Selectable* control = nullptr;  // the control itself; valid until the interface changes
   bool isControl() const { return kind != Kind::Text && kind != Kind::Image; }
 };

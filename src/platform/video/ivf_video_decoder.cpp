@@ -187,6 +187,14 @@ VideoDecoder::Result IvfVideoDecoder::Next(VideoFrame& out, std::string& error) 
     pts_ = Le64(header + 4);
     packet_.resize(size);
     if (std::fread(packet_.data(), 1, size, file_) != size) return error = "read failed: truncated frame", Result::Error;
+    // A frame that declares another picture size than the clip's is skipped before the decoder
+    // sees it: the decoder would allocate for whatever size it names (hundreds of MB for a
+    // damaged header), and a size change is refused at conversion anyway.
+    vpx_codec_stream_info_t info{};
+    info.sz = sizeof info;
+    if (vpx_codec_peek_stream_info(iface_, packet_.data(), size, &info) == VPX_CODEC_OK && (info.w || info.h) &&
+        (static_cast<int>(info.w) != width_ || static_cast<int>(info.h) != height_))
+      continue;
     // A damaged frame is skipped, as players do; the stream goes on.
     (void)vpx_codec_decode(&codec_, packet_.data(), size, nullptr, 0);
   }

@@ -1,0 +1,134 @@
+#include "content/pause_screen.h"
+
+#include "game/game_manager.h"
+#include "game/game_timer.h"
+#include "platform/app/app_focus.h"
+#include "platform/core/engine.h"
+#include "platform/ui/kit.h"
+#include "player/player.h"
+#include "services/localized_text.h"
+#include "ui/ui_manager.h"
+#include "ui/widgets.h"
+
+namespace game {
+
+namespace {
+using platform::Object;
+using platform::Ref;
+using platform::Vec4;
+namespace ui = platform::ui;
+namespace palette = platform::ui::palette;
+
+bool RunUnderWay() {
+  const auto* gm = GameManager::gameManager;
+  const auto* player = Player::player;
+  const auto* hud = UI_Manager::uiManager;
+  return gm && gm->gameHasStarted && player && !player->dead && !player->levelCompleted && hud && hud->gameScreen &&
+         hud->gameScreen->activeInHierarchy();
+}
+
+// Shows its one child while a run is under way (the pause button), hides it on the menu and
+// the end screens.
+class ShowDuringRun : public platform::Component {
+ public:
+  void OnFrame() override {
+    if (object().childCount() > 0) object().child(0)->SetActive(RunUnderWay());
+  }
+};
+
+}  // namespace
+
+void PauseScreen::OnDestroy() {
+  if (pauseScreen == this) pauseScreen = nullptr;
+  // A scene reload with the screen up must not leave the next scene frozen.
+  if (isPaused()) platform::SetPlayPaused(false);
+}
+
+bool PauseScreen::CanPause() { return RunUnderWay() && ui::ModalLayer::Topmost() == nullptr; }
+
+bool PauseScreen::isPaused() const { return screen && screen->activeSelf(); }
+
+void PauseScreen::OnFrame() {
+  // Switching away mid-run comes back to a paused game rather than a flight in progress.
+  if (!platform::AppFocused() && !isPaused() && CanPause()) Pause();
+  // The screen closed some other way (Back through the modal layer): play goes on.
+  if (!isPaused() && platform::PlayPaused()) platform::SetPlayPaused(false);
+}
+
+bool PauseScreen::Pause() {
+  if (isPaused()) return true;
+  if (!CanPause() || !screen) return false;
+  screen->SetActive(true);
+  platform::SetPlayPaused(true);
+  return true;
+}
+
+void PauseScreen::Resume() {
+  platform::SetActive(settingsScreen, false);
+  platform::SetActive(screen, false);
+  platform::SetPlayPaused(false);
+}
+
+void PauseScreen::Restart() {
+  GameManager::PlayClick();
+  Resume();
+  // The level from its start in the same scene, as after a failed attempt without the burst.
+  if (auto* player = Player::player; player && !player->dead && !player->levelCompleted) player->ResetDie();
+}
+
+void PauseScreen::OpenSettings() {
+  GameManager::PlayClick();
+  platform::SetActive(settingsScreen, true);
+}
+
+void PauseScreen::Home() {
+  GameManager::PlayClick();
+  Resume();
+  // The run ends as a failed one does (score kept as the last score, progress saved), and the
+  // level starts over from the main menu.
+  if (auto* gm = GameManager::gameManager; gm && gm->gameHasStarted) gm->Die();
+  if (GameTimer::gameTimer) GameTimer::gameTimer->canDestroySplashScreen = true;
+  platform::LoadScene(0);
+}
+
+PauseScreen& BuildPauseScreen(Object& overlay) {
+  auto& pause = overlay.AddComponent<PauseScreen>();
+  ui::ModalLayer& modal = ui::MakeModal(overlay, {.name = "PauseScreen", .panel = ui::Center(0, 0, 860, 1080), .title = " ",
+                                                  .accent = palette::kBlue, .closeButton = false});
+  if (Object* title = modal.panel().Find("PauseScreenTitleText"))
+    if (auto* t = title->GetComponent<Text>()) Localize(*t, "pause_title");
+  Ref<PauseScreen> self = &pause;
+  // Back closes the layer: that is Resume.
+  modal.onClose.AddListener([self] {
+    if (self) self->Resume();
+  });
+  auto button = [&](const std::string& name, float y, Vec4 color, const std::string& key, ui::VectorIcon::Shape symbol, bool useSymbol,
+                    SpritePtr icon, void (PauseScreen::*op)()) {
+    Button& b = ui::MakeButton(modal.panel(), {.name = name, .at = ui::Center(0, y, 640, 150), .label = " ", .icon = std::move(icon),
+                                               .symbol = symbol, .useSymbol = useSymbol, .color = color, .onClick = [self, op] {
+                                                 if (self) (self.get()->*op)();
+                                               }});
+    if (Text* label = b.label()) Localize(*label, key);
+  };
+  button("PauseResume", 250, palette::kGreen, "pause_resume", ui::VectorIcon::Shape::Play, true, nullptr, &PauseScreen::Resume);
+  button("PauseRestart", 70, palette::kOrange, "pause_restart", ui::VectorIcon::Shape::Cross, false, ui::Icon("\U0001F504"),
+         &PauseScreen::Restart);
+  button("PauseSettings", -110, palette::kBlue, "pause_settings", ui::VectorIcon::Shape::Cross, false, ui::Icon("\u2699\uFE0F"),
+         &PauseScreen::OpenSettings);
+  button("PauseHome", -290, palette::kPurple, "pause_home", ui::VectorIcon::Shape::Cross, false, ui::Icon("\U0001F3E0"),
+         &PauseScreen::Home);
+  pause.screen = &modal.object();
+  return pause;
+}
+
+void AddPauseButton(Object& hudSafeArea) {
+  Object& slot = ui::MakeGroup(hudSafeArea, {.name = "PauseSlot", .at = ui::TopLeft(0, 0, 124, 124)});
+  slot.AddComponent<ShowDuringRun>();
+  Button& b = ui::MakeButton(slot, {.name = "PauseButton", .at = ui::Stretch(), .symbol = ui::VectorIcon::Shape::Pause, .useSymbol = true,
+                                    .color = palette::kBlue, .radius = 62, .onClick = [] {
+                                      if (PauseScreen::pauseScreen) PauseScreen::pauseScreen->Pause();
+                                    }});
+  b.object().SetActive(false);
+}
+
+}  // namespace game
