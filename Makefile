@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens powerup-shots clips clean
+.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens reward-screens powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -59,6 +59,11 @@ screens: build
 # touches, in build/<preset>/screens.
 end-screens: build
 	@scripts/end-screen-shots.sh $(BUILD_DIR)
+
+# The continue, chest, reward and rate screens, the offers in play and the video ads over the
+# game, at four window shapes, reached by touch, in build/<preset>/screens.
+reward-screens: build
+	@scripts/reward-screen-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

@@ -31,6 +31,8 @@
 #include "player/bob.h"
 #include "player/contact_tags.h"
 #include "player/player.h"
+#include "ui/coin_reward.h"
+#include "ui/ui_manager.h"
 
 namespace bot {
 
@@ -126,8 +128,9 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
 }
 
 // A screen in the way of play that a person would close: an ad's close button once it shows,
-// the rating prompt's decline, the continue offer's no-thanks, the daily gift's claim.
-std::optional<Vec2> ScreenToDismiss() {
+// the rating prompt's decline, the continue offer (taken, or declined once the no-thanks is
+// there), the game's rate screen, the daily gift's claim.
+std::optional<Vec2> ScreenToDismiss(bool acceptOffers) {
   auto* engine = platform::Engine::CurrentOrNull();
   if (!engine) return std::nullopt;
   if (auto* services = engine->GetModule<platform::ServicesModule>())
@@ -141,10 +144,21 @@ std::optional<Vec2> ScreenToDismiss() {
       // An ad still counting down: nothing to tap yet, and nothing else to do.
       if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
     }
-  if (auto* o = engine->FindObject("ContinueNoThanks"))
-    if (auto at = ShownButton(o->GetComponent<platform::Button>())) return at;
+  if (acceptOffers)
+    if (auto at = platform::ui::TapPoint("ContinueButton")) return at;
+  if (auto at = platform::ui::TapPoint("ContinueNoThanks")) return at;
+  // The continue offer waits for its no-thanks to arm.
+  if (auto* o = engine->FindObject("ContinueScreen"); o && o->activeInHierarchy()) return Vec2(-1);
+  if (auto at = platform::ui::TapPoint("RateNo")) return at;
   if (auto at = platform::ui::TapPoint("DailyClaimButton")) return at;
   return std::nullopt;
+}
+
+// The number a visible text shows, 0 when it is not on screen.
+int NumberOfText(std::string_view name) {
+  for (const auto& e : platform::ui::QueryUi().elements)
+    if (e.kind == platform::ui::UiElement::Kind::Text && e.name == name) return NumberIn(e.text);
+  return 0;
 }
 
 // =====================================================================================
@@ -345,7 +359,9 @@ void AutoPlayer::OnSceneUnload() {
   softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
-  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = false;
+  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = bonusTried_ = false;
+  coinRow_ = {};
+  coinRowDone_ = false;
   deaths_ = loseScreens_ = failedThrows_ = 0;
 }
 
@@ -534,19 +550,51 @@ void AutoPlayer::StartThrow() {
 
 std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap() const {
   using platform::ui::TapPoint;
+  // The chests while keys last, then three more keys for a video when offers are taken.
+  for (int i = 0; i < 9; ++i) {
+    const std::string chest = "Chest" + std::to_string(i);
+    if (auto at = TapPoint(chest)) return std::pair{*at, chest};
+  }
+  if (options_.acceptOffers)
+    if (auto at = TapPoint("MoreKeysButton")) return std::pair{*at, std::string("MoreKeysButton")};
   // Rewards first: a claim on a reward screen, a gift's result, the chest's way on, a retry.
   for (const char* name : {"CharacterClaim", "DoubleCoinsClaim", "CoinGiftCollect", "BallGiftContinue", "NoThanksButton",
                            "EndMenuResetButton"})
     if (auto at = TapPoint(name)) return std::pair{*at, std::string(name)};
+  if (options_.acceptOffers && !bonusTried_)
+    if (auto at = TapPoint("DoubleCoinsRewardButton")) return std::pair{*at, std::string("DoubleCoinsRewardButton")};
   // The gift box and a new character are worth a video; the coin bonus is left.
   if (!giftTried_)
     if (auto at = TapPoint("GiftButton")) return std::pair{*at, std::string("GiftButton")};
   if (auto at = TapPoint("NextLevelButtonGift")) return std::pair{*at, std::string("NextLevelButtonGift")};
   if (!characterTried_)
     if (auto at = TapPoint("ClaimSkinRewardButton")) return std::pair{*at, std::string("ClaimSkinRewardButton")};
-  if (options_.advance && !playedAll())
-    if (auto at = TapPoint("NextLevelButton")) return std::pair{*at, std::string("NextLevelButton")};
+  if (auto at = TapPoint("NextLevelButton")) return std::pair{*at, std::string("NextLevelButton")};
   return std::nullopt;
+}
+
+void AutoPlayer::ReadCoins() {
+  auto* levels = game::LevelManager::levelManager;
+  auto* ui = game::UI_Manager::uiManager;
+  if (!levels || !ui || coinRowDone_) return;
+  // Once the scene has restored the save (its first frames still show the defaults).
+  if (coinRow_.level == 0) {
+    if (sceneFrames_ < 3) return;
+    coinRow_.level = levels->currentLevel;
+    coinRow_.start = levels->coinAmount;
+  }
+  // Until the end screens come up, what comes in is from play: pickups and rings.
+  if (ui->gameScreen && ui->gameScreen->activeInHierarchy()) {
+    coinRow_.play = levels->coinAmount - coinRow_.start;
+    return;
+  }
+  int chest = 0;
+  for (const auto& e : platform::ui::QueryUi().elements) {
+    if (e.kind != platform::ui::UiElement::Kind::Text) continue;
+    if (e.name == "CoinRewardText") coinRow_.medals = NumberIn(e.text);
+    if (e.name == "PrizeAmount") chest += NumberIn(e.text);
+  }
+  coinRow_.chest = std::max(coinRow_.chest, chest);
 }
 
 void AutoPlayer::PollInput() {
@@ -573,8 +621,9 @@ void AutoPlayer::PollInput() {
     tapUp_.reset();
     return;
   }
+  ReadCoins();
   if (state_ != State::Dragging)
-    if (auto at = ScreenToDismiss()) {
+    if (auto at = ScreenToDismiss(options_.acceptOffers)) {
       // Waits a moment on each screen, as a person reads it, then taps it away.
       if (at->x >= 0 && ++screenFrames_ > 30) {
         platform::Input::Feed(0, PointerEvent::Down, *at);
@@ -601,12 +650,27 @@ void AutoPlayer::PollInput() {
   if (levelDone_ || lostByThrows_) {
     // The end screens, read for a moment each and tapped through as a person would.
     if (auto tap = EndScreenTap()) {
+      if (tap->second == "NextLevelButton") {
+        // The level's account closes once the counter has stopped climbing.
+        const auto* coins = game::CoinReward::coinReward;
+        if (coins && coins->pendingCoins() > 0) return;
+        if (!coinRowDone_ && levelDone_) {
+          coinRowDone_ = true;
+          if (auto* levels = game::LevelManager::levelManager) coinRow_.end = levels->coinAmount;
+          coinRows_.push_back(coinRow_);
+        }
+        if (!options_.advance || playedAll()) return;
+      }
       if (++screenFrames_ > 30) {
+        // What a reward screen says it pays, read as its claim is tapped.
+        if (tap->second == "DoubleCoinsClaim") coinRow_.bonus += NumberOfText("RewardScreenText");
+        if (tap->second == "CoinGiftCollect") coinRow_.gift += NumberOfText("CoinGiftAmount");
         platform::Log::Debug("bot: taps " + tap->second);
         platform::Input::Feed(0, PointerEvent::Down, tap->first);
         tapUp_ = tap->first;
         screenFrames_ = 0;
         giftTried_ = giftTried_ || tap->second == "GiftButton";
+        bonusTried_ = bonusTried_ || tap->second == "DoubleCoinsRewardButton";
         characterTried_ = characterTried_ || tap->second == "ClaimSkinRewardButton";
       }
     }

@@ -149,12 +149,10 @@ Shop& BuildShop() {
   // The panel pops in on its own scale; a group around it shrinks it to the window.
   // Room for the title ribbon above the panel and the close button beside it.
   Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
-  // Clear of the banner ad along the bottom edge.
+  // Clear of the banner ad along the bottom edge (the fit keeps its strip).
   auto& fitting = fit.AddComponent<ui::FitToCanvas>();
   fitting.size = {kPanelWidth + 80, kPanelHeight + 120};
   fitting.margin = {16, 16};
-  fitting.bottomPixels = 130;
-  fitting.liftOverBottom = true;
   Object& panel = modal.panel();
   panel.transform().SetParent(&fit.transform(), false);
   panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};

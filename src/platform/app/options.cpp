@@ -30,6 +30,7 @@ const char* AppOptionsUsage() {
   return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
          "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
+         "  --screenshot-after N    with --screenshot-when: N frames after that (20 by default)\n"
          "  --asset-dir DIR   read the shipped data from DIR instead of the build's asset folder\n"
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
@@ -66,6 +67,9 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       if (value(v)) o.screenshotFile = v;
     } else if (flag == "--screenshot-when") {
       if (value(v)) o.screenshotWhen = v;
+    } else if (flag == "--screenshot-after") {
+      if (value(v) && (!ParseNumber(v, o.screenshotAfterFrames) || o.screenshotAfterFrames < 1 || o.screenshotAfterFrames > 36000))
+        o.error = "--screenshot-after wants a count of frames, not '" + std::string(v) + "'";
     } else if (flag == "--record") {
       if (value(v)) o.recordFile = v;
     } else if (flag == "--replay") {

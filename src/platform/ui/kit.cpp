@@ -277,11 +277,15 @@ void FitToCanvas::OnFrame() {
   RectTransform* rect = GetComponent<RectTransform>();
   const Canvas* canvas = rect != nullptr ? rect->canvas() : nullptr;
   if (canvas == nullptr || size.x <= 0 || size.y <= 0) return;
-  const float bottom = bottomPixels / std::max(canvas->scaleFactor(), 1e-3f);
-  const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom);
+  // The window's unsafe edges and the strips other overlays hold (an ad banner) stay clear too.
+  const float scale = std::max(canvas->scaleFactor(), 1e-3f);
+  const Vec4 edges = SafeArea::insets + SafeArea::reserved;
+  const float bottom = (bottomPixels + edges.y) / scale, top = edges.w / scale;
+  const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom + top);
   const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
   transform().SetLocalScale(Vec3(k, k, 1.0f));
-  if (liftOverBottom) rect->anchoredPosition.y = bottom * 0.5f;
+  // Centred in the room left: raised over what the bottom keeps, lowered under the top's.
+  rect->anchoredPosition.y = liftOverBottom || top > 0 || edges.y > 0 ? (bottom - top) * 0.5f : rect->anchoredPosition.y;
 }
 
 void SafeArea::Apply() {

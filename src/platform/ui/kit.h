@@ -215,8 +215,9 @@ class SafeArea : public Component {
 
 // Shrinks its object, never growing it, so a design of `size` canvas units with `margin` kept
 // clear on each side fits the canvas: one layout holds from a tall phone to a wide window.
-// `bottomPixels` more are kept clear along the bottom edge (another overlay's strip); with
-// `liftOverBottom` the object is raised by half of them, to sit centred in the room above.
+// The safe area's insets and reserved strips (an ad banner) are kept clear as well, and the
+// object is moved to sit centred in the room between them. `bottomPixels` more are kept clear
+// along the bottom edge; with `liftOverBottom` the object is raised by half of them.
 class FitToCanvas : public Component {
  public:
   Vec2 size{0.0f};
