@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens reward-screens powerup-shots clips clean
+.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens reward-screens language-shots powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -59,6 +59,11 @@ screens: build
 # touches, in build/<preset>/screens.
 end-screens: build
 	@scripts/end-screen-shots.sh $(BUILD_DIR)
+
+# The main menu, settings, win, shop and daily screens in each of the twelve languages at
+# 1080x1920 and 1920x1080, in build/<preset>/languages; fails when a text overflows its box.
+language-shots: build
+	@scripts/language-shots.sh $(BUILD_DIR)
 
 # The continue, chest, reward and rate screens, the offers in play and the video ads over the
 # game, at four window shapes, reached by touch, in build/<preset>/screens.

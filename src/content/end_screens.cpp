@@ -21,8 +21,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
-#include "platform/sdk/service_screens.h"
-#include "platform/sdk/services_module.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
 #include "services/localized_text.h"
@@ -192,46 +190,6 @@ class GiftBoxLook : public platform::Component {
  private:
   bool opened_ = false;
   float clock_ = 0;
-};
-
-// The full-screen ads and the banner speak the player's language and say what each video is for.
-class AdTexts : public platform::Component {
- public:
-  void OnFrame() override {
-    if (done_) return;
-    auto* engine = platform::Engine::CurrentOrNull();
-    auto* services = engine ? engine->GetModule<platform::ServicesModule>() : nullptr;
-    auto* screens = services ? services->screens() : nullptr;
-    if (!screens) return;  // made at the first frame
-    done_ = true;
-    auto& t = screens->texts;
-    const auto seconds = [](const std::string& key) {
-      std::string s = LocalizedText::Lookup(key);
-      if (const auto at = s.find("{NUMBER}"); at != std::string::npos) s.replace(at, 8, "{}");
-      return s;
-    };
-    t.rewardedKind = LocalizedText::Lookup("ad_rewarded");
-    t.interstitialKind = LocalizedText::Lookup("ad_interstitial");
-    t.rewardCountdown = seconds("ad_reward_in");
-    t.closeCountdown = seconds("ad_close_in");
-    t.rewardGranted = LocalizedText::Lookup("ad_reward_granted");
-    t.learnMore = LocalizedText::Lookup("ad_learn_more");
-    t.close = LocalizedText::Lookup("ad_close");
-    t.skip = LocalizedText::Lookup("ad_skip");
-    t.banner = LocalizedText::Lookup("ad_banner");
-    static const std::pair<const char*, const char*> kTitles[] = {
-        {"levelskip_ingame", "ad_title_levelskip"},       {"levelskip_levelfail", "ad_title_levelskip"},
-        {"continue_levelfail", "ad_title_continue"},      {"doublecoins_levelcomplete", "ad_title_doublecoins"},
-        {"extracoins_shop", "ad_title_extracoins"},       {"skinclaim_levelcomplete", "ad_title_skinclaim"},
-        {"more_keys", "ad_title_more_keys"},              {"more_keys2", "ad_title_more_keys"},
-        {"powerup", "ad_title_powerup"},                  {"gift_chest_ball", "ad_title_gift"},
-        {"gift_chest_coins", "ad_title_gift"},            {"level complete", "ad_title_level_complete"},
-        {"level fail", "ad_title_level_fail"}};
-    for (const auto& [placement, key] : kTitles) t.titles[placement] = LocalizedText::Lookup(key);
-  }
-
- private:
-  bool done_ = false;
 };
 
 // ---- templates shared by every scene load
@@ -709,7 +667,6 @@ void BuildRewardManagers(Object& managers, UI_Manager& ui) {
   if (auto* panel = ui.coinPanel.get()) panel->AddComponent<CoinPanel>();
   Object& videos = platform::CreateObject("RewardedVideoScript", &managers);
   videos.AddComponent<RewardedVideoScript>();
-  videos.AddComponent<AdTexts>();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "content/actions.h"
 #include "content/background_music.h"
 #include "content/comfort_screen.h"
+#include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -15,6 +16,7 @@
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
+#include "content/service_texts.h"
 #include "content/shared_looks.h"
 #include "content/shop_screen.h"
 #include "content/splash_fade.h"
@@ -198,9 +200,10 @@ void BuildGameScene() {
   UI_Manager& ui = BuildInterface(canvas, topBar);
   Shop& shop = BuildShop();
   AddShopButton(*ui.mainMenu, shop);
+  BuildCrossPromoTile(*ui.mainMenu);
 
   Object& managers = Node("Managers", nullptr);
-  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
+  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts = sv::kLanguageFiles;
   Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
@@ -252,6 +255,7 @@ void BuildGameScene() {
   cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  Node("ServiceTexts", &managers).AddComponent<ServiceTexts>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
@@ -313,7 +317,7 @@ void BuildGameScene() {
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Label("SaveFailedNotice", &canvas, {0, -220, 0}, GameManager::kStorageFullNotice, 40).object();
+      Localize(Label("SaveFailedNotice", &canvas, {0, -220, 0}, "", 40), GameManager::kStorageFullNoticeKey).object();
   if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   saveFailedNotice.SetActive(false);
 

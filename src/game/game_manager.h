@@ -82,8 +82,9 @@ class GameManager : public platform::Component {
   static bool SaveIsPending();
   // Waits until the latest record is written; true when it is on disk.
   static bool FlushSave();
-  static constexpr const char* kStorageFullNotice = "Progress could not be saved: storage is full";
-  static constexpr const char* kSaveFailedNotice = "Progress could not be saved";
+  // Text keys of the notice shown while saves fail.
+  static constexpr const char* kStorageFullNoticeKey = "save_failed_full";
+  static constexpr const char* kSaveFailedNoticeKey = "save_failed";
 
   // The one way to play a sound: nothing plays, and the pitch stays, while sound is off.
   static void PlaySound(platform::SoundSource* source, float pitch);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/storage/device_locale.h"
+
 namespace platform {
 namespace {
 
@@ -28,7 +30,7 @@ constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
 
 const char* AppOptionsUsage() {
   return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
-         "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
+         "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS  --lang CODE\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
          "  --screenshot-after N    with --screenshot-when: N frames after that (20 by default)\n"
          "  --asset-dir DIR   read the shipped data from DIR instead of the build's asset folder\n"
@@ -89,6 +91,11 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
     } else if (flag == "--window") {
       if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
         o.error = "--window wants WIDTHxHEIGHT (64 to 16384 each), not '" + std::string(v) + "'";
+    } else if (flag == "--lang") {
+      if (value(v)) {
+        if (DeviceLocale::IsValidCode(v)) o.language = v;
+        else o.error = "--lang wants a language code such as de or zh_HK, not '" + std::string(v) + "'";
+      }
     } else if (flag == "--clock-offset") {
       if (value(v) && (!ParseNumber(v, o.clockOffsetSeconds) || o.clockOffsetSeconds < -kMaxClockOffset ||
                        o.clockOffsetSeconds > kMaxClockOffset))

@@ -15,6 +15,7 @@
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
+//   --lang CODE       use this language ("de", "zh_HK") instead of the device's or the saved choice
 //   --frame-stats     windowed: log the drawn frames' work, draw calls and world scale
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct AppOptions {
   int screenshotAfterFrames = 20;
   std::string recordFile;
   std::string replayFile;
+  std::string language;  // --lang; empty: the saved choice or the device's
   std::optional<uint64_t> seed;
   bool headless = false;
   bool frameStats = false;

@@ -174,10 +174,24 @@ void SwitchLook::OnFrame() {
   if (Graphic* g = track.get()) g->color = glm::mix(offColor, onColor, eased);
 }
 
+namespace {
+std::function<std::string(std::string_view)>& TextLookupSlot() {
+  static std::function<std::string(std::string_view)> lookup;
+  return lookup;
+}
+}  // namespace
+
+void SetTextLookup(std::function<std::string(std::string_view key)> lookup) { TextLookupSlot() = std::move(lookup); }
+
+std::string LookupText(std::string_view key) {
+  const auto& lookup = TextLookupSlot();
+  return lookup ? lookup(key) : std::string(key);
+}
+
 void IconSwitchLook::OnFrame() {
   const bool on = isOn();
   if (Graphic* g = face.get()) g->color = on ? onColor : offColor;
-  if (Text* t = state.get()) t->text = on ? onText : offText;
+  if (Text* t = state.get()) t->text = LookupText(on ? onKey : offKey);
 }
 
 void CountUpText::Show(int v) {
@@ -392,7 +406,7 @@ Text& MakeText(Object& parent, const TextDesc& d) {
   t.style.hAlign = d.align;
   t.style.bestFit = d.bestFit;
   t.style.wrap = d.wrap;
-  t.style.minSize = d.size * 0.35f;
+  t.style.minSize = d.size * 0.5f;  // the floor of the shrink; below it a text wraps
   t.style.effectColor = d.effectColor;
   switch (d.look) {
     case TextLook::Plain: t.style.effect = TextStyle::Effect::None; break;
