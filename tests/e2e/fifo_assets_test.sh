@@ -8,7 +8,9 @@ set -uo pipefail
 game="$1" tool="$2" assets="$3" fonts="$4" work="$5"
 rm -rf "$work"
 mkdir -p "$work"
-limit=20
+# A hang never ends; a healthy run of 45 frames ends in a few seconds, but on a machine shared by
+# several builds a software-drawn run has taken 19 s, so the limit leaves room for that.
+limit=60
 
 # The clip each power-up's gift shows, in the order of the power-ups.
 clips=(fire digger black_hole water magnet flappy coin)
