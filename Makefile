@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 # CI treats warnings as errors; a local build only shows them.
 CMAKE_FLAGS := $(if $(CI),-DQUINTARO_WERROR=ON,)
 
-.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens powerup-shots clips clean
+.PHONY: deps configure build game play test bench levelcheck difficulty shots screens end-screens reward-screens language-shots powerup-shots clips clean
 
 deps:
 	@scripts/deps.sh
@@ -40,9 +40,10 @@ levelcheck: build
 	  --difficulty-games $(or $(GAMES),6) --difficulty-json $(BUILD_DIR)/difficulty-levelcheck.json
 
 # The difficulty report: every designed level and the first ten procedural levels, 20 games each
-# at aim errors of 3, 6 and 10 % and both routes; the tables, then the JSON's path.
+# at aim errors of 3, 6 and 10 % and both routes (40 on the curve the ramp is judged on, 6 % and
+# the nearest passer); the tables, then the JSON's path.
 difficulty: build
-	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --jobs $(or $(JOBS),8) \
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) --jobs $(or $(JOBS),8) \
 	  --json $(BUILD_DIR)/difficulty.json
 
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.
@@ -58,6 +59,16 @@ screens: build
 # touches, in build/<preset>/screens.
 end-screens: build
 	@scripts/end-screen-shots.sh $(BUILD_DIR)
+
+# The main menu, settings, win, shop and daily screens in each of the twelve languages at
+# 1080x1920 and 1920x1080, in build/<preset>/languages; fails when a text overflows its box.
+language-shots: build
+	@scripts/language-shots.sh $(BUILD_DIR)
+
+# The continue, chest, reward and rate screens, the offers in play and the video ads over the
+# game, at four window shapes, reached by touch, in build/<preset>/screens.
+reward-screens: build
+	@scripts/reward-screen-shots.sh $(BUILD_DIR)
 
 # The power-ups and a pipe at work, one picture each, in build/<preset>/shots.
 powerup-shots: build

@@ -4,6 +4,8 @@
 // --dump-ui FILE: at exit, write every visible control and text with its screen rect;
 // --autoplay-report FILE: with --autoplay, write each level's result as JSON.
 // --probe-rests: with --autoplay, also sweep simulated throws from every passer for soft locks.
+// --accept-offers: with --autoplay, take the video offers (continue, coin bonus, more keys, gift)
+// and print the coins each screen paid; the run fails when they do not add up.
 // --aim-error SIGMA, --aim-seed N, --route next|far: with --autoplay, aim as a person does.
 
 #include <charconv>
@@ -34,6 +36,7 @@ struct GameArgs {
   std::string dumpUi;
   std::string autoplayReport;
   bool probeRests = false;
+  bool acceptOffers = false;
   double aimError = 0;
   uint64_t aimSeed = 1;
   bot::Route route = bot::Route::Far;
@@ -59,6 +62,8 @@ GameArgs Parse(int argc, char** argv) {
       (a == "--dump-state" ? args.dumpState : a == "--dump-ui" ? args.dumpUi : args.autoplayReport) = argv[++i];
     } else if (a == "--probe-rests") {
       args.probeRests = true;
+    } else if (a == "--accept-offers") {
+      args.acceptOffers = true;
     } else if (a == "--aim-error" || a == "--aim-seed" || a == "--route") {
       if (i + 1 >= argc) {
         args.app.error = a + " needs a value";
@@ -102,15 +107,21 @@ class StateDumpModule : public platform::EngineModule {
 };
 
 // The autoplayer's table once it has played its levels, or as far as it got.
-int ReportAutoplay(platform::Engine& engine, const std::string& file) {
+int ReportAutoplay(platform::Engine& engine, const std::string& file, bool countCoins) {
   auto* player = engine.GetModule<bot::AutoPlayer>();
   if (!player) return 0;
   std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
+  const bool coinsCounted = countCoins;
+  if (coinsCounted) {
+    std::fputs(bot::FormatCoinTable(player->coinRows()).c_str(), stdout);
+    std::fputs(bot::FormatOffers(player->offersTaken()).c_str(), stdout);
+  }
   if (!file.empty()) {
     nlohmann::json all = nlohmann::json::array();
     for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));
     if (!platform::WriteFileAtomic(file, all.dump(1) + "\n")) platform::Log::Error("cannot write " + file);
   }
+  if (coinsCounted && !bot::CoinsAddUp(player->coinRows())) return 1;
   return player->playedAll() ? 0 : 1;
 }
 
@@ -125,6 +136,7 @@ int main(int argc, char** argv) {
                  "                    text, interactable, the control topmost at its centre) as JSON\n"
                  "  --autoplay-report FILE  with --autoplay: write each level's result as JSON\n"
                  "  --probe-rests     with --autoplay: sweep simulated throws from every passer for soft locks\n"
+                 "  --accept-offers   with --autoplay: take the video offers and print the coins each screen paid\n"
                  "  --aim-error SIGMA with --autoplay: aim as a person does, the drag's length off by\n"
                  "                    N(0, SIGMA) and its angle by N(0, 100 SIGMA) degrees (0.06: 6 %%)\n"
                  "  --aim-seed N      the aim error's own random stream\n"
@@ -149,6 +161,7 @@ int main(int argc, char** argv) {
       bot::AutoPlayerOptions o;
       o.levels = args.app.autoplayLevels;
       o.probeRests = args.probeRests;
+      o.acceptOffers = args.acceptOffers;
       o.aimError = args.aimError;
       o.aimSeed = args.aimSeed;
       o.route = args.route;
@@ -165,6 +178,6 @@ int main(int argc, char** argv) {
     auto* autoplayer = engine.GetModule<bot::AutoPlayer>();
     return autoplayer && autoplayer->done();
   };
-  desc.headlessExitCode = [&args](platform::Engine& engine) { return ReportAutoplay(engine, args.autoplayReport); };
+  desc.headlessExitCode = [&args](platform::Engine& engine) { return ReportAutoplay(engine, args.autoplayReport, args.acceptOffers); };
   return platform::RunApp(desc, args.app).exitCode;
 }

@@ -21,6 +21,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "autoplay/coin_ledger.h"
 #include "autoplay/throw_simulator.h"
 
 namespace bot {
@@ -66,6 +67,9 @@ struct AutoPlayerOptions {
   platform::Vec2 touchOrigin{200, 400};  // pixels from the bottom left, clear of the HUD
   bool advance = true;        // move on to the next level after each one
   bool probeRests = false;    // sweep simulated throws from every passer for soft locks
+  // Video offers a person may take or leave: with this, the continue, the coin bonus, more
+  // chest keys and the gift are taken; without, only the gift and a new character are.
+  bool acceptOffers = false;
   // The person model: each drag's length is scaled by (1 + N(0, aimError)) and its angle turned
   // by N(0, 100 x aimError) degrees (0.06: 6 % and 6 degrees), drawn from aimSeed's own stream.
   double aimError = 0;
@@ -79,6 +83,7 @@ struct PlannedThrow {
   platform::Vec2 drag{0.0f};
   platform::Vec3 velocity{0.0f};
   bool confirmed = false;  // the simulated throw reached its target or farther
+  int keys = 0;            // keys the simulated throw collected
 };
 
 struct PlanCost {
@@ -95,6 +100,7 @@ struct PlanOptions {
   Route route = Route::Far;           // the order of the confirmed throws
   int skip = 0;                       // the careful route: nearest passers it must pass over
   bool thorough = false;              // a finer sweep and more throws simulated (after failures)
+  bool seekKeys = false;              // a player after the chests: a throw through a key first
 };
 
 // Candidate throws for the ball now held, best first: the aim line's sampling is the fast first
@@ -112,9 +118,13 @@ class AutoPlayer : public platform::EngineModule {
   double SecondsUntilNeeded() const override { return done() ? kForever : 0.0; }
 
   // Every level played, or one given up: from there a person has no way on by touch.
-  bool done() const { return gaveUp_ || playedAll(); }
+  // Taking offers, the last level's screens are also played out, so its coins are counted.
+  bool done() const { return gaveUp_ || (playedAll() && (!options_.acceptOffers || coinRows_.size() >= reports_.size())); }
   bool playedAll() const { return static_cast<int>(reports_.size()) >= options_.levels; }
   const std::vector<LevelReport>& reports() const { return reports_; }
+  // One row per level that reached its next-level button: the coins the screens paid.
+  const std::vector<CoinRow>& coinRows() const { return coinRows_; }
+  const OffersTaken& offersTaken() const { return offers_; }
 
  private:
   enum class State { Watch, Dragging, Flying };
@@ -124,6 +134,8 @@ class AutoPlayer : public platform::EngineModule {
   void Finish(bool won);
   // The next tap a person would make on the screens after the goal, and what it is.
   std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap() const;
+  // Reads what the screens show as paid into this level's coin row.
+  void ReadCoins();
 
   AutoPlayerOptions options_;
   std::vector<LevelReport> reports_;
@@ -158,6 +170,8 @@ class AutoPlayer : public platform::EngineModule {
   // Video offers are tapped once: without a video the tap does nothing and the way on is next.
   bool giftTried_ = false;
   bool characterTried_ = false;
+  bool bonusTried_ = false;
+  bool chestMet_ = false;  // this level's chest screen counted
   int deaths_ = 0;
   int loseScreens_ = 0;
   int failedThrows_ = 0;
@@ -169,6 +183,10 @@ class AutoPlayer : public platform::EngineModule {
   PlanCost cost_;
   int decisions_ = 0;
   std::map<const void*, bool> probed_;
+  CoinRow coinRow_;
+  bool coinRowDone_ = false;
+  std::vector<CoinRow> coinRows_;
+  OffersTaken offers_;
   int softLocks_ = 0;
   std::string softLockAt_;
 };

@@ -27,11 +27,10 @@ void Change(const std::function<void(ComfortOptions&)>& edit, bool save) {
   settings->SetComfort(o, save);
 }
 
-Text& Label(Object& panel, const std::string& name, const std::string& key, const std::string& english, float y, float width) {
-  Text& t = ui::MakeText(panel, {.name = name, .at = ui::Left(70, y, width, 110), .text = english, .size = 62, .color = palette::kInk,
-                                 .look = ui::TextLook::Plain, .align = ui::HAlign::Left});
-  t.object().AddComponent<LocalizedText>().key = key;
-  return t;
+Text& Label(Object& panel, const std::string& name, const std::string& key, float y, float width) {
+  return Localize(ui::MakeText(panel, {.name = name, .at = ui::Left(70, y, width, 110), .size = 62, .color = palette::kInk,
+                                       .look = ui::TextLook::Plain, .align = ui::HAlign::Left}),
+                  key);
 }
 
 // A volume dragged about is applied as it moves and written once, when the panel closes.
@@ -44,35 +43,34 @@ class SaveOnClose : public platform::Component {
 }  // namespace
 
 Object& BuildComfortScreen(Object& canvas, SettingsManager& settings) {
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "ComfortScreen", .panel = ui::Center(0, 0, 900, 1040), .title = "Comfort",
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "ComfortScreen", .panel = ui::Center(0, 0, 900, 1040), .title = " ",
                                                  .accent = palette::kPurple});
   Object& panel = modal.panel();
   if (Object* title = panel.Find("ComfortScreenTitleText")) title->AddComponent<LocalizedText>().key = "comfort_title";
   modal.object().AddComponent<SaveOnClose>();
 
   const ComfortOptions& now = settings.comfort;
-  auto toggle = [&](const std::string& name, const std::string& key, const std::string& english, float y, bool on,
-                    bool ComfortOptions::*field) {
-    Label(panel, name + "Label", key, english, y, 480);
+  auto toggle = [&](const std::string& name, const std::string& key, float y, bool on, bool ComfortOptions::*field) {
+    Label(panel, name + "Label", key, y, 480);
     ui::MakeToggle(panel, {.name = name, .at = ui::Right(-70, y, 200, 110), .isOn = on, .onChanged = [field](bool value) {
                              Change([&](ComfortOptions& o) { o.*field = value; }, true);
                              GameManager::PlayClick();
                            }});
   };
-  toggle("ReducedMotionToggle", "comfort_reduced_motion", "Reduced motion", 300, now.reducedMotion, &ComfortOptions::reducedMotion);
-  toggle("LeftHandedToggle", "comfort_left_handed", "Left-handed", 150, now.leftHanded, &ComfortOptions::leftHanded);
-  toggle("LargerTextToggle", "comfort_larger_text", "Larger text", 0, now.largerText, &ComfortOptions::largerText);
+  toggle("ReducedMotionToggle", "comfort_reduced_motion", 300, now.reducedMotion, &ComfortOptions::reducedMotion);
+  toggle("LeftHandedToggle", "comfort_left_handed", 150, now.leftHanded, &ComfortOptions::leftHanded);
+  toggle("LargerTextToggle", "comfort_larger_text", 0, now.largerText, &ComfortOptions::largerText);
 
-  auto slider = [&](const std::string& name, const std::string& key, const std::string& english, float y, int value,
-                    int ComfortOptions::*field, platform::Vec4 color) {
-    Label(panel, name + "Label", key, english, y, 280);
+  auto slider = [&](const std::string& name, const std::string& key, float y, int value, int ComfortOptions::*field,
+                    platform::Vec4 color) {
+    Label(panel, name + "Label", key, y, 280);
     ui::MakeSlider(panel, {.name = name, .at = ui::Right(-70, y, 430, 110), .min = 0, .max = 100, .value = static_cast<float>(value),
                            .color = color, .onChanged = [field](float v) {
                              Change([&](ComfortOptions& o) { o.*field = static_cast<int>(v + 0.5f); }, false);
                            }});
   };
-  slider("MusicVolume", "comfort_music", "Music", -170, now.musicVolume, &ComfortOptions::musicVolume, palette::kPurple);
-  slider("EffectsVolume", "comfort_effects", "Effects", -320, now.effectsVolume, &ComfortOptions::effectsVolume, palette::kBlue);
+  slider("MusicVolume", "comfort_music", -170, now.musicVolume, &ComfortOptions::musicVolume, palette::kPurple);
+  slider("EffectsVolume", "comfort_effects", -320, now.effectsVolume, &ComfortOptions::effectsVolume, palette::kBlue);
   return modal.object();
 }
 

@@ -15,6 +15,7 @@
 #include "economy/rewarded_video_script.h"
 #include "economy/shop.h"
 #include "game/game_manager.h"
+#include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
 #include "platform/anim/animator.h"
@@ -30,6 +31,7 @@
 #include "ui/gift.h"
 #include "ui/iphone_x_fix.h"
 #include "ui/chest_screen.h"
+#include "ui/continue_screen.h"
 #include "ui/back_button.h"
 #include "ui/ui_manager.h"
 
@@ -87,11 +89,10 @@ Object& Screen(Object& canvas, const std::string& name, Vec2 size, Vec4 accent, 
   layer.closeOnBack = false;
   Object& frame = kit::MakeGroup(layer.object(), {.name = name + "Frame"});
   Object& fit = kit::MakeGroup(frame, {.name = name + "Fit"});
-  // Whole on any window, clear of the edges and of the ad banner's strip at the bottom (kept
-  // clear at the top too, so the card stays centred).
+  // Whole on any window, clear of the edges and of the ad banner's strip.
   auto& fitting = fit.AddComponent<kit::FitToCanvas>();
   fitting.size = size;
-  fitting.margin = {40, 40 + 170};
+  fitting.margin = {40, 40};
   Object& card = layer.panel();
   card.transform().SetParent(&fit.transform(), false);
   if (Object* title = card.Find(name + "TitleText")) title->AddComponent<LocalizedText>().key = titleKey;
@@ -218,6 +219,8 @@ Templates& Shared() {
 constexpr const char* kMedalIcons[] = {"\U0001F949", "\U0001F948", "\U0001F947"};
 constexpr const char* kVideo = "\U0001F3AC";
 constexpr const char* kCoin = "\U0001FA99";
+// What the shop's free video pays.
+constexpr int kExtraCoinsReward = 150;
 
 void BuildWinScreen(Object& canvas, UI_Manager& ui) {
   Object& card = Screen(canvas, "EndScreenWin", {960, 1560}, palette::kOrange, "end_level_complete");
@@ -431,10 +434,147 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
                   if (auto* manager = UI_Manager::uiManager) SetActive(manager->rewardScreenCharacterUnlock, false);
                 }));
 
-  Object& chest = Screen(canvas, "KeyChestScreen", {860, 1060}, palette::kOrange, "chest_title");
-  ui.keyChestScreen = &ScreenOf(chest);
-  kit::MakeIcon(chest, {.name = "ChestIcon", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F5DD\uFE0F")});
-  AddBackTarget(*ui.keyChestScreen, Press(chest, "NoThanksButton", kit::Bottom(0, 60, 560, 170), palette::kBlue, "chest_continue", BackToWinScreen));
+  // The shop's free coins: over the shop, which has a canvas of its own above this one.
+  Object& overShop = platform::CreateObject("RewardCanvas");
+  overShop.AddComponent<platform::RectTransform>();
+  overShop.AddComponent<platform::Canvas>().sortingOrder = 20;
+  Object& extra = Screen(overShop, "RewardScreenExtraCoinShop", {860, 1060}, palette::kBlue, "reward_extra_coins_title");
+  ui.rewardScreenExtraCoinShop = &ScreenOf(extra);
+  kit::MakeIcon(extra, {.name = "ExtraCoinsPile", .at = kit::Top(0, -170, 340, 340), .sprite = Icon("\U0001F4B0")});
+  Text& amount = Shout(extra, "ExtraCoinsText", kit::Top(0, -540, 760, 130), "reward_extra_coins", 96, palette::kYellow);
+  amount.object().GetComponent<LocalizedText>()->number = kExtraCoinsReward;
+  Press(extra, "ExtraCoinsClaim", kit::Bottom(0, 60, 560, 170), palette::kGreen, "reward_claim", [] {
+    if (auto* gm = GameManager::gameManager) gm->RewardedVideoExtraCoinsContinue(kExtraCoinsReward);
+  }, Icon(kCoin));
+}
+
+// A closed chest: a wooden box with a lock. Children, in the order the chest screen reads them:
+// the closed look, the opened look, and the prize (a ball picture, then the coin prize with its
+// amount text first).
+Object& Chest(Object& grid, int i, ChestScreen& screen) {
+  const float x = -270.0f + 270.0f * static_cast<float>(i % 3);
+  const float y = 250.0f - 250.0f * static_cast<float>(i / 3);
+  RoundedBox& face = kit::MakePanel(grid, {.name = "Chest" + std::to_string(i), .at = kit::Center(x, y, 230, 220),
+                                           .color = Vec4(0.72f, 0.42f, 0.2f, 1), .radius = 36, .gradient = 0.2f,
+                                           .borderWidth = 6, .borderColor = Vec4(0.95f, 0.75f, 0.3f, 1), .lip = 16});
+  Object& chest = face.object();
+  auto& button = chest.AddComponent<Button>();
+  button.targetGraphic = &face;
+  button.colors.disabled = Vec4(1.0f);  // an opened chest keeps its colours
+  platform::Ref<ChestScreen> owner = &screen;
+  button.onClick.AddListener([owner, i] {
+    if (owner) owner->ChestButtonPressed(i);
+  });
+  chest.AddComponent<kit::PressFeedback>();
+  Object& closed = kit::MakeGroup(chest, {.name = "Closed"});
+  kit::MakePanel(closed, {.name = "Lid", .at = kit::Top(0, -10, 210, 70), .color = Vec4(0.58f, 0.32f, 0.14f, 1), .radius = 24,
+                          .lip = 0, .shadow = false, .raycastTarget = false});
+  kit::MakeIcon(closed, {.name = "Lock", .at = kit::Center(0, -6, 96, 96), .sprite = Icon("\U0001F512")});
+  Object& opened = kit::MakeGroup(chest, {.name = "Opened", .active = false});
+  kit::MakePanel(opened, {.name = "Inside", .at = kit::Stretch(14, 22, 14, 14), .color = Vec4(1.0f, 0.93f, 0.7f, 1), .radius = 26,
+                          .lip = 0, .shadow = false, .raycastTarget = false});
+  Object& prize = kit::MakeGroup(chest, {.name = "Prize", .active = false});
+  Image& ball = kit::MakeIcon(prize, {.name = "PrizeBall", .at = kit::Center(0, 8, 150, 150)});
+  ball.object().SetActive(false);
+  Object& coins = kit::MakeGroup(prize, {.name = "PrizeCoins", .at = kit::Center(0, 8, 210, 180), .active = false});
+  Text& amount = Shout(coins, "PrizeAmount", kit::Bottom(0, 6, 200, 80), "", 64, palette::kYellow);
+  amount.text = "0";
+  kit::MakeIcon(coins, {.name = "PrizeCoinIcon", .at = kit::Top(0, -4, 96, 96), .sprite = Icon(kCoin)});
+  return chest;
+}
+
+void BuildChestScreen(Object& canvas, UI_Manager& ui) {
+  Object& card = Screen(canvas, "KeyChestScreen", {960, 1600}, palette::kOrange, "chest_title");
+  ui.keyChestScreen = &ScreenOf(card);
+  auto& chest = ui.keyChestScreen->AddComponent<ChestScreen>();
+  ui.keyChestScreen->AddComponent<ModelPictureScreen>();  // the ball pictures drawn up to date
+
+  // The best prize: the ball the chests hold, or a pile of coins once every ball is owned.
+  Object& best = kit::MakeGroup(card, {.name = "BestPrize", .at = kit::Top(0, -130, 860, 190)});
+  kit::MakePanel(best, {.name = "BestPrizeBG", .at = kit::Stretch(), .color = palette::kWhite, .radius = 48, .lip = 0,
+                        .shadow = false, .raycastTarget = false});
+  Object& ballPrize = kit::MakeGroup(best, {.name = "BestPrizeBall"});
+  kit::MakeProgressRing(ballPrize, {.name = "BestPrizeHalo", .at = kit::Left(40, 0, 170, 170), .value = 1, .thickness = 10,
+                                    .color = palette::kYellow});
+  chest.bestPrize = &kit::MakeIcon(ballPrize, {.name = "BestPrizeImage", .at = kit::Left(55, 0, 140, 140)});
+  Words(ballPrize, "BestPrizeText", kit::Left(240, 0, 580, 120), "chest_best_prize", 64).style.hAlign = kit::HAlign::Left;
+  Object& money = kit::MakeGroup(best, {.name = "BestPrizeMoney", .active = false});
+  kit::MakeIcon(money, {.name = "BestPrizeMoneyIcon", .at = kit::Left(50, 0, 150, 150), .sprite = Icon("\U0001F4B0")});
+  Words(money, "BestPrizeMoneyText", kit::Left(240, 0, 580, 120), "chest_best_prize_coins", 60).style.hAlign = kit::HAlign::Left;
+  chest.bestPrizeMoney = &money;
+
+  // The keys left.
+  Object& keys = kit::MakePanel(card, {.name = "ChestKeys", .at = kit::Top(0, -345, 420, 120), .color = Vec4(0.27f, 0.2f, 0.45f, 0.14f),
+                                       .radius = 60, .lip = 0, .shadow = false, .raycastTarget = false})
+                     .object();
+  for (int i = 0; i < 3; ++i) {
+    const float x = -120.0f + 120.0f * static_cast<float>(i);
+    kit::MakeIcon(keys, {.name = "ChestKeySlot" + std::to_string(i), .at = kit::Center(x, 0, 96, 96), .sprite = Icon("\U0001F511"),
+                         .color = Vec4(0.2f, 0.22f, 0.3f, 0.2f)});
+    chest.availableKeys.push_back(&kit::MakeIcon(keys, {.name = "ChestKey" + std::to_string(i), .at = kit::Center(x, 0, 96, 96),
+                                                        .sprite = Icon("\U0001F511")})
+                                       .object());
+  }
+
+  Object& grid = kit::MakeGroup(card, {.name = "ChestGrid", .at = kit::Top(0, -480, 800, 730)});
+  for (int i = 0; i < ChestScreen::kChests; ++i) chest.chests.push_back(&Chest(grid, i, chest));
+
+  // When the keys run out: three more for a video, and the way on.
+  Object& offers = kit::MakeGroup(card, {.name = "ChestButtons", .at = kit::Bottom(0, 220, 640, 170), .active = false});
+  auto& videos = offers.AddComponent<RewardedVideoButton>();
+  platform::Ref<RewardedVideoButton> video = &videos;
+  platform::Ref<ChestScreen> owner = &chest;
+  Press(offers, "MoreKeysButton", kit::Stretch(), palette::kGreen, "chest_more_keys", [video, owner] {
+    if (video && owner) video->OnRewardMoreKeysPressed(owner->RVsPressed);
+  }, Icon(kVideo));
+  chest.impulse = [](bool heavy) {
+    if (auto* haptics = iOSHapticController::instance) heavy ? haptics->TriggerImpactHeavy() : haptics->TriggerImpactLight();
+  };
+  RewardedVideoScript::grantMoreKeys = [] {
+    if (auto* screen = ChestScreen::chestScreen) screen->AddKeys();
+  };
+  RewardedVideoButton::onCharacterPairAdded = [] {
+    if (auto* manager = UI_Manager::uiManager) manager->skinPercentateUnlockFill = 0;
+  };
+  chest.chestButtons = &offers;
+  Button& no = Delayed(Press(card, "NoThanksButton", kit::Bottom(0, 50, 440, 140), palette::kGrey, "chest_no_thanks", BackToWinScreen));
+  chest.noThanksButton = &no.object();
+  // Back leaves as the no-thanks does, once it is there to tap; before, the keys are still to use.
+  auto* layer = ui.keyChestScreen->GetComponent<kit::ModalLayer>();
+  layer->closeOnBack = true;
+  platform::Ref<Button> way = &no;
+  layer->onClose.AddListener([way] {
+    if (way && way->interactable && way->isActiveAndEnabled()) way->onClick.Invoke();
+  });
+}
+
+void BuildContinueScreen(Object& canvas, UI_Manager& ui) {
+  Object& card = Screen(canvas, "ContinueScreen", {860, 1240}, palette::kBlue, "continue_title");
+  ui.continueScreen = &ScreenOf(card);
+  auto& screen = ui.continueScreen->AddComponent<ContinueScreen>();
+  Words(card, "ContinueSubtitle", kit::Top(0, -140, 760, 80), "continue_subtitle", 48);
+  screen.ringImage = &kit::MakeProgressRing(card, {.name = "ContinueRing", .at = kit::Top(0, -250, 440, 440), .value = 1,
+                                                   .thickness = 34, .color = palette::kGreen});
+  Text& number = Shout(card, "ContinueTimerText", kit::Top(0, -330, 300, 280), "", 220, palette::kBlue);
+  number.text = "5";
+  screen.continueTimerText = &number;
+  screen.onLapse = OnGame(&GameManager::RetryButton);
+  Object& offer = kit::MakeGroup(card, {.name = "ContinueOffer", .at = kit::Bottom(0, 230, 640, 170)});
+  auto& videos = offer.AddComponent<RewardedVideoButton>();
+  platform::Ref<RewardedVideoButton> video = &videos;
+  Press(offer, "ContinueButton", kit::Stretch(), palette::kGreen, "continue_offer", [video] {
+    if (video) video->OnRewardContinueButtonPressed();
+  }, Icon(kVideo));
+  screen.continueButton = &offer;
+  Button& restart = Delayed(Press(card, "ContinueNoThanks", kit::Bottom(0, 50, 440, 140), palette::kGrey, "continue_restart",
+                                  OnGame(&GameManager::RetryButton)));
+  screen.restartButton = &restart;
+  screen.tapToRestart = restart.label();
+  // Back declines, as the restart does.
+  auto* layer = ui.continueScreen->GetComponent<kit::ModalLayer>();
+  layer->closeOnBack = true;
+  layer->onClose.AddListener(OnGame(&GameManager::RetryButton));
+  ui.continueScreen->SetActive(false);
 }
 
 }  // namespace
@@ -444,20 +584,21 @@ void BuildEndScreens(Object& canvas, UI_Manager& ui) {
   BuildLoseScreen(canvas, ui);
   BuildGiftScreens(canvas, ui);
   BuildRewardScreens(canvas, ui);
+  BuildChestScreen(canvas, ui);
+  BuildContinueScreen(canvas, ui);
   ui.rewardBurst = &Shared().rewardBurst;
 
   // Tablets and other large, squarish screens show the end screens a little smaller.
   auto& fix = kit::MakeGroup(canvas, {.name = "IPhoneXFix"}).AddComponent<iPhoneXFix>();
   for (auto* screen : {&ui.endScreenWin, &ui.endScreenLose, &ui.giftScreen, &ui.rewardGiftScreenBall,
                        &ui.rewardGiftScreenCoins, &ui.keyChestScreen, &ui.rewardScreenDoubleCoins,
-                       &ui.rewardScreenCharacterUnlock})
+                       &ui.rewardScreenCharacterUnlock, &ui.rewardScreenExtraCoinShop, &ui.continueScreen})
     if (screen->get()) fix.endScreens.push_back(&FrameOf(*screen));
 }
 
 void ConnectEndScreensToShop(UI_Manager& ui, Shop& shop) {
   if (auto* screen = ui.rewardScreenDoubleCoins.get())
     if (auto* text = screen->Find("RewardScreenText")) shop.rewardScreenText = text->GetComponent<Text>();
-  if (auto* chest = ChestScreen::chestScreen) chest->noThanksButton = ui.keyChestScreen ? ui.keyChestScreen->Find("NoThanksButton") : nullptr;
   // Pictures still without artwork show a stand-in; a locked character is its picture in shadow.
   static const char* kCharacterFaces[] = {"\U0001F43B", "\U0001F43C", "\U0001F438", "\U0001F98A", "\U0001F435", "\U0001F42F",
                                           "\U0001F437", "\U0001F428", "\U0001F430", "\U0001F436", "\U0001F431", "\U0001F981"};
@@ -473,13 +614,59 @@ void ConnectEndScreensToShop(UI_Manager& ui, Shop& shop) {
     if (!ui.charactersLocked[i] || !ui.charactersLocked[i]->texture) ui.charactersLocked[i] = ui.charactersUnlocked[i];
 }
 
+void BuildPlayOffers(Object& canvas, UI_Manager& ui) {
+  // On the thumb's side, like the HUD, in the left-handed layout.
+  Object& safe = kit::MakeGroup(canvas, {.name = "PlayOffers", .safeArea = true, .mirror = platform::RectTransform::Mirror::Flip});
+  auto& videos = safe.AddComponent<RewardedVideoButton>();
+  platform::Ref<RewardedVideoButton> video = &videos;
+  // Offered after a failed run: on with the next level, or the power-up balls for the next run.
+  Button& skip = Press(safe, "LevelSkipButton", kit::BottomLeft(0, 400, 330, 140), palette::kPurple, "level_skip", [video] {
+    if (video) video->OnRewardLevelSkipButtonPressed("levelskip_ingame");
+  }, Icon(kVideo));
+  ui.levelSkip = &skip.object();
+  ui.levelSkip->SetActive(false);
+  Button& power = kit::MakeButton(safe, {.name = "PowerUpButton", .at = kit::BottomRight(0, 400, 150, 150), .icon = Icon("\u26A1"),
+                                         .color = palette::kOrange, .radius = 75, .iconScale = 0.64f, .onClick = [video] {
+                                           if (video) video->OnRewardPowerupButtonPressed();
+                                         }});
+  kit::MakeIcon(power.object(), {.name = "PowerUpVideoBadge", .at = kit::TopRight(14, 14, 64, 64), .sprite = Icon(kVideo)});
+  power.object().SetActive(false);
+}
+
+void BuildRateScreen(Object& canvas, UI_Manager& ui) {
+  kit::ModalLayer& layer = kit::MakeModal(canvas, {.name = "RateScreen", .panel = kit::Center(0, 0, 860, 760), .title = " ",
+                                                   .accent = palette::kOrange, .closeButton = false});
+  Object& panel = layer.panel();
+  if (Object* title = panel.Find("RateScreenTitleText")) title->AddComponent<LocalizedText>().key = "rate_title";
+  kit::MakeIcon(panel, {.name = "RateStars", .at = kit::Top(0, -140, 520, 140), .sprite = Icon("\u2B50\u2B50\u2B50\u2B50\u2B50")});
+  Words(panel, "RateBody", kit::Top(0, -310, 760, 150), "rate_body", 50).style.wrap = true;
+  auto& buttons = panel.AddComponent<RewardedVideoButton>();
+  platform::Ref<RewardedVideoButton> rate = &buttons;
+  platform::Ref<Object> screen = &layer.object();
+  Press(panel, "RateNo", kit::Bottom(-195, 60, 340, 150), palette::kGrey, "rate_no", [rate, screen] {
+    if (rate) rate->DenyGoToPlaystore();
+    if (rate) rate->CloseScreen(screen);
+  });
+  Press(panel, "RateYes", kit::Bottom(195, 60, 340, 150), palette::kGreen, "rate_yes", [rate, screen] {
+    if (rate) rate->GoToPlayStore();
+    if (rate) rate->CloseScreen(screen);
+  });
+  // Back answers "not now".
+  layer.onClose.AddListener([rate, screen] {
+    if (rate) rate->DenyGoToPlaystore();
+    if (rate) rate->CloseScreen(screen);
+  });
+  ui.rateScreen = &layer.object();
+}
+
 void BuildRewardManagers(Object& managers, UI_Manager& ui) {
   Object& coins = platform::CreateObject("CoinReward", &managers);
   auto& reward = coins.AddComponent<CoinReward>();
   reward.coinGet = &CoinGetTemplate();
   reward.coinIcon = &Shared().coinIcon;
   if (auto* panel = ui.coinPanel.get()) panel->AddComponent<CoinPanel>();
-  platform::CreateObject("RewardedVideoScript", &managers).AddComponent<RewardedVideoScript>();
+  Object& videos = platform::CreateObject("RewardedVideoScript", &managers);
+  videos.AddComponent<RewardedVideoScript>();
 }
 
 }  // namespace game

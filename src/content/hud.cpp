@@ -14,6 +14,7 @@
 #include "player/bob.h"
 #include "player/player.h"
 #include "platform/ui/kit.h"
+#include "content/language_screen.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/ui_manager.h"
@@ -66,7 +67,7 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true, .mirror = kHandSide});
 
   // The score, under the top bar.
-  HudText(safe, "ScoreCaption", ui::Top(0, -150, 300, 46), "SCORE", 38, palette::kCream);
+  Localize(HudText(safe, "ScoreCaption", ui::Top(0, -150, 300, 46), "", 38, palette::kCream), "hud_score");
   ui.scoreText = &HudText(safe, "ScoreText", ui::Top(0, -190, 520, 130), "0", 120);
   ui.plusScoreText = &HudText(safe, "PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false);
 
@@ -75,8 +76,9 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   Object& medals = Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)).object();
   // A line read left to right: it keeps its order when the HUD is mirrored.
   medals.GetComponent<platform::RectTransform>()->mirror = platform::RectTransform::Mirror::Hold;
-  ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .text = "Throws", .size = 44,
-                        .color = palette::kCream, .align = ui::HAlign::Right});
+  Localize(ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .size = 44,
+                                 .color = palette::kCream, .align = ui::HAlign::Right}),
+           "hud_throws");
   ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
                                         .color = palette::kYellow, .align = ui::HAlign::Left, .enabled = false});
   for (int i = 0; i < 3; ++i) {
@@ -112,10 +114,11 @@ void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
 
   AddPauseButton(safe);
 
-  ui.perfectSwish = &ui::MakeText(safe, {.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .text = "PERFECT!",
-                                         .size = 140, .color = palette::kYellow, .effectWidth = 7, .enabled = false});
+  ui.perfectSwish = &Localize(ui::MakeText(safe, {.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .size = 140,
+                                                  .color = palette::kYellow, .effectWidth = 7, .enabled = false}),
+                              "hud_perfect");
   // The compliment stands over the catcher that made it: a world point seen by the camera.
-  Text& awesome = ui::MakeText(gameScreen, {.name = "AwesomeText", .at = ui::Center(0, 0, 900, 120), .text = "Awesome!", .size = 84,
+  Text& awesome = ui::MakeText(gameScreen, {.name = "AwesomeText", .at = ui::Center(0, 0, 900, 120), .size = 84,
                                             .color = palette::kWhite, .effectWidth = 6, .enabled = false});
   awesome.object().AddComponent<ui::WorldAnchor>();
   awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
@@ -205,18 +208,17 @@ void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
                                                            {ui::Bottom(0, 640, 1000, 210)},
                                                            {ui::TopRight(-40, -290, 640, 170), 1.2f}};
   // The first drag starts the game: the hint says so beside the hand that shows it.
-  ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .text = "Drag towards the goal to throw", .size = 58})
-      .object()
-      .AddComponent<LocalizedText>()
-      .key = "menu_drag_hint";
+  Localize(ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .size = 58}), "menu_drag_hint");
   // One score on screen at a time: the running score stands at the top in the menu and in
   // play; the menu adds only the best. The last run's score is kept in the registry, not shown.
   Object& best = Pill(safe, "BestPanel", ui::Bottom(0, 110, 560, 120), 60).object();
   IconObject(best, "BestIcon", ui::Left(20, 0, 84, 84), "\U0001F3C6");
-  ui.highScoreText = &ui::MakeText(best, {.name = "HighScoreText", .at = ui::Stretch(120, 0, 30, 0), .text = "Best: 0", .size = 60,
-                                          .color = palette::kYellow});
-  ui.previousScoreText = &ui::MakeText(best, {.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90), .text = "Score: 0",
-                                              .size = 54, .align = ui::HAlign::Right, .enabled = false});
+  ui.highScoreText = &Localize(ui::MakeText(best, {.name = "HighScoreText", .at = ui::Stretch(120, 0, 30, 0), .size = 60,
+                                                   .color = palette::kYellow}),
+                               "hud_best", 0);
+  ui.previousScoreText = &Localize(ui::MakeText(best, {.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90), .size = 54,
+                                                       .align = ui::HAlign::Right, .enabled = false}),
+                                   "hud_last_score", 0);
 }
 
 }  // namespace
@@ -284,19 +286,20 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   settings.soundToggleOff = ui::Icon("\U0001F507");
   settings.hapticToggleOn = ui::Icon("\U0001F4F3");
   settings.hapticToggleOff = ui::Icon("\U0001F4F4");
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, 880, 860), .title = "Settings"});
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, 880, 1100), .title = " "});
   Object& panel = modal.panel();
+  if (Object* title = panel.Find("SettingsScreenTitleText")) Localize(*title->GetComponent<Text>(), "settings_title");
 
   // One wide button per switch: its icon shows on or off, its colour and word agree.
-  auto row = [&](const std::string& name, const std::string& label, float y, SpritePtr off, std::function<void()> onClick) -> Image& {
-    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(0, y, 740, 190), .label = label, .icon = off,
+  auto row = [&](const std::string& name, const std::string& labelKey, float y, SpritePtr off, std::function<void()> onClick) -> Image& {
+    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(0, y, 740, 190), .label = " ", .icon = off,
                                        .labelSize = 72, .iconScale = 0.78f, .onClick = std::move(onClick)});
-    Text& label_ = *b.label();
+    Text& label_ = Localize(*b.label(), labelKey);
     label_.style.hAlign = ui::HAlign::Left;
     auto* labelRect = label_.GetComponent<platform::RectTransform>();
     labelRect->sizeDelta.x -= 170;  // room for the state word
     labelRect->anchoredPosition.x -= 85;
-    Text& state = ui::MakeText(b.object(), {.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .text = "ON", .size = 62,
+    Text& state = ui::MakeText(b.object(), {.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .size = 62,
                                             .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right});
     Image& icon = *b.object().Find("Icon")->GetComponent<Image>();
     auto& look = b.object().AddComponent<ui::IconSwitchLook>();
@@ -306,24 +309,32 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
     look.state = &state;
     return icon;
   };
-  settings.soundIcon = &row("SoundToggle", "Sound", 90, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
-  settings.hapticIcon = &row("HapticToggle", "Vibration", -150, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
+  settings.soundIcon = &row("SoundToggle", "settings_sound", 210, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
+  settings.hapticIcon =
+      &row("HapticToggle", "settings_vibration", -20, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
+  AddLanguageRow(panel, ui::Center(0, -250, 740, 190), canvas);
   return modal.object();
 }
 
 Object& BuildQuitScreen(Object& canvas) {
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "QuitScreen", .panel = ui::Center(0, 0, 860, 620), .title = "Quit?",
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "QuitScreen", .panel = ui::Center(0, 0, 860, 620), .title = " ",
                                                  .accent = palette::kRed, .closeButton = false});
   Object& panel = modal.panel();
-  ui::MakeText(panel, {.name = "QuitQuestion", .at = ui::Center(0, 60, 760, 120), .text = "Quit the game?", .size = 76,
-                       .color = palette::kInk, .look = ui::TextLook::Plain});
+  if (Object* title = panel.Find("QuitScreenTitleText")) Localize(*title->GetComponent<Text>(), "quit_title");
+  Localize(ui::MakeText(panel, {.name = "QuitQuestion", .at = ui::Center(0, 60, 760, 120), .size = 76, .color = palette::kInk,
+                                .look = ui::TextLook::Plain, .wrap = true}),
+           "quit_question");
   Ref<platform::Object> layer = &modal.object();
-  ui::MakeButton(panel, {.name = "QuitStay", .at = ui::Center(-190, -170, 340, 160), .label = "Stay", .color = palette::kGreen,
-                         .onClick = [layer] {
-                           if (layer) layer->SetActive(false);
-                         }});
-  ui::MakeButton(panel, {.name = "QuitConfirm", .at = ui::Center(190, -170, 340, 160), .label = "Quit", .color = palette::kRed,
-                         .onClick = [] { platform::Engine::Current().RequestQuit(); }});
+  Localize(*ui::MakeButton(panel, {.name = "QuitStay", .at = ui::Center(-190, -170, 340, 160), .label = " ", .color = palette::kGreen,
+                                   .onClick = [layer] {
+                                     if (layer) layer->SetActive(false);
+                                   }})
+                 .label(),
+           "quit_stay");
+  Localize(*ui::MakeButton(panel, {.name = "QuitConfirm", .at = ui::Center(190, -170, 340, 160), .label = " ", .color = palette::kRed,
+                                   .onClick = [] { platform::Engine::Current().RequestQuit(); }})
+                 .label(),
+           "quit_confirm");
   return modal.object();
 }
 

@@ -59,7 +59,7 @@ void BuildNoWorldScene() {
        true);
   // The file names and the reason, as they are: for whoever mends the installation.
   text("NoWorldReason", nullptr, WhyNoPlayableLevel(), -500, 380, 38, true);
-  platform::Button& quit = ui::MakeButton(card, {.name = "NoWorldQuit", .at = ui::Bottom(0, 90, 460, 150), .label = "Quit",
+  platform::Button& quit = ui::MakeButton(card, {.name = "NoWorldQuit", .at = ui::Bottom(0, 90, 460, 150), .label = " ",
                                            .color = palette::kRed,
                                            .onClick = [] { platform::Engine::Current().RequestQuit(); }});
   if (platform::Text* label = quit.label()) label->object().AddComponent<LocalizedText>().key = "no_world_quit";

@@ -36,8 +36,6 @@ class ShowDuringRun : public platform::Component {
   }
 };
 
-void Localize(Text& text, const std::string& key) { text.object().AddComponent<LocalizedText>().key = key; }
-
 }  // namespace
 
 void PauseScreen::OnDestroy() {

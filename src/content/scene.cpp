@@ -6,6 +6,7 @@
 #include "content/actions.h"
 #include "content/background_music.h"
 #include "content/comfort_screen.h"
+#include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -15,6 +16,7 @@
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
+#include "content/service_texts.h"
 #include "content/shared_looks.h"
 #include "content/shop_screen.h"
 #include "content/splash_fade.h"
@@ -111,14 +113,6 @@ Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value
   return t;
 }
 
-Button& AddButton(const std::string& name, Object* parent, Vec3 pos, std::function<void()> onClick, bool active = true) {
-  Object& o = Ui(name, parent, pos, active, {240, 140});
-  o.AddComponent<Image>().color = platform::Vec4(1.0f, 1.0f, 1.0f, 0.85f);
-  Button& b = o.AddComponent<Button>();
-  if (onClick) b.onClick.AddListener(std::move(onClick));
-  return b;
-}
-
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
   std::vector<SpritePtr> out;
   for (int i = 0; i < n; ++i) out.push_back(MakeSprite(prefix + std::to_string(i)));
@@ -138,22 +132,6 @@ SharedLooks& Looks() {
   return looks;
 }
 
-// HUD icons are emoji pictures, drawn once per launch like the other shared looks.
-SpritePtr Icon(const std::string& emoji) { return platform::ui::Icon(emoji); }
-
-// A square button showing one icon instead of a plain tile.
-Button& IconButton(const std::string& name, Object* parent, Vec3 pos, const std::string& icon,
-                   std::function<void()> onClick, bool active = true) {
-  Button& b = AddButton(name, parent, pos, std::move(onClick), active);
-  b.object().GetComponent<platform::RectTransform>()->sizeDelta = {140, 140};
-  auto* image = b.object().GetComponent<Image>();
-  image->sprite = Icon(icon);
-  image->preserveAspect = true;
-  image->color = platform::Vec4(1.0f);
-  return b;
-}
-
-
 // ---- the interface
 
 UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
@@ -161,20 +139,9 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
-  IconButton("PowerUpButton", &canvas, {960, 400, 0}, "\u26A1", {}, false)
-      .object()
-      .GetComponent<platform::RectTransform>()
-      ->mirror = platform::RectTransform::Mirror::Flip;  // on the thumb's side, like the HUD
+  BuildPlayOffers(canvas, ui);
 
   BuildEndScreens(canvas, ui);
-  ui.rateScreen = &Ui("RateScreen", &canvas, {540, 960, 0}, false);
-  ui.levelSkip = &Ui("LevelSkip", &canvas, {540, 400, 0}, false);
-  ui.continueScreen = &Ui("ContinueScreen", &canvas, {540, 960, 0}, false);
-  // Declining the continue starts the level over; the offer itself is dressed by its screen.
-  Button& noThanks = AddButton("ContinueNoThanks", ui.continueScreen.get(), {0, -500, 0}, OnGame(&GameManager::RetryButton));
-  Label("ContinueNoThanksText", &noThanks.object(), {0, 0, 0}, "No thanks", 48).color = platform::Vec4(0.2f, 0.2f, 0.25f, 1);
-  AddBackTarget(*ui.continueScreen, noThanks);  // Back declines the continue
-  ui.rewardScreenExtraCoinShop = &Ui("RewardScreenExtraCoinShop", &canvas, {540, 960, 0}, false);
 
   ui.charactersUnlocked = ModelPictures::Get().characters();
   ui.charactersLocked = Looks().charactersLocked;
@@ -192,7 +159,11 @@ void RegisterScreens(UI_Manager& ui, Shop& shop) {
   stack.Register({.name = std::string(screens::kEndWin), .root = ui.endScreenWin, .backCloses = false});
   stack.Register({.name = std::string(screens::kEndLose), .root = ui.endScreenLose, .backCloses = false});
   stack.Register({.name = std::string(screens::kGift), .root = ui.giftScreen, .backCloses = false});
-  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .backCloses = false});
+  // Back on the chests does what its no-thanks does, once that is there to tap (its layer's close).
+  platform::Ref<platform::Object> chests = ui.keyChestScreen;
+  stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .onBack = [chests] {
+                    if (auto* layer = chests ? chests->GetComponent<platform::ui::ModalLayer>() : nullptr) layer->Close();
+                  }});
   stack.Reset(screens::kGame);
 }
 
@@ -209,6 +180,7 @@ void BuildGameScene() {
 
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
+  timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
 
   // The splash is an interface of its own, drawn over everything until it goes.
   Object& splash = Node("SplashScreen", nullptr);
@@ -228,9 +200,10 @@ void BuildGameScene() {
   UI_Manager& ui = BuildInterface(canvas, topBar);
   Shop& shop = BuildShop();
   AddShopButton(*ui.mainMenu, shop);
+  BuildCrossPromoTile(*ui.mainMenu);
 
   Object& managers = Node("Managers", nullptr);
-  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] = "localization/English.json";
+  Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts = sv::kLanguageFiles;
   Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
   auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
@@ -282,11 +255,10 @@ void BuildGameScene() {
   cheats.password = QUINTARO_DEVELOPER_ACCESS_CODE;
 
   Node("GA_Manager", &managers).AddComponent<GA_Manager>();
+  Node("ServiceTexts", &managers).AddComponent<ServiceTexts>();
   auto& daily = Node("DailyVideoManager", &managers).AddComponent<DailyVideoManager>();
   BuildDailyPowerUpScreen(daily);
   BuildRewardManagers(managers, ui);
-  Node("ContinueScreenController", &managers).AddComponent<ContinueScreen>();
-  Node("ChestScreenController", &managers).AddComponent<ChestScreen>();
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
   // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
@@ -298,7 +270,7 @@ void BuildGameScene() {
   auto finger = [&](Object& parent) {
     Object& f = Ui("Finger", &parent, {0, 0, 0}, true, {180, 180});
     auto& image = f.AddComponent<Image>();
-    image.sprite = Icon("\U0001F446");
+    image.sprite = platform::ui::Icon("\U0001F446");
     image.preserveAspect = true;
     image.raycastTarget = false;  // the hint must not swallow the drag it teaches
     auto& stroke = f.AddComponent<TweenAnimation>();
@@ -341,16 +313,18 @@ void BuildGameScene() {
   if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 
   Object& powerUpButton = *canvas.Find("PowerUpButton");
+  BuildRateScreen(overlay, ui);
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Label("SaveFailedNotice", &canvas, {0, -220, 0}, GameManager::kStorageFullNotice, 40).object();
+      Localize(Label("SaveFailedNotice", &canvas, {0, -220, 0}, "", 40), GameManager::kStorageFullNoticeKey).object();
   if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   saveFailedNotice.SetActive(false);
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.saveFailedNotice = &saveFailedNotice;
+  gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
   gm.splashScreen = &splash;
   gm.powerUpButton = &powerUpButton;

@@ -2,13 +2,22 @@
 // Tuning numbers and looks of the game scene. Logic reads fields; these set them.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "level/color_manager.h"
 #include "platform/core/math.h"
 
 namespace game::scene_values {
+
+// The language files in the asset folder, in the order of services/language.h.
+inline const std::array<std::string, 12> kLanguageFiles{
+    "localization/English.json", "localization/German.json",   "localization/Spanish.json",
+    "localization/French.json",  "localization/Italian.json",  "localization/Japanese.json",
+    "localization/Korean.json",  "localization/Portuguese.json", "localization/Russian.json",
+    "localization/ChineseSimplified.json", "localization/ChineseTraditional.json", "localization/Dutch.json"};
 
 // Flow and ads.
 inline constexpr int kPlayerDeathsMax = 1;

@@ -141,20 +141,19 @@ Shop& BuildShop() {
   ui::ModalLayer& modal = ui::MakeModal(canvasObject, {.name = "ShopScreen",
                                                        .panel = ui::Center(0, 0, kPanelWidth, kPanelHeight),
                                                        .panelColor = palette::kCream,
-                                                       .title = "SHOP",
+                                                       .title = " ",
                                                        .accent = kAccent,
                                                        .onClose = OnShop(&Shop::CloseShop)});
   Object& screen = modal.object();
+  if (Object* title = modal.panel().Find("ShopScreenTitleText")) Localize(*title->GetComponent<Text>(), "shop_title");
   screen.AddComponent<ModelPictureScreen>();
   // The panel pops in on its own scale; a group around it shrinks it to the window.
   // Room for the title ribbon above the panel and the close button beside it.
   Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
-  // Clear of the banner ad along the bottom edge.
+  // Clear of the banner ad along the bottom edge (the fit keeps its strip).
   auto& fitting = fit.AddComponent<ui::FitToCanvas>();
   fitting.size = {kPanelWidth + 80, kPanelHeight + 120};
   fitting.margin = {16, 16};
-  fitting.bottomPixels = 130;
-  fitting.liftOverBottom = true;
   Object& panel = modal.panel();
   panel.transform().SetParent(&fit.transform(), false);
   panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};
@@ -178,8 +177,9 @@ Shop& BuildShop() {
       .AddComponent<CoinBalanceText>();
 
   // The extra-coins offer: a video for coins.
-  Button& extra = ui::MakeButton(panel, {.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = "FREE",
+  Button& extra = ui::MakeButton(panel, {.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = " ",
                                          .icon = ui::Icon("\U0001F3AC"), .color = palette::kBlue, .labelSize = 44});
+  Localize(*extra.label(), "shop_free");
   platform::Ref<RewardedVideoButton> offer = &extra.object().AddComponent<RewardedVideoButton>();
   extra.onClick.AddListener([offer] {
     if (offer) offer->OnRewardExtraCoinsButtonPressed();
@@ -189,9 +189,10 @@ Shop& BuildShop() {
   // Tabs: the header images carry the state; the faces follow them.
   shop.tabOn = MakeSprite("tab_on");
   shop.tabOff = MakeSprite("tab_off");
-  const auto tab = [&](const std::string& name, float x, const std::string& label, void (Shop::*open)()) -> Image& {
-    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(x, 535, 430, 112), .label = label, .color = kAccent,
+  const auto tab = [&](const std::string& name, float x, const std::string& labelKey, void (Shop::*open)()) -> Image& {
+    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(x, 535, 430, 112), .label = " ", .color = kAccent,
                                        .labelSize = 50, .onClick = OnShop(open)});
+    Localize(*b.label(), labelKey);
     Image& header = b.object().AddComponent<Image>();
     header.color = Vec4(0.0f);
     header.raycastTarget = false;
@@ -200,8 +201,8 @@ Shop& BuildShop() {
     look.on = shop.tabOn;
     return header;
   };
-  shop.ballsTab = &tab("BallsTab", -222, "BALLS", &Shop::OpenBallsScreen);
-  shop.charactersTab = &tab("CharactersTab", 222, "CHARACTERS", &Shop::OpenCharacterScreen);
+  shop.ballsTab = &tab("BallsTab", -222, "shop_balls", &Shop::OpenBallsScreen);
+  shop.charactersTab = &tab("CharactersTab", 222, "shop_characters", &Shop::OpenCharacterScreen);
   shop.ballsTab->sprite = shop.tabOn;
   shop.charactersTab->sprite = shop.tabOff;
 
@@ -239,8 +240,9 @@ Shop& BuildShop() {
 
   Button& buy = ui::MakeButton(balls, {.name = "UnlockBallButton", .at = ui::Center(0, -690, 620, 170), .color = palette::kGreen,
                                        .onClick = OnShop(&Shop::BuyBall)});
-  ui::MakeText(buy.object(), {.name = "UnlockBallText", .at = ui::Center(0, 38, 560, 64), .text = "UNLOCK RANDOM", .size = 52,
-                              .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f)});
+  Localize(ui::MakeText(buy.object(), {.name = "UnlockBallText", .at = ui::Center(0, 38, 560, 64), .size = 52,
+                                       .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f)}),
+           "shop_unlock_random");
   ui::MakeIcon(buy.object(), {.name = "PriceCoin", .at = ui::Center(-70, -28, 64, 64), .sprite = ui::Icon("\U0001FA99")});
   shop.ballUnlockCostText = &ui::MakeText(buy.object(), {.name = "BallUnlockCostText", .at = ui::Center(50, -28, 180, 66),
                                                          .text = "0", .size = 58, .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f),
@@ -253,8 +255,9 @@ Shop& BuildShop() {
   for (int i = 0; i < 12; ++i)
     shop.characterItems.push_back(
         &Item(characters, "CharacterItem" + std::to_string(i), Cell(i), pictures.Character(i), pictures.CharacterSilhouette(i)));
-  ui::MakeText(characters, {.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .text = "Win levels to unlock new characters!",
-                            .size = 46, .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true});
+  Localize(ui::MakeText(characters, {.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .size = 46,
+                                     .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true}),
+           "shop_characters_hint");
 
   // Why a tap did nothing: a dark toast over the grid's last row, above everything on the panel.
   Object& toast = ui::MakePanel(panel, {.name = "ShopNotePanel", .at = ui::Center(0, -480, 900, 120), .color = Vec4(0.1f, 0.08f, 0.2f, 0.88f),
@@ -303,7 +306,7 @@ void AddShopButton(Object& mainMenu, Shop& shop) {
   Object& spot = ui::MakeGroup(mainMenu, {.name = "ShopButtonSpot", .at = ui::TopLeft(30, -240, 190, 240)});
   Button& button = ui::MakeButton(spot, {.name = "ShopButton", .at = ui::Top(0, 0, 170, 170), .icon = ui::Icon("\U0001F6CD\uFE0F"),
                                          .color = kAccent, .iconScale = 0.72f, .onClick = OnShop(&Shop::OpenShop)});
-  ui::MakeText(spot, {.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .text = "SHOP", .size = 46});
+  Localize(ui::MakeText(spot, {.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .size = 46}), "shop_label");
   Object& badge = ui::MakePanel(button.object(), {.name = "ShopNotification",
                                                   .at = ui::TopRight(18, 18, 60, 60),
                                                   .color = palette::kRed,

@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
+#include "platform/net/open_url.h"
 #include "platform/sdk/ad_network.h"
 
 namespace game {
@@ -17,7 +18,17 @@ void RewardedVideoButton::RequestVideo(const std::string& placement, bool click)
   ads.ShowRewardedVideo(placement);
 }
 
+void RewardedVideoButton::OnRewardLevelSkipButtonPressed(const std::string& placementTag) { RequestVideo(placementTag); }
+
+void RewardedVideoButton::OnRewardContinueButtonPressed() { RequestVideo("continue_levelfail"); }
+
 void RewardedVideoButton::OnRewardDoubleCoinsButtonPressed() { RequestVideo("doublecoins_levelcomplete"); }
+
+void RewardedVideoButton::OnRewardPowerupButtonPressed() { RequestVideo("powerup"); }
+
+std::string RewardedVideoButton::MoreKeysPlacement(int timesKeysRanOut) { return timesKeysRanOut == 0 ? "more_keys" : "more_keys2"; }
+
+void RewardedVideoButton::OnRewardMoreKeysPressed(int timesKeysRanOut) { RequestVideo(MoreKeysPlacement(timesKeysRanOut), false); }
 
 void RewardedVideoButton::OnRewardSkinClaimedButtonPressed() { RequestVideo("skinclaim_levelcomplete"); }
 
@@ -30,5 +41,30 @@ std::string RewardedVideoButton::GiftPlacement(float r) {
 }
 
 void RewardedVideoButton::OnRewardGiftButtonPressed() { RequestVideo(GiftPlacement(platform::Random::value())); }
+
+void RewardedVideoButton::AddCharacterAmountUnlocked() {
+  if (auto* shop = Shop::shop) shop->charactersUnlockedAmount += 2;
+  if (onCharacterPairAdded) onCharacterPairAdded();
+}
+
+void RewardedVideoButton::GoToPlayStore() {
+  auto* gm = GameManager::gameManager;
+  if (!gm) return;
+  gm->hasRated = true;
+  gm->Save(false);
+  platform::OpenUrl::OpenStorePage(gm->storePageId);
+}
+
+void RewardedVideoButton::DenyGoToPlaystore() {
+  auto* gm = GameManager::gameManager;
+  if (!gm) return;
+  gm->hasRated = true;
+  gm->Save(false);
+}
+
+void RewardedVideoButton::CloseScreen(platform::Ref<platform::Object> screen) {
+  GameManager::PlayClick();
+  SetActive(screen, false);
+}
 
 }  // namespace game

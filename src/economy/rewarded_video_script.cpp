@@ -4,22 +4,26 @@
 
 #include "game/game_manager.h"
 #include "game/game_timer.h"
-#include "game/not_built.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
 #include "ui/ui_manager.h"
 
 namespace game {
 
 namespace {
-void SetTimeScale(float scale) { platform::Time::timeScale = scale; }
-
 // No interstitial follows a rewarded video in this scene.
 void BlockInterstitials() {
   if (auto* timer = GameTimer::gameTimer) timer->interstitialTimer = 0;
   if (auto* gm = GameManager::gameManager) gm->noInterstitial = true;
 }
 }  // namespace
+
+void RewardedVideoScript::HoldGame(bool hold) {
+  platform::Time::timeScale = hold ? 0.0f : 1.0f;
+  if (auto* audio = platform::AudioModule::Find()) audio->mixer().SetPaused(hold, platform::Mixer::PauseCause::Overlay);
+}
 
 void RewardedVideoScript::OnFirstActive() {
   auto& e = platform::AdNetwork::Get().events;
@@ -34,12 +38,12 @@ void RewardedVideoScript::OnFirstActive() {
 void RewardedVideoScript::OnEnable() {
   if (!interstitial_.empty()) return;
   auto& e = platform::AdNetwork::Get().events;
-  interstitial_.push_back(e.interstitialShowSucceeded.Scoped([] { SetTimeScale(0); }));
-  interstitial_.push_back(e.interstitialClicked.Scoped([] { SetTimeScale(1); }));
-  interstitial_.push_back(e.interstitialOpened.Scoped([] { SetTimeScale(0); }));
-  interstitial_.push_back(e.interstitialClosed.Scoped([] { SetTimeScale(1); }));
-  interstitialLoadFailed_ = e.interstitialLoadFailed.Scoped([](const platform::AdError&) { SetTimeScale(1); });
-  interstitialShowFailed_ = e.interstitialShowFailed.Scoped([](const platform::AdError&) { SetTimeScale(1); });
+  interstitial_.push_back(e.interstitialShowSucceeded.Scoped([] { HoldGame(true); }));
+  interstitial_.push_back(e.interstitialClicked.Scoped([] { HoldGame(false); }));
+  interstitial_.push_back(e.interstitialOpened.Scoped([] { HoldGame(true); }));
+  interstitial_.push_back(e.interstitialClosed.Scoped([] { HoldGame(false); }));
+  interstitialLoadFailed_ = e.interstitialLoadFailed.Scoped([](const platform::AdError&) { HoldGame(false); });
+  interstitialShowFailed_ = e.interstitialShowFailed.Scoped([](const platform::AdError&) { HoldGame(false); });
 }
 
 void RewardedVideoScript::OnDestroy() {
@@ -49,22 +53,31 @@ void RewardedVideoScript::OnDestroy() {
   rewardedShowFailed_.Reset();
   interstitialLoadFailed_.Reset();
   interstitialShowFailed_.Reset();
+  if (rewardedVideoScript == this) rewardedVideoScript = nullptr;
 }
 
-void RewardedVideoScript::RewardedVideoAdOpenedEvent() { SetTimeScale(0); }
-void RewardedVideoScript::RewardedVideoAdStartedEvent() { SetTimeScale(0); }
+// A new video: nothing paid for it yet.
+void RewardedVideoScript::RewardedVideoAdOpenedEvent() {
+  videoPaid_ = false;
+  canReceiveGift = false;
+  HoldGame(true);
+}
+void RewardedVideoScript::RewardedVideoAdStartedEvent() { HoldGame(true); }
 void RewardedVideoScript::RewardedVideoAdEndedEvent() { BlockInterstitials(); }
-void RewardedVideoScript::RewardedVideoAdShowFailedEvent() { SetTimeScale(1); }
+void RewardedVideoScript::RewardedVideoAdShowFailedEvent() { HoldGame(false); }
 
 void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
+  if (videoPaid_) return;  // the same video's reward again
+  videoPaid_ = true;
+  ++rewardsGranted_;
   auto* gm = GameManager::gameManager;
   auto* ui = UI_Manager::uiManager;
   const std::string name = gm ? gm->rewardAdName : "";
   if (gm && ui) {
     if (name == "levelskip_ingame" || name == "levelskip_levelfail") {
-      NotBuiltYet("GameManager.RewardedVideoAdLevelSkip");
+      gm->RewardedVideoAdLevelSkip();
     } else if (name == "continue_levelfail") {
-      NotBuiltYet("GameManager.RewardedVideoAdContinue");
+      gm->RewardedVideoAdContinue();
     } else if (name == "doublecoins_levelcomplete") {
       gm->ActivateRewardScreen(ui->rewardScreenDoubleCoins);
     } else if (name == "extracoins_shop") {
@@ -72,9 +85,9 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
     } else if (name == "skinclaim_levelcomplete") {
       gm->ActivateRewardScreen(ui->rewardScreenCharacterUnlock);
     } else if (name == "more_keys" || name == "more_keys2") {
-      NotBuiltYet("ChestScreen.AddKeys");
+      if (grantMoreKeys) grantMoreKeys();
     } else if (name == "powerup") {
-      NotBuiltYet("GameManager.ActivatePowerup");
+      gm->ActivatePowerup();
     }
   }
   canReceiveGift = true;
@@ -82,10 +95,12 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
 
 void RewardedVideoScript::RewardedVideoAdClosedEvent() {
   BlockInterstitials();
-  SetTimeScale(1);
+  HoldGame(false);
   auto* gm = GameManager::gameManager;
   auto* ui = UI_Manager::uiManager;
   if (!gm || !ui || !canReceiveGift) return;
+  // The gift of this video is opened once, even if the close were reported twice.
+  canReceiveGift = false;
   const bool coins = gm->rewardAdName == "gift_chest_coins";
   if (!coins && gm->rewardAdName != "gift_chest_ball") return;
   if (auto* box = ui->giftBoxAnimator.get()) box->SetBool("Open", true);

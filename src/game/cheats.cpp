@@ -15,11 +15,21 @@
 #include "level/level_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "services/localization_manager.h"
+#include "services/localized_text.h"
 #include "ui/ui_manager.h"
 
 namespace game {
 
 namespace {
+
+// A text whose "{FROM}" and "{TO}" stand for the number entered and the one used.
+std::string Became(const char* key, int64_t from, int64_t to) {
+  std::string text = Localized(key);
+  ReplaceAll(text, "{FROM}", std::to_string(from));
+  ReplaceAll(text, "{TO}", std::to_string(to));
+  return text;
+}
 
 // An entry of a number field: empty, a whole number, or text that is not one ("-").
 struct Entry {
@@ -58,11 +68,11 @@ bool Cheats::SaveCheats() {
   const Entry level = ReadField(levelNumberField.get());
   const Entry area = ReadField(areaNumberField.get());
   if (!level.empty && !level.value) {
-    ShowHint("Level: enter a whole number");
+    ShowHint(Localized("dev_level_not_number"));
     return false;
   }
   if (!area.empty && !area.value) {
-    ShowHint("Area: enter a whole number from 0 to 3");
+    ShowHint(Localized("dev_area_not_number"));
     return false;
   }
   std::string adjusted;
@@ -72,14 +82,14 @@ bool Cheats::SaveCheats() {
     const int64_t entered = *level.value;
     int64_t n = std::clamp<int64_t>(entered, 0, 99999999);
     if (stageCount > 0 && n == stageCount) n = stageCount - 1;  // no stage level has that index
-    if (n != entered) adjusted = "Level " + std::to_string(entered) + " became " + std::to_string(n);
+    if (n != entered) adjusted = Became("dev_level_became", entered, n);
     levelNumber = static_cast<int>(n);
   }
   int areaNumber = 0;
   if (area.value) {
     const int64_t a = *area.value;
     areaNumber = (a >= 0 && a < 4) ? static_cast<int>(a) : 0;
-    if (a != areaNumber) adjusted += (adjusted.empty() ? "" : "; ") + std::string("Area ") + std::to_string(a) + " became 0";
+    if (a != areaNumber) adjusted += (adjusted.empty() ? "" : "; ") + Became("dev_area_became", a, 0);
   }
 
   cheatsEnabled = true;

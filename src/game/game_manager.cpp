@@ -77,6 +77,12 @@ void GameManager::DestroySplashScreen() {
 // Runs
 // =====================================================================================
 
+namespace {
+// What the analytics events carry: the level number as the player counts it, and the score.
+int AnalyticsLevel() { return LevelManager::levelManager ? LevelManager::levelManager->currentLevel : 1; }
+int AnalyticsScore() { return ScoringSystem::scoringSystem ? ScoringSystem::scoringSystem->score : 0; }
+}  // namespace
+
 void GameManager::StartGame() {
   platform::AdNetwork::Get().LoadInterstitial();
   gameHasStarted = true;
@@ -88,7 +94,7 @@ void GameManager::StartGame() {
     NotificationManager::SendNotification("168", 168);
   }
   runsPlayed += 1;
-  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddRunPlayedToAnalytics();
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddRunPlayedToAnalytics(AnalyticsLevel(), runsPlayed);
   if (UI_Manager::uiManager) UI_Manager::uiManager->ToggleMainMenu(false);
 }
 
@@ -103,7 +109,7 @@ void GameManager::Die() {
   playerDeaths += 1;
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->inGameResetButton, true);
-  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelDeathToAnalytics();
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelDeathToAnalytics(AnalyticsLevel(), AnalyticsScore());
   gameHasStarted = false;
   if (ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->ResetScore();
   if (playerDeaths >= playerDeathsMax && platform::AdNetwork::Get().IsRewardedVideoAvailable() && ui)
@@ -118,7 +124,7 @@ void GameManager::NextLevel(bool isRewarded) {
   if (GameTimer::gameTimer) GameTimer::gameTimer->canDestroySplashScreen = true;
   if (!isRewarded) ShowInterstitial("level complete");
   if (ColorManager::colorManager) ColorManager::colorManager->IncreaseColorNumber();
-  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelCompletedToAnalytics();
+  if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelCompletedToAnalytics(AnalyticsLevel(), AnalyticsScore());
   if (LevelManager::levelManager) LevelManager::levelManager->SetNewLevel();
   Save(true);
   platform::LoadScene(0);

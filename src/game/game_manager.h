@@ -37,6 +37,8 @@ class GameManager : public platform::Component {
   platform::Ref<platform::Object> powerUpButton;
   bool doubleCoinsGiven = false;
   bool skinGiven = false;
+  // The game's own store listing, opened by the rate screen's accept button (a build setting).
+  std::string storePageId;
   // A plain text shown while the last save failed (and until one succeeds).
   platform::Ref<platform::Object> saveFailedNotice;
 
@@ -60,9 +62,13 @@ class GameManager : public platform::Component {
   void ActivateRateScreen();
   void ShowInterstitial(const std::string& placement);
 
-  // Reward continuations of the end screens (game_manager_rewards.cpp).
+  // Reward continuations, called once a video has earned its reward (game_manager_rewards.cpp).
+  void RewardedVideoAdLevelSkip();
+  void RewardedVideoAdContinue();
+  void ActivatePowerup();
   void ActivateRewardScreen(platform::Ref<platform::Object> screen);
   void RewardedVideoDoubleCoinsContinue();
+  void RewardedVideoExtraCoinsContinue(int rewardAmount);
   void RewardedVideoSkinContinue();
   void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen);
 
@@ -76,8 +82,9 @@ class GameManager : public platform::Component {
   static bool SaveIsPending();
   // Waits until the latest record is written; true when it is on disk.
   static bool FlushSave();
-  static constexpr const char* kStorageFullNotice = "Progress could not be saved: storage is full";
-  static constexpr const char* kSaveFailedNotice = "Progress could not be saved";
+  // Text keys of the notice shown while saves fail.
+  static constexpr const char* kStorageFullNoticeKey = "save_failed_full";
+  static constexpr const char* kSaveFailedNoticeKey = "save_failed";
 
   // The one way to play a sound: nothing plays, and the pitch stays, while sound is off.
   static void PlaySound(platform::SoundSource* source, float pitch);

@@ -1,14 +1,17 @@
-// GameManager: the rewards the end screens grant once their video has been watched. Each pays
-// once per level, whatever else was given first.
+// GameManager: the rewards granted once a video has been watched. Each pays once: the screen
+// that offered it must still be up, or the level's own flag must still be clear.
 
+#include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/game_manager.h"
 #include "game/ios_haptic_controller.h"
 #include "platform/anim/animator.h"
+#include "level/level_manager.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "ui/coin_reward.h"
 #include "ui/confetti_burst.h"
+#include "ui/continue_screen.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_space.h"
 
@@ -25,6 +28,40 @@ void BurstAt(const platform::Ref<platform::Object>& screen) {
   if (ui && o && ui->rewardBurst) platform::Instantiate(*ui->rewardBurst, UiPoint(*o), platform::kIdentityRotation, &ui->object());
 }
 }  // namespace
+
+void GameManager::RewardedVideoAdLevelSkip() {
+  auto* ui = UI_Manager::uiManager;
+  if (!ui || !ui->levelSkip || !ui->levelSkip->activeSelf()) return;
+  VideoWatched();
+  SetActive(ui->levelSkip, false);
+  NextLevel(true);
+}
+
+void GameManager::RewardedVideoAdContinue() {
+  auto* ui = UI_Manager::uiManager;
+  if (!ui || !ui->continueScreen || !ui->continueScreen->activeSelf()) return;
+  VideoWatched();
+  Player::PlaySound(&Player::sfx_UI_Button);
+  if (auto* levels = LevelManager::levelManager) levels->isRevived = true;
+  if (auto* screen = ContinueScreen::continueScreen) screen->RestartContinueScreen();
+  SetActive(ui->continueScreen, false);
+  if (auto* player = Player::player) player->EnablePlayerAfterContinueButton();
+}
+
+void GameManager::ActivatePowerup() {
+  // The button is the offer: a reward arriving once it has gone (used, or the run started
+  // over with the balls already on) gives nothing more.
+  if (hasPowerUp || !powerUpButton || !powerUpButton->activeSelf()) return;
+  SetActive(powerUpButton, false);
+  auto* player = Player::player;
+  if (player) player->UnlockPowerups();
+  hasPowerUp = true;
+  Player::PlaySound(&Player::sfx_collectRing);
+  if (auto* haptics = iOSHapticController::instance) haptics->TriggerImpactHeavy();
+  auto* daily = DailyVideoManager::dailyVideoManager;
+  if (daily && daily->powerUpBurst && player)
+    platform::Instantiate(*daily->powerUpBurst, player->transform().position(), platform::kIdentityRotation);
+}
 
 void GameManager::ActivateRewardScreen(platform::Ref<platform::Object> screen) {
   if (screen && !screen->activeSelf()) VideoWatched();
@@ -47,6 +84,20 @@ void GameManager::RewardedVideoDoubleCoinsContinue() {
   BurstAt(ui->rewardScreenDoubleCoins);
   SetActive(ui->rewardScreenDoubleCoins, false);
   SetActive(ui->doubleCoinsRewardButton, false);
+}
+
+void GameManager::RewardedVideoExtraCoinsContinue(int rewardAmount) {
+  auto* ui = UI_Manager::uiManager;
+  // Paid from its own screen: a second tap as it closes, or a claim with no screen up, pays
+  // nothing (each watched video opens the screen once, so each video pays once).
+  if (!ui || !ui->rewardScreenExtraCoinShop || !ui->rewardScreenExtraCoinShop->activeSelf()) return;
+  VideoWatched();
+  Player::PlaySound(&Player::sfx_UI_Button);
+  Player::PlaySound(&Player::sfx_collectRing);
+  BurstAt(ui->rewardScreenExtraCoinShop);
+  if (auto* coins = CoinReward::coinReward) coins->DisperseCoins(UiPoint(*ui->rewardScreenExtraCoinShop), 10);
+  SetActive(ui->rewardScreenExtraCoinShop, false);
+  if (auto* coins = CoinReward::coinReward) coins->AddEndScreenCoins(rewardAmount);
 }
 
 void GameManager::RewardedVideoSkinContinue() {

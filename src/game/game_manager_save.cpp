@@ -22,6 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/sdk/analytics.h"
 #include "services/ga_manager.h"
+#include "services/localized_text.h"
 #include "ui/chest_screen.h"
 #include "ui/ui_manager.h"
 
@@ -121,7 +122,7 @@ void GameManager::ShowSaveNotice() {
   if (!unsaved) return;
   if (auto* notice = saveFailedNotice.get())
     if (auto* text = notice->GetComponent<platform::Text>())
-      text->text = unsaved->storageFull ? kStorageFullNotice : kSaveFailedNotice;
+      Localize(*text, unsaved->storageFull ? kStorageFullNoticeKey : kSaveFailedNoticeKey);
 }
 
 void GameManager::DrawAdGroup() {

@@ -5,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics.h"
+#include "services/ga_manager.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ void GameTimer::SetSDKS() {
   interstitialTimer = interstitialTimerMax;  // the first interstitial of a launch is not held back
   attribution = &platform::Attribution::GetInstance(keys.attributionApiKey);
   attribution->Connect();
+  GA_Manager::attribution = attribution;
   const bool adsOn = Cheats::cheats == nullptr || Cheats::cheats->adsVisible;
   auto& ads = platform::AdNetwork::Get();
   if (adsOn) {

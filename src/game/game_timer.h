@@ -16,10 +16,11 @@ class AttributionInstance;
 
 namespace game {
 
-// Build settings of the outside services.
+// The outside services' keys: build settings (QUINTARO_ATTRIBUTION_API_KEY, QUINTARO_ADS_APP_KEY)
+// that the scene hands to the timer.
 struct ServiceKeys {
-  std::string attributionApiKey = "RQPLNZ7HMCWKD3VJFXEB2YGUTA9SKOMD";
-  std::string adsAppKey = "e3a7f214";
+  std::string attributionApiKey;
+  std::string adsAppKey;
 };
 
 class GameTimer : public platform::Component {

@@ -1,10 +1,16 @@
 #pragma once
-// Analytics events, as far as the game flow reaches them now, and the A/B ad group names.
+// Game moments as events for the analytics service (progression with the level number and the
+// score, run-count milestones) and the install-attribution service (watched interstitials and
+// rewarded videos). The A/B group's custom dimension is set by the save-file load.
 
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+
+namespace platform {
+class AttributionInstance;
+}
 
 namespace game {
 
@@ -20,12 +26,28 @@ class GA_Manager : public platform::Component {
     if (gA_Manager == this) gA_Manager = nullptr;
   }
 
-  void AddRunPlayedToAnalytics();
-  void AddLevelCompletedToAnalytics();
-  void AddLevelDeathToAnalytics();
+  // The attribution instance the service start-up connected (set once per launch).
+  static inline platform::AttributionInstance* attribution = nullptr;
+
+  // Start of `level`; then the milestone of the run count, if it is one.
+  void AddRunPlayedToAnalytics(int level, int runsPlayed);
+  void AddLevelCompletedToAnalytics(int level, int score);
+  void AddLevelDeathToAnalytics(int level, int score);
   void SendInterstitialWatched();
   // Every granted reward counts; the count is saved with the game.
   void SendRewardedVideoWatched();
+  void SendRewardedVideosWatched();
+
+  void OnGameStarted(const std::string& levelNumber);
+  void OnGameFinished(float score);
+  void OnGameFinished(const std::string& levelNumber, float score);
+  void OnGameFinished(const std::string& levelNumber, bool levelComplete, float score);
+
+  // The design event for a run count, or "" when the count is no milestone.
+  static std::string RunMilestone(int runsPlayed);
+
+ private:
+  static void SendAttribution(const std::string& name);
 };
 
 }  // namespace game

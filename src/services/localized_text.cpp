@@ -20,12 +20,39 @@ void LocalizedText::OnFirstActive() { StartRoutine(FillAtEndOfFrame()); }
 
 platform::Routine LocalizedText::FillAtEndOfFrame() {
   co_await platform::EndOfFrame();
+  Refill();
+}
+
+void LocalizedText::Refill() {
   localizationText = GetComponent<Text>();
   auto* widget = localizationText.get();
-  if (!widget) co_return;
+  // Before the scene's manager exists (the scene is still being built) the first showing fills it.
+  if (!widget || key.empty() || !LocalizationManager::localizationManager) return;
   std::string value = Localized(key);
   if (!ReplaceAll(value, "{NUMBER}", std::to_string(number))) ReplaceAll(value, "{TITLE}", "Quintaro");
   widget->text = std::move(value);
+}
+
+void LocalizedText::SetNumber(int n) {
+  number = n;
+  SetText();
+}
+
+Text& Localize(Text& text, const std::string& key) {
+  auto* localized = text.GetComponent<LocalizedText>();
+  if (!localized) localized = &text.object().AddComponent<LocalizedText>();
+  localized->key = key;
+  localized->Refill();
+  return text;
+}
+
+Text& Localize(Text& text, const std::string& key, int number) {
+  auto* localized = text.GetComponent<LocalizedText>();
+  if (!localized) localized = &text.object().AddComponent<LocalizedText>();
+  localized->key = key;
+  localized->number = number;
+  localized->Refill();
+  return text;
 }
 
 void LocalizedText::SetText() {

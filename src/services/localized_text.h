@@ -23,6 +23,10 @@ class LocalizedText : public platform::Component {
   // `key` = theKey, and its value as it stands.
   void SetTextWithKey(const std::string& theKey);
   std::string GetNotificationText() const;
+  // Fills the widget as at its first showing ("{NUMBER}", else "{TITLE}"); after a language change.
+  void Refill();
+  // `number` = n and the text filled with it.
+  void SetNumber(int n);
 
   // The text for a key in the loaded language; empty for a key not loaded.
   static std::string Lookup(const std::string& key);
@@ -30,6 +34,12 @@ class LocalizedText : public platform::Component {
  private:
   platform::Routine FillAtEndOfFrame();
 };
+
+// Puts a LocalizedText with `key` on the text's object (or reuses the one there) and fills the
+// text now, so it reads right from the first frame; returns the text.
+Text& Localize(Text& text, const std::string& key);
+// The same with a number for "{NUMBER}".
+Text& Localize(Text& text, const std::string& key, int number);
 
 // Every occurrence of `placeholder` in `text` replaced by `value`; false when there was none.
 bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value);

@@ -10,7 +10,7 @@ namespace game {
 void LocalizedTextCompliment::SetText() {
   if (keys.empty()) return;
   const int n = static_cast<int>(keys.size());
-  const int r = platform::Random::Range(0, n - 1);  // one key: Range(0, 0) is 0
+  const int r = platform::Random::Range(0, n);  // every key, the last one too
   SetTextWithKey(keys[static_cast<std::size_t>(r)]);
 }
 

@@ -11,7 +11,7 @@ namespace game {
 class LocalizedTextCompliment : public platform::Component {
  public:
   std::vector<std::string> keys;
-  // One of the keys at random; the draw leaves out the last key of a longer list.
+  // One of the keys at random, each as likely.
   void SetText();
   void SetTextWithKey(const std::string& key);
 };

@@ -63,14 +63,17 @@ void CoinReward::DisperseCoins(Vec3 startPos, int amount) { StartRoutine(Dispens
 platform::Routine CoinReward::IncreaseCoins(int amount) {
   const int count = RewardCount(amount);
   auto* levels = LevelManager::levelManager;
+  pending_ += count;
   if (count > 100) {
     co_await platform::NextFrame();
     if ((levels = LevelManager::levelManager)) levels->coinAmount += count;
+    pending_ -= count;
     ShowCoinTotal();
   } else {
     for (int i = 0; i < count; ++i) {
       co_await platform::NextFrame();
       if ((levels = LevelManager::levelManager)) levels->coinAmount += 1;
+      pending_ -= 1;
       ShowCoinTotal();
     }
   }

@@ -41,8 +41,14 @@ class CoinReward : public platform::Component {
   platform::Routine SetCoinBurstDelayed(platform::Ref<platform::Object> coinpos);
   void ResetCoinCombo();
 
+  // Coins on their way into the total: the counter is still climbing while this is above 0.
+  int pendingCoins() const { return pending_; }
+
   // The count a reward of `amount` gives: small ones double with the coin power-up.
   int RewardCount(int amount) const { return canDoubleCoin && amount < 10 ? amount * 2 : amount; }
+
+ private:
+  int pending_ = 0;
 };
 
 // The coin total as the panel shows it.

@@ -1,9 +1,71 @@
 #include "ui/continue_screen.h"
 
-#include "game/not_built.h"
+#include <cmath>
+#include <string>
+
+#include "platform/core/time.h"
+#include "platform/tween/tween.h"
 
 namespace game {
 
-void ContinueScreen::RestartContinueScreen() { NotBuiltYet("ContinueScreen.RestartContinueScreen"); }
+void ContinueScreen::ShowTimer() {
+  // Whole seconds, rounded to the nearest: 5 at the start, 0 in the last half second.
+  if (auto* t = continueTimerText.get()) t->text = std::to_string(static_cast<int>(std::lround(continueTimer)));
+}
+
+void ContinueScreen::OnFirstActive() {
+  continueTimer = continueTimerMax;
+  ShowTimer();
+  if (auto* ring = ringImage.get()) ring->value = 1;
+  tapToRestartTimer = tapToRestartTimerMax;
+}
+
+void ContinueScreen::OnFrame() {
+  const float dt = platform::Time::deltaTime;
+  continueTimer = std::max(0.0f, continueTimer - dt);
+  ShowTimer();
+  if (auto* ring = ringImage.get()) {
+    ring->value = std::clamp(ring->value - dt * continueTimerSpeed, 0.0f, 1.0f);
+    if (ring->value <= 0 && !lapsed_) {
+      lapsed_ = true;
+      SetActive(continueButton, false);
+      if (onLapse) onLapse();
+      // The retry hides this screen; if it could not (no run to restart), the offer still ends.
+      if (object().activeSelf()) RestartContinueScreen();
+      return;
+    }
+  }
+  tapToRestartTimer -= dt;
+  if (tapToRestartTimer <= 0 && !armed_) {
+    armed_ = true;
+    if (auto* b = restartButton.get()) b->interactable = true;
+    if (auto* label = tapToRestart.get()) {
+      platform::Ref<Text> fading = label;
+      platform::Tweens::Color(
+          *label, [fading] { return fading ? fading->color : platform::Vec4(1.0f); },
+          [fading](platform::Vec4 c) {
+            if (fading) fading->color = c;
+          },
+          platform::Vec4(1.0f), 0.5f)
+          .SetEase(platform::Ease::OutSine);
+    }
+  }
+}
+
+void ContinueScreen::RestartContinueScreen() {
+  continueTimer = continueTimerMax;
+  ShowTimer();
+  if (auto* label = tapToRestart.get()) {
+    platform::Tweens::Kill(*label);
+    label->color = platform::Vec4(1, 1, 1, 0);
+  }
+  if (auto* b = restartButton.get()) b->interactable = false;
+  SetActive(continueButton, true);
+  if (auto* ring = ringImage.get()) ring->value = 1;
+  tapToRestartTimer = tapToRestartTimerMax;
+  lapsed_ = false;
+  armed_ = false;
+  object().SetActive(false);
+}
 
 }  // namespace game

@@ -1,18 +1,51 @@
 #pragma once
+// The continue screen, shown after a failed throw while a video is there and the level has not
+// been continued yet: a ring drains and a number counts down while the video offer stands; after
+// a short delay a restart option is armed for those who decline. When the ring is empty the offer
+// lapses and the level starts over, as a decline does. Counts in game time, so it waits while an
+// ad is on screen.
+
+#include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/ui/kit.h"
+#include "ui/widgets.h"
 
 namespace game {
 
-// The continue screen, as far as the game flow reaches it now.
 class ContinueScreen : public platform::Component {
  public:
   static inline ContinueScreen* continueScreen = nullptr;
+
+  platform::Ref<platform::ui::ProgressRing> ringImage;  // its value is the ring's fill, 1 down to 0
+  platform::Ref<Text> tapToRestart;                     // transparent until the restart is armed
+  platform::Ref<Button> restartButton;
+  platform::Ref<platform::Object> continueButton;       // the video offer
+  float tapToRestartTimer = 0;
+  float continueTimerSpeed = 0.2f;  // ring fill lost per second: empty after 1 / speed seconds
+  float tapToRestartTimerMax = 1.5f;
+  float continueTimer = 0;
+  float continueTimerMax = 5;
+  platform::Ref<Text> continueTimerText;
+  // What the lapse does: the restart a decline makes (the game flow's retry, set by the scene).
+  std::function<void()> onLapse;
+
   void OnCreate() override { continueScreen = this; }
   void OnDestroy() override {
     if (continueScreen == this) continueScreen = nullptr;
   }
+  void OnFirstActive() override;
+  void OnFrame() override;
+
+  // Back to a full ring, a full count and an unarmed restart, and hidden.
   void RestartContinueScreen();
+
+ private:
+  void ShowTimer();
+  bool lapsed_ = false;
+  bool armed_ = false;   // the restart is armed and its label fading in  // the offer ran out in this showing: the retry is asked for once
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ void ShowNote(Text* note, const std::string& key) {
 void Gift::OnFirstActive() {
   Player::PlaySound(&Player::sfx_collectRing);
   if (auto* gm = GameManager::gameManager) gm->rewardIsGiven = true;
-  if (auto* t = cancelText.get()) t->text = "continue";
+  if (auto* t = cancelText.get()) Localize(*t, "gift_continue");
   if (isBallGift) {
     auto* shop = Shop::shop;
     std::vector<int> locked;

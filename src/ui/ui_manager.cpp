@@ -3,6 +3,7 @@
 #include "game/cheats.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
+#include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 
 namespace game {
@@ -14,6 +15,17 @@ void SetText(const UI_Manager::TextRef& ref, std::string value) {
   if (auto* t = ref.get()) t->text = std::move(value);
 }
 
+// A text whose value holds the number ("Best: {NUMBER}"); the number alone when it has no key.
+void SetNumberText(const UI_Manager::TextRef& ref, int amount) {
+  auto* t = ref.get();
+  if (!t) return;
+  if (auto* localized = t->GetComponent<LocalizedText>()) {
+    localized->SetNumber(amount);
+  } else {
+    t->text = std::to_string(amount);
+  }
+}
+
 platform::Tween Punch(Text& text, float amount, float duration) {
   return platform::Tweens::PunchScale(text.transform(), platform::Vec3(amount), duration, 10, 1).SetEase(platform::Ease::InOutSine);
 }
@@ -23,9 +35,9 @@ void UI_Manager::ToggleMainMenu(bool on) {
   if (auto* menu = mainMenu.get()) menu->SetActive(on);
 }
 
-void UI_Manager::UpdateHighScoreText(int amount) { SetText(highScoreText, "Best: " + std::to_string(amount)); }
+void UI_Manager::UpdateHighScoreText(int amount) { SetNumberText(highScoreText, amount); }
 void UI_Manager::UpdateScoreText(int amount) { SetText(scoreText, std::to_string(amount)); }
-void UI_Manager::UpdatePreviousScoreText(int amount) { SetText(previousScoreText, "Score: " + std::to_string(amount)); }
+void UI_Manager::UpdatePreviousScoreText(int amount) { SetNumberText(previousScoreText, amount); }
 
 void UI_Manager::ShowAwesomeText(platform::Vec3 pos) {
   auto* text = awesomeText.get();

@@ -51,6 +51,11 @@ Vec2 NextButtonAt540x960() {
   o.screenWidth = 540;
   o.screenHeight = 960;
   testsupport::GameScene scene(o);
+  // Laid out as in play: the banner's strip reserved (it is asked for 1.5 s after start) and the
+  // win screen shown, so its card has been fitted into the room left.
+  scene.app().StepSeconds(2);
+  game::UI_Manager::uiManager->endScreenWin->SetActive(true);
+  scene.Step(2);
   auto& next = *game::UI_Manager::uiManager->nextLevelButton;
   return next.GetComponent<platform::RectTransform>()->ScreenRect().center();
 }

@@ -2,7 +2,8 @@
 # Builds one fuzz target with clang (libFuzzer + address/undefined sanitizers), seeds it and
 # runs it for a bounded time.
 #   run_fuzz.sh TARGET SOURCE_DIR BUILD_DIR WORK_DIR SECONDS
-# TARGET is nrbf (save files), settings, replay, level (level files), ivf (clips) or crash (a
+# TARGET is nrbf (save files), settings, replay, level (level files), ivf (clips), localization
+# (language files), crosspromo (the cross-promotion document) or crash (a
 # harness that fails on one known input, run by the check that a finding fails). The readers are
 # built from their sources; the level target also needs the game itself, which it links from the
 # (uninstrumented) libraries of BUILD_DIR, so its coverage is the level reader's own.
@@ -88,6 +89,16 @@ case "$target" in
     links+=($(pkg-config --libs vpx) -lpthread)
     limits=(-rss_limit_mb=2048 -malloc_limit_mb=160)
     cp "$src"/tests/fuzz/seeds/ivf/*.ivf "$seeds/"
+    ;;
+  localization)
+    sources=(src/services/localization_file.cpp src/platform/storage/json_reader.cpp src/platform/storage/atomic_file.cpp)
+    cp "$src"/assets/localization/*.json "$seeds/"
+    printf '%s' '{"items": [{"key": "a", "value": "x"}, {"key": "a", "value": "y"}, {"key": 1}, 3]}' >"$seeds/repeat.json"
+    ;;
+  crosspromo)
+    sources=(src/services/cross_promo_document.cpp src/platform/storage/json_reader.cpp src/platform/storage/atomic_file.cpp)
+    cp "$src"/assets/crosspromo/crosspromo.json "$seeds/"
+    { printf '021\n'; cat "$src"/assets/crosspromo/crosspromo.json; } >"$seeds/viewed.json"
     ;;
   crash)
     # Fails on the one input of its seed, by the kind of finding FINDING names (crash, leak,

@@ -128,6 +128,8 @@ TEST(Death, DecliningTheContinueStartsTheLevelOver) {
   ThrowIntoTheGround(c);
   c.StepSeconds(1.3);
   ASSERT_TRUE(game::UI_Manager::uiManager->continueScreen->activeSelf());
+  EXPECT_FALSE(c.app().TapControl("ContinueNoThanks")) << "the restart arms after a moment";
+  c.StepSeconds(1.6);
   ASSERT_TRUE(c.app().TapControl("ContinueNoThanks"));
   c.Step(2);
   EXPECT_FALSE(p.dead);

@@ -18,6 +18,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/app_rating.h"
 #include "platform/sdk/test_ad_network.h"
+#include "platform/storage/device_locale.h"
 #include "platform/storage/settings.h"
 
 namespace testsupport {
@@ -26,6 +27,7 @@ struct SceneOptions {
   uint64_t seed = 1;
   bool adsFill = true;
   int screenWidth = 1080, screenHeight = 1920;
+  std::string language = "en";  // as --lang would choose it; "" for the device's
   // Runs in the new data folder before the scene is built (write a save, set a rating state).
   std::function<void(const std::string& dataDir)> before;
 };
@@ -48,6 +50,8 @@ class GameScene {
     app_ = std::make_unique<platform::TestApp>(game::GameApp(), o);
     platform::Settings::ReloadForTests();
     platform::AppRating::ResetSessionForTests();
+    // Tests read the English texts, whatever the machine's locale.
+    platform::DeviceLocale::SetChosen(options.language);
     if (options.before) options.before(app_->dataDir());
     app_->engine().LoadSceneNow(0);
     app_->Step(2);
@@ -59,6 +63,7 @@ class GameScene {
     app_.reset();
     platform::AdNetwork::Set(nullptr);
     platform::Settings::ReloadForTests();
+    platform::DeviceLocale::SetChosen("");
   }
 
   platform::TestApp& app() { return *app_; }

@@ -231,7 +231,7 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_EQ(shop->ballsUnlockedAmount, ballsBefore + 1);
   EXPECT_EQ(shop->currentBallSelectedNumber, gift->ballWon());
   EXPECT_TRUE(shop->unlockedBalls.values[static_cast<std::size_t>(gift->ballWon())]);
-  EXPECT_EQ(gift->cancelText->text, "continue");
+  EXPECT_EQ(gift->cancelText->text, "Continue");
   EXPECT_EQ(gift->noteText->text, game::LocalizedText::Lookup("gift_ball_selected"));
   EXPECT_FALSE(end.ui.giftScreen->child(0)->activeSelf()) << "the result takes the gift card's place";
 

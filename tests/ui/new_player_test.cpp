@@ -349,7 +349,15 @@ std::vector<ScreenCase> EveryScreen() {
       {"gift coins", [](GameScene&) { return back::Show(&UI_Manager::rewardGiftScreenCoins); }},
       {"double coins", [](GameScene&) { return back::Show(&UI_Manager::rewardScreenDoubleCoins); }},
       {"new character", [](GameScene&) { return back::Show(&UI_Manager::rewardScreenCharacterUnlock); }},
-      {"chest", [](GameScene&) { return back::Show(&UI_Manager::keyChestScreen); }},
+      {"chest", [](GameScene& s) {
+         // Back leaves the chests once the keys are used and the way on is there, not before.
+         platform::Object* screen = back::Show(&UI_Manager::keyChestScreen);
+         s.app().Step(2);
+         for (int i = 0; i < 9; ++i)
+           if (s.app().TapControl("Chest" + std::to_string(i))) s.app().Step(2);
+         s.app().StepSeconds(3);
+         return screen;
+       }},
       {"continue", [](GameScene&) {
          game::GameManager::gameManager->StartGame();
          game::Player::player->dead = true;

@@ -17,6 +17,7 @@
 #include "platform/effects/effects_module.h"
 #include "platform/input/input.h"
 #include "platform/render/render_module.h"
+#include "platform/storage/device_locale.h"
 #include "platform/storage/paths.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
@@ -93,6 +94,7 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
   // After every early return: the workers it starts must find the run going on.
   if (desc.prepare) desc.prepare();
   Clock::SetOffset(std::chrono::seconds(options.clockOffsetSeconds));
+  DeviceLocale::SetChosen(options.language);
   const uint64_t seed = replay ? replay->seed
                                : options.seed.value_or(
                                      static_cast<uint64_t>(Clock::Now().time_since_epoch().count()) ^ 0x5EEDull);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/storage/device_locale.h"
+
 namespace platform {
 namespace {
 
@@ -28,8 +30,9 @@ constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
 
 const char* AppOptionsUsage() {
   return "  --data-dir DIR  --level FILE  --seed N  --headless  --autoplay N\n"
-         "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS\n"
+         "  --screenshot FILE  --frames N  --window WxH  --clock-offset SECONDS  --lang CODE\n"
          "  --screenshot-when NAME  with --screenshot: once the control NAME can be tapped\n"
+         "  --screenshot-after N    with --screenshot-when: N frames after that (20 by default)\n"
          "  --asset-dir DIR   read the shipped data from DIR instead of the build's asset folder\n"
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
@@ -66,6 +69,9 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       if (value(v)) o.screenshotFile = v;
     } else if (flag == "--screenshot-when") {
       if (value(v)) o.screenshotWhen = v;
+    } else if (flag == "--screenshot-after") {
+      if (value(v) && (!ParseNumber(v, o.screenshotAfterFrames) || o.screenshotAfterFrames < 1 || o.screenshotAfterFrames > 36000))
+        o.error = "--screenshot-after wants a count of frames, not '" + std::string(v) + "'";
     } else if (flag == "--record") {
       if (value(v)) o.recordFile = v;
     } else if (flag == "--replay") {
@@ -85,6 +91,11 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
     } else if (flag == "--window") {
       if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
         o.error = "--window wants WIDTHxHEIGHT (64 to 16384 each), not '" + std::string(v) + "'";
+    } else if (flag == "--lang") {
+      if (value(v)) {
+        if (DeviceLocale::IsValidCode(v)) o.language = v;
+        else o.error = "--lang wants a language code such as de or zh_HK, not '" + std::string(v) + "'";
+      }
     } else if (flag == "--clock-offset") {
       if (value(v) && (!ParseNumber(v, o.clockOffsetSeconds) || o.clockOffsetSeconds < -kMaxClockOffset ||
                        o.clockOffsetSeconds > kMaxClockOffset))

@@ -9,10 +9,13 @@
 //   --frames N        frames before the screenshot, or how long a headless run lasts
 //   --screenshot-when NAME  take the screenshot once the control NAME can be tapped and the
 //                     screen has settled; --frames is then the most frames to wait
+//   --screenshot-after N  with --screenshot-when: the frames from then to the picture (20, a
+//                     third of a second, by default)
 //   --window WxH      window size in pixels (default 540x960)
 //   --record FILE     write the seed and every touch with its frame
 //   --replay FILE     play a recording back (headless: at its own frame times)
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
+//   --lang CODE       use this language ("de", "zh_HK") instead of the device's or the saved choice
 //   --frame-stats     windowed: log the drawn frames' work, draw calls and world scale
 
 #include <cstdint>
@@ -28,8 +31,10 @@ struct AppOptions {
   std::string levelFile;
   std::string screenshotFile;
   std::string screenshotWhen;  // a control's name; empty: the picture is taken at --frames
+  int screenshotAfterFrames = 20;
   std::string recordFile;
   std::string replayFile;
+  std::string language;  // --lang; empty: the saved choice or the device's
   std::optional<uint64_t> seed;
   bool headless = false;
   bool frameStats = false;

@@ -148,7 +148,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   const int frames = std::max(options.frames, 1);
   // With --screenshot-when the picture waits for its control, then a third of a second for its
   // fade to end: a person (or the autoplayer) reads a screen for longer before tapping on.
-  constexpr int kSettleFrames = 20;
+  const int settleFrames = options.screenshotAfterFrames;
   int pictureFrame = options.screenshotWhen.empty() ? frames - 1 : -1;
   bool typing = false;
   for (int frame = 0; !engine.quitRequested(); ++frame) {
@@ -211,7 +211,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
       drawnWork.push_back(static_cast<float>(work));
       if (drawnWork.size() % 120 == 0) LogFrameStats(drawnWork, render);
     }
-    if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + kSettleFrames;
+    if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + settleFrames;
     if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"
                                                                              : "window: first frame presented");
     if (screenshot && (frame == pictureFrame || frame + 1 >= frames)) {

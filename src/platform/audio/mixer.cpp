@@ -65,9 +65,10 @@ double Mixer::time() const {
   return static_cast<double>(mixedFrames_) / sampleRate_;
 }
 
-void Mixer::SetPaused(bool paused) {
+void Mixer::SetPaused(bool paused, PauseCause cause) {
   std::lock_guard<std::mutex> lock(mutex_);
-  paused_ = paused;
+  const auto bit = static_cast<unsigned>(cause);
+  pausedBy_ = paused ? (pausedBy_ | bit) : (pausedBy_ & ~bit);
 }
 
 void Mixer::SetBusVolume(AudioBus bus, float volume) {
@@ -87,7 +88,7 @@ void Mixer::SetMuted(bool muted) {
 
 bool Mixer::paused() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return paused_;
+  return pausedBy_ != 0;
 }
 
 bool Mixer::muted() const {
@@ -98,7 +99,7 @@ bool Mixer::muted() const {
 void Mixer::Mix(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
-  if (paused_) return;
+  if (pausedBy_ != 0) return;
   if (voices_.empty()) {  // silence: nothing to clip
     mixedFrames_ += static_cast<uint64_t>(frames);
     return;

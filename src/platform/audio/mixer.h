@@ -47,8 +47,11 @@ class Mixer {
   void SetBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const;
   // Paused: the output is silent and every voice holds its place until resumed (the app lost
-  // focus). Muted: voices go on but nothing is heard (sound switched off).
-  void SetPaused(bool paused);
+  // focus, or something covers the game, such as a full-screen ad). Each cause pauses on its
+  // own: the sound comes back when none holds it. Muted: voices go on but nothing is heard
+  // (sound switched off).
+  enum class PauseCause : unsigned { Focus = 1, Overlay = 2 };
+  void SetPaused(bool paused, PauseCause cause = PauseCause::Focus);
   void SetMuted(bool muted);
   bool paused() const;
   bool muted() const;
@@ -74,7 +77,8 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<PlayRecord> records_;
   uint64_t mixedFrames_ = 0;
-  bool paused_ = false, muted_ = false;
+  unsigned pausedBy_ = 0;
+  bool muted_ = false;
 };
 
 }  // namespace platform

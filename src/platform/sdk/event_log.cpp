@@ -1,5 +1,6 @@
 #include "platform/sdk/event_log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -52,7 +53,10 @@ EventLog::~EventLog() {
 }
 
 void EventLog::Append(nlohmann::json fields) {
-  nlohmann::json line = {{"time", IsoTimeUtc(Clock::Now())}, {"session", SessionId()}};
+  // One count across every log of the launch, so lines of different files can be put in order
+  // even within one millisecond.
+  static std::atomic<std::uint64_t> sequence{0};
+  nlohmann::json line = {{"time", IsoTimeUtc(Clock::Now())}, {"session", SessionId()}, {"seq", ++sequence}};
   line.update(fields);
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   bool wake = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Appends one JSON object per line to a file in the data folder. Append() only queues the
 // line; a writer thread writes batches, so a frame never waits for the disk. Every line gets
-// the wall-clock time and the launch's session id.
+// the wall-clock time, the launch's session id and "seq", its place among every line of the launch.
 
 #include <condition_variable>
 #include <cstdint>

@@ -119,34 +119,63 @@ void ServiceScreens::Build() {
   Stretch(bannerLabel, {20, 10}, {20, 10});
   bannerLabel_ = &Label(bannerLabel, texts.banner, 48, kInk);
 
-  // Full-screen ad: a backdrop that takes every tap, a card, and the close button in the corner.
+  // Full-screen ad: a backdrop that takes every tap, a card saying what the video is for with
+  // its countdown, and the close (or skip) button in the safe corner. It is the topmost layer
+  // while it shows, so Back does what its close does, and nothing while it cannot be closed.
   Object& ad = Node("Ad", root);
   adRoot_ = &ad;
   Stretch(ad);
   Fill(ad, kBackdrop, true);
   Object& card = Node("Card", ad);
-  Box(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {860, 1300});
-  card_ = &Fill(card, kRewardedCard, true);
+  Box(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {860, 1240});
+  auto& face = card.AddComponent<ui::RoundedBox>();
+  face.color = kRewardedCard;
+  face.radius = 56;
+  face.lip = 16;
+  card_ = &face;
+  auto& layer = ad.AddComponent<ui::ModalLayer>();
+  layer.panelObject = &card;
+  layer.dimColor = kBackdrop;
+  layer.onClose.AddListener([] {
+    if (auto* n = TestNetwork()) n->PressClose();
+  });
   Object& kind = Node("Kind", card);
-  Box(kind, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {760, 90});
-  kind_ = &Label(kind, texts.rewardedKind, 56, kInk);
+  Box(kind, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {760, 80});
+  kind_ = &Label(kind, texts.rewardedKind, 52, kInk * Vec4(1, 1, 1, 0.7f));
   Object& placement = Node("Placement", card);
-  Box(placement, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {760, 220});
-  placement_ = &Label(placement, "", 84, kInk);
-  placement_->style.wrap = false;  // names have no spaces: shrink to fit rather than break mid-word
+  Box(placement, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {780, 150});
+  placement_ = &Label(placement, "", 96, kInk);
+  // The picture of the video: a dark screen with a play sign.
+  Object& screen = Node("Screen", card);
+  Box(screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {700, 400});
+  auto& screenFace = screen.AddComponent<ui::RoundedBox>();
+  screenFace.color = kInk;
+  screenFace.radius = 36;
+  screenFace.raycastTarget = false;
+  Object& play = Node("Play", screen);
+  Box(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
+  auto& playIcon = play.AddComponent<ui::VectorIcon>();
+  playIcon.shape = ui::VectorIcon::Shape::Play;
+  playIcon.color = kPanel;
   Object& countdown = Node("Countdown", card);
-  Box(countdown, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {760, 160});
-  countdown_ = &Label(countdown, "", 96, kInk);
+  Box(countdown, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {760, 130});
+  countdown_ = &Label(countdown, "", 88, kInk);
   Object& track = Node("Progress", card);
-  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {640, 36});
+  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {640, 36});
   Fill(track, kInk * Vec4(1, 1, 1, 0.25f), false);
   Object& bar = Node("Bar", track);
   Stretch(bar);
   progress_ = &Fill(bar, kInk, false);
   progress_->type = Image::Type::Filled;
   progress_->fillMethod = ui::FillMethod::Horizontal;
-  learnMore_ = &MakeButton(card, "LearnMore", {0.5f, 0.0f}, {0, 170}, {600, 150}, kInk, texts.learnMore, kPanel, 60, &learnMoreLabel_);
-  close_ = &MakeButton(ad, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, kPanel, texts.close, kInk, 72, &closeLabel_);
+  learnMore_ = &MakeButton(card, "LearnMore", {0.5f, 0.0f}, {0, 120}, {600, 150}, kInk, texts.learnMore, kPanel, 60, &learnMoreLabel_);
+  // The close sits in the window's safe area, clear of a notch or rounded corner.
+  Object& corner = Node("CloseArea", ad);
+  corner.AddComponent<RectTransform>();
+  corner.AddComponent<ui::SafeArea>();
+  close_ = &ui::MakeButton(corner, {.name = "Close", .at = ui::TopRight(0, 0, 300, 130), .label = texts.close, .useSymbol = true,
+                                    .color = kPanel, .labelColor = kInk, .labelSize = 52});
+  closeLabel_ = close_->label();
   learnMore_->onClick.AddListener([] {
     if (auto* n = TestNetwork()) n->PressAd();
   });
@@ -207,9 +236,13 @@ void ServiceScreens::SyncAd(TestAdNetwork* network) {
   }
   const bool rewarded = o->kind == AdKind::Rewarded;
   if (auto* c = card_.get()) c->color = rewarded ? kRewardedCard : kInterstitialCard;
-  SetText(kind_, rewarded ? texts.rewardedKind : texts.interstitialKind);
-  SetText(placement_, o->placement);
-  SetText(closeLabel_, texts.close);
+  const std::string& kindText = rewarded ? texts.rewardedKind : texts.interstitialKind;
+  const auto title = texts.titles.find(o->placement);
+  const bool titled = title != texts.titles.end() && !title->second.empty();
+  SetText(kind_, titled ? kindText : "");
+  SetText(placement_, titled ? title->second : kindText);
+  // Before its reward a rewarded video's close is a skip, and says so.
+  SetText(closeLabel_, rewarded && o->secondsLeft > 0 ? texts.skip : texts.close);
   SetText(learnMoreLabel_, texts.learnMore);
   // Whole seconds, rounded up, so "1" shows until the moment it ends.
   const int seconds = static_cast<int>(std::ceil(o->secondsLeft - 1e-9));
@@ -230,8 +263,11 @@ void ServiceScreens::SyncBanner(TestAdNetwork* network) {
   const bool shown = b && b->loaded && b->visible;
   SetActive(bannerRoot_, shown);
   ui::SafeArea::reserved = Vec4(0.0f);
-  if (!shown) return;
-  SetText(bannerLabel_, texts.banner);
+  // The strip is kept clear from the moment a banner is on its way, so screens do not jump
+  // when it arrives.
+  const bool reserve = b && (b->loaded || b->loading);
+  if (!reserve) return;
+  if (shown) SetText(bannerLabel_, texts.banner);
   auto* rt = bannerRect_.get();
   const Canvas* canvas = GetComponent<Canvas>();
   if (!rt || !canvas) return;

@@ -8,6 +8,7 @@
 // The services module makes one persistent instance and calls Sync() each frame after the ad
 // network has advanced, so the screens never lag the state they show.
 
+#include <map>
 #include <string>
 
 #include "platform/core/component.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/kit.h"
 
 namespace platform {
 
@@ -34,12 +36,16 @@ class ServiceScreens : public Component {
     std::string closeCountdown = "Close in {}";
     std::string rewardGranted = "Reward granted";
     std::string learnMore = "Learn more";
-    std::string close = "X";
+    std::string close = "Close";
+    std::string skip = "Skip";  // closing a rewarded video before its reward
     std::string banner = "Test banner";
     std::string ratingTitle = "Enjoying the game?";
     std::string ratingBody = "Tell us what you think with a rating in the store.";
     std::string rate = "Rate";
     std::string decline = "Not now";
+    // What each placement offers, as a player reads it ("Three more keys"); a placement not
+    // listed shows the kind alone, never its id.
+    std::map<std::string, std::string> titles;
   };
   Texts texts;
 
@@ -66,7 +72,8 @@ class ServiceScreens : public Component {
   void SyncBanner(TestAdNetwork* network);
 
   Ref<Object> adRoot_, bannerRoot_, ratingRoot_;
-  Ref<Image> card_, progress_;
+  Ref<ui::RoundedBox> card_;
+  Ref<Image> progress_;
   Ref<Text> kind_, placement_, countdown_, bannerLabel_, ratingTitle_, ratingBody_;
   Ref<Text> closeLabel_, learnMoreLabel_, rateLabel_, declineLabel_;
   Ref<Button> close_, learnMore_, rate_, decline_;

@@ -149,7 +149,7 @@ void TestAdNetwork::LoadBanner(BannerSize size, BannerPosition position) {
   banner_.size = size;
   banner_.position = position;
   if (!settings_.fill) return;
-  bannerLoading_ = true;
+  bannerLoading_ = banner_.loading = true;
   bannerLoadLeft_ = settings_.instant ? 0 : settings_.loadSeconds;
 }
 
@@ -187,7 +187,7 @@ void TestAdNetwork::Poll(double realDt) {
     }
   }
   if (bannerLoading_ && (bannerLoadLeft_ -= dt) <= 0) {
-    bannerLoading_ = false;
+    bannerLoading_ = banner_.loading = false;
     banner_.loaded = true;
     banner_.visible = bannerWanted_;
   }

@@ -38,6 +38,7 @@ struct AdOverlay {
 };
 
 struct BannerState {
+  bool loading = false;  // requested, with fill: it arrives after the load time
   bool loaded = false;
   bool visible = false;
   BannerSize size = BannerSize::Adaptive;

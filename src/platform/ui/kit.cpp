@@ -174,10 +174,24 @@ void SwitchLook::OnFrame() {
   if (Graphic* g = track.get()) g->color = glm::mix(offColor, onColor, eased);
 }
 
+namespace {
+std::function<std::string(std::string_view)>& TextLookupSlot() {
+  static std::function<std::string(std::string_view)> lookup;
+  return lookup;
+}
+}  // namespace
+
+void SetTextLookup(std::function<std::string(std::string_view key)> lookup) { TextLookupSlot() = std::move(lookup); }
+
+std::string LookupText(std::string_view key) {
+  const auto& lookup = TextLookupSlot();
+  return lookup ? lookup(key) : std::string(key);
+}
+
 void IconSwitchLook::OnFrame() {
   const bool on = isOn();
   if (Graphic* g = face.get()) g->color = on ? onColor : offColor;
-  if (Text* t = state.get()) t->text = on ? onText : offText;
+  if (Text* t = state.get()) t->text = LookupText(on ? onKey : offKey);
 }
 
 void CountUpText::Show(int v) {
@@ -277,11 +291,15 @@ void FitToCanvas::OnFrame() {
   RectTransform* rect = GetComponent<RectTransform>();
   const Canvas* canvas = rect != nullptr ? rect->canvas() : nullptr;
   if (canvas == nullptr || size.x <= 0 || size.y <= 0) return;
-  const float bottom = bottomPixels / std::max(canvas->scaleFactor(), 1e-3f);
-  const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom);
+  // The window's unsafe edges and the strips other overlays hold (an ad banner) stay clear too.
+  const float scale = std::max(canvas->scaleFactor(), 1e-3f);
+  const Vec4 edges = SafeArea::insets + SafeArea::reserved;
+  const float bottom = (bottomPixels + edges.y) / scale, top = edges.w / scale;
+  const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom + top);
   const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
   transform().SetLocalScale(Vec3(k, k, 1.0f));
-  if (liftOverBottom) rect->anchoredPosition.y = bottom * 0.5f;
+  // Centred in the room left: raised over what the bottom keeps, lowered under the top's.
+  rect->anchoredPosition.y = liftOverBottom || top > 0 || edges.y > 0 ? (bottom - top) * 0.5f : rect->anchoredPosition.y;
 }
 
 void SafeArea::Apply() {
@@ -388,7 +406,7 @@ Text& MakeText(Object& parent, const TextDesc& d) {
   t.style.hAlign = d.align;
   t.style.bestFit = d.bestFit;
   t.style.wrap = d.wrap;
-  t.style.minSize = d.size * 0.35f;
+  t.style.minSize = d.size * 0.5f;  // the floor of the shrink; below it a text wraps
   t.style.effectColor = d.effectColor;
   switch (d.look) {
     case TextLook::Plain: t.style.effect = TextStyle::Effect::None; break;

@@ -68,6 +68,13 @@ inline const Vec4 kShadow{0.0f, 0.0f, 0.08f, 0.28f};
 inline const Vec4 kDim{0.02f, 0.03f, 0.10f, 0.62f};
 }  // namespace palette
 
+// ---------------------------------------------------------------------------------------------
+// Words: the kit's own words are keys; the application says how a key reads in its language.
+// ---------------------------------------------------------------------------------------------
+void SetTextLookup(std::function<std::string(std::string_view key)> lookup);
+// The application's text for `key`; the key itself while no lookup is set.
+std::string LookupText(std::string_view key);
+
 Vec4 Lighter(Vec4 c, float amount);  // towards white, alpha kept
 Vec4 Darker(Vec4 c, float amount);   // towards black, alpha kept
 
@@ -143,7 +150,8 @@ class SwitchLook : public Component {
 };
 
 // For a button whose icon the game swaps between an on and an off picture: the face takes the
-// on or off colour and a text says which, so the state reads at a glance.
+// on or off colour and a text says which, so the state reads at a glance. The words are text
+// keys, read through the application's lookup (SetTextLookup) every frame.
 class IconSwitchLook : public Component {
  public:
   Ref<Image> icon;
@@ -151,7 +159,7 @@ class IconSwitchLook : public Component {
   Ref<Graphic> face;
   Vec4 onColor = palette::kGreen, offColor = palette::kGrey;
   Ref<Text> state;
-  std::string onText = "ON", offText = "OFF";
+  std::string onKey = "kit_on", offKey = "kit_off";
   bool isOn() const { return icon && icon->sprite != offSprite; }
   void OnFrame() override;
 };
@@ -215,8 +223,9 @@ class SafeArea : public Component {
 
 // Shrinks its object, never growing it, so a design of `size` canvas units with `margin` kept
 // clear on each side fits the canvas: one layout holds from a tall phone to a wide window.
-// `bottomPixels` more are kept clear along the bottom edge (another overlay's strip); with
-// `liftOverBottom` the object is raised by half of them, to sit centred in the room above.
+// The safe area's insets and reserved strips (an ad banner) are kept clear as well, and the
+// object is moved to sit centred in the room between them. `bottomPixels` more are kept clear
+// along the bottom edge; with `liftOverBottom` the object is raised by half of them.
 class FitToCanvas : public Component {
  public:
   Vec2 size{0.0f};

@@ -108,7 +108,11 @@ TextLayout LayoutAt(Font& font, const std::vector<uint32_t>& cps, const std::vec
 
 }  // namespace
 
-TextLayout LayoutText(Font& font, std::string_view utf8, const TextStyle& style, glm::vec2 box) {
+namespace {
+
+// The largest size from style.size down to style.minSize at which the text fits; the smallest
+// (overflowing) layout when none does.
+TextLayout BestFit(Font& font, std::string_view utf8, const TextStyle& style, glm::vec2 box) {
   std::vector<uint32_t> cps;
   std::vector<ShapedGlyph> glyphs;
   const int maxSize = std::clamp(static_cast<int>(std::lround(style.size)), 1, 512);
@@ -136,6 +140,19 @@ TextLayout LayoutText(Font& font, std::string_view utf8, const TextStyle& style,
   const int smallest = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, maxSize);
   font.Shape(utf8, smallest, cps, glyphs);
   return LayoutAt(font, cps, glyphs, smallest, style, box);
+}
+
+}  // namespace
+
+TextLayout LayoutText(Font& font, std::string_view utf8, const TextStyle& style, glm::vec2 box) {
+  TextLayout layout = BestFit(font, utf8, style, box);
+  if (layout.fits || !style.bestFit || style.wrap) return layout;
+  // A one-line text that does not fit even at its smallest size goes onto more lines, at the
+  // largest size that then fits, rather than spill out of its box.
+  TextStyle wrapped = style;
+  wrapped.wrap = true;
+  TextLayout onLines = BestFit(font, utf8, wrapped, box);
+  return onLines.fits ? onLines : layout;
 }
 
 void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, const TextStyle& style,

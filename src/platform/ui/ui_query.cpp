@@ -79,10 +79,11 @@ UiSnapshot Collect() {
   struct Drawn {
     Graphic* graphic;
     Rect rect;
+    float scale;
   };
   std::vector<Drawn> drawn;
-  ForEachGraphic([&](Graphic& g, const Rect& r, float) {
-    if (g.drawColor().a > kInvisibleAlpha) drawn.push_back({&g, r});
+  ForEachGraphic([&](Graphic& g, const Rect& r, float scale) {
+    if (g.drawColor().a > kInvisibleAlpha) drawn.push_back({&g, r, scale});
   });
 
   std::unordered_map<const Selectable*, size_t> controlIndex;
@@ -102,7 +103,7 @@ UiSnapshot Collect() {
       snap.elements.push_back(std::move(c));
     }
     UiElement e;
-    const auto* text = dynamic_cast<const Text*>(&g);
+    auto* text = dynamic_cast<Text*>(&g);
     e.kind = text != nullptr ? UiElement::Kind::Text : UiElement::Kind::Image;
     e.name = g.object().name;
     e.path = PathOf(g.object());
@@ -111,8 +112,11 @@ UiSnapshot Collect() {
     e.canvasOrder = CanvasOrderOf(g);
     if (text != nullptr) {
       e.text = text->text;
-      const Canvas* canvas = g.object().GetComponentInParent<Canvas>();
-      e.textPixels = const_cast<Text*>(text)->Layout(d.rect, canvas != nullptr ? canvas->scaleFactor() : 1.0f).pixelSize;
+      if (!text->text.empty()) {
+        const TextLayout& layout = text->Layout(d.rect, d.scale);
+        e.textFits = layout.fits;
+        e.textPixels = layout.pixelSize;
+      }
       if (owner != nullptr) {
         UiElement& c = snap.elements[controlIndex[owner]];
         if (c.text.empty()) c.text = text->text;
@@ -143,10 +147,13 @@ nlohmann::json ToJson(const UiSnapshot& snap) {
     // Pixels from the bottom-left corner of the window.
     j["rect"] = {{"x", e.rect.min.x}, {"y", e.rect.min.y}, {"w", e.rect.size.x}, {"h", e.rect.size.y}};
     j["text"] = e.text;
-    if (e.kind == UiElement::Kind::Text) j["textPixels"] = e.textPixels;
     j["interactable"] = e.interactable;
     j["topmost"] = e.topmost;
     if (e.isControl()) j["reachable"] = e.reachable;
+    if (e.kind == UiElement::Kind::Text) {
+      j["fits"] = e.textFits;
+      j["textPixels"] = e.textPixels;
+    }
     j["canvasOrder"] = e.canvasOrder;
     list.push_back(std::move(j));
   }

@@ -40,6 +40,8 @@ struct UiElement {
   std::string topmost;
   bool reachable = false;  // a control whose centre tap reaches itself
   int canvasOrder = 0;
+  // A text: whether it fits its box at the size it is drawn at (after any shrinking and wrapping).
+  bool textFits = true;
   Selectable* control = nullptr;  // the control itself; valid until the interface changes
   bool isControl() const { return kind != Kind::Text && kind != Kind::Image; }
 };

@@ -61,8 +61,10 @@ TEST_F(AnalyticsTest, AnalyticsLinesCarryTheEventFields) {
   }
   EXPECT_EQ(lines[0].at("event"), "initialize");
   EXPECT_EQ(lines[1].at("value"), "Level3_Ads");
-  EXPECT_EQ(lines[2], (json{{"time", lines[2]["time"]}, {"session", EventLog::SessionId()}, {"event", "progression"},
-                            {"status", "Start"}, {"level", "1"}, {"dimension01", "Level3_Ads"}}));
+  EXPECT_EQ(lines[2], (json{{"time", lines[2]["time"]}, {"session", EventLog::SessionId()}, {"seq", lines[2]["seq"]},
+                            {"event", "progression"}, {"status", "Start"}, {"level", "1"}, {"dimension01", "Level3_Ads"}}));
+  // Every line's place in the launch, counted across the logs.
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GT(lines[i].at("seq").get<unsigned long long>(), lines[i - 1].at("seq").get<unsigned long long>());
   EXPECT_EQ(lines[3].at("name"), "RunsPlayed:1");
   EXPECT_EQ(lines[4].at("status"), "Fail");
   EXPECT_EQ(lines[4].at("level"), "7");

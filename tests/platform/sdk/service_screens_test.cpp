@@ -78,7 +78,10 @@ TEST_F(ServiceScreensTest, RewardedCardCountsDownInRealTimeAndCloseSkipsIt) {
   Time::timeScale = 0;  // the game pauses under an ad; the countdown does not
   app->Step();
   ASSERT_TRUE(Shown(screens().adCard()));
-  EXPECT_EQ(screens().placementText(), "continue_levelfail");
+  EXPECT_EQ(screens().placementText(), "Rewarded video") << "a placement with no title shows its kind, never its id";
+  screens().texts.titles["continue_levelfail"] = "Continue your run";
+  app->Step();
+  EXPECT_EQ(screens().placementText(), "Continue your run");
   EXPECT_EQ(screens().countdownText(), "Reward in 2");
   app->StepSeconds(1.2);
   EXPECT_EQ(screens().countdownText(), "Reward in 1");
