@@ -8,8 +8,8 @@ set -uo pipefail
 game="$1" tool="$2" assets="$3" fonts="$4" work="$5"
 rm -rf "$work"
 mkdir -p "$work"
-# A hang never ends; a healthy run of 45 frames ends in a few seconds, but on a machine shared by
-# several builds a software-drawn run has taken 19 s, so the limit leaves room for that.
+# A hang never ends; on a machine loaded many times over, 45 software-drawn frames of the
+# daily screen have taken 20 s, so the limit leaves room for that.
 limit=60
 
 # The clip each power-up's gift shows, in the order of the power-ups.
