@@ -1,10 +1,10 @@
 #include "economy/daily_video_manager.h"
 
-#include "game/cheats.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "player/player.h"
+#include "services/developer_switches.h"
 #include "services/localized_text.h"
 
 namespace game {
@@ -35,7 +35,7 @@ void DailyVideoManager::CheckDailyReward() {
   timeR->AddCallback([this](int /*day*/) {
     auto* manager = GameManager::gameManager;
     const int before = manager ? manager->powerUpsUnlocked : 0;
-    if (manager && before <= 6 && !(Cheats::cheats && Cheats::cheats->cheatsEnabled)) timeR->MarkPending(before + 1);
+    if (manager && before <= 6 && !(DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) timeR->MarkPending(before + 1);
     StartRoutine(ActivateDailyGift(before));
   });
   timeR->Check();
@@ -44,7 +44,7 @@ void DailyVideoManager::CheckDailyReward() {
 platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   co_await platform::Wait(0.1f);
   auto* gm = GameManager::gameManager;
-  if (!gm || day > 6 || (Cheats::cheats && Cheats::cheats->cheatsEnabled)) co_return;
+  if (!gm || day > 6 || (DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) co_return;
   // A second routine from the same scene start (the gift level's and the timer's) brings
   // nothing more: one power-up per start.
   if (grantedThisScene_ > 0) co_return;

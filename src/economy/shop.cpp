@@ -6,7 +6,6 @@
 
 #include "economy/growing_list.h"
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/ball_item.h"
 #include "level/level_manager.h"
 #include "platform/core/check.h"
@@ -14,7 +13,8 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
-#include "ui/screen_names.h"
+#include "services/ios_haptic_controller.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/settings_manager.h"
 
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/check.h"
+#include "services/ios_haptic_controller.h"
 
 namespace game {
 

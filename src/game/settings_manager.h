@@ -6,6 +6,7 @@
 #include "game/comfort_options.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -24,6 +25,7 @@ class SettingsManager : public platform::Component {
   // The comfort options are read and put to work before the first frame is laid out.
   void OnCreate() override {
     settingsManager = this;
+    iOSHapticController::switchedOn = [] { return settingsManager == nullptr || settingsManager->isHapticOn; };
     comfort = ComfortOptions::Load();
     comfort.Apply();
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/level_parts.h"
 #include "level/the_level.h"
@@ -21,6 +20,7 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/ui_manager.h"
 
 namespace game {

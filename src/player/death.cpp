@@ -3,7 +3,6 @@
 
 #include "economy/daily_video_manager.h"
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
 #include "level/level_parts.h"
@@ -16,6 +15,7 @@
 #include "platform/tween/tween.h"
 #include "player/bob.h"
 #include "player/player.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/ui_manager.h"
 
 namespace game {

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "economy/shop.h"
-#include "game/cheats.h"
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
@@ -19,10 +17,12 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
+#include "services/developer_switches.h"
+#include "services/ios_haptic_controller.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
 #include "ui/coin_reward.h"
-#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_space.h"
 
@@ -296,7 +296,7 @@ void UI_Manager::RestartEndScreen() {
   Enable(levelCompleted, false);
   if (auto* screens = platform::ui::ScreenStack::Find()) screens->Reset(screens::kGame);
   // The developer menu's hidden interface stays hidden.
-  if (Cheats::cheats != nullptr && !Cheats::cheats->uiVisible) SetActive(gameScreen, false);
+  if (DeveloperSwitches::current != nullptr && !DeveloperSwitches::current->uiVisible) SetActive(gameScreen, false);
   if (auto* b = endMenuResetButton.get()) {
     if (Text* label = Label(*b)) {
       platform::Tweens::Kill(*label);
