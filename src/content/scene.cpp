@@ -278,6 +278,7 @@ void BuildGameScene() {
     stroke.swing = {170, 120, 0};
     stroke.period = 1.8f;
     stroke.playOnStart = true;
+    stroke.restAfterLoops = 3;
   };
   auto hint = [&](const std::string& name) -> Object& {
     Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});

@@ -13,6 +13,7 @@
 #include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_module.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
@@ -93,6 +94,19 @@ Text* Label(Button& butt) { return butt.label(); }
 // =====================================================================================
 // The sequence
 // =====================================================================================
+
+// The level is over once an end screen is up, whether or not it is on top (the shop may be
+// over it): the world behind stands still, so nothing there keeps a screen that waits for the
+// player from resting. Going on (the next level, a retry, a second chance) lets it go again.
+void UI_Manager::OnFrame() {
+  auto* physics = platform::PhysicsModule::Current();
+  auto* screens = platform::ui::ScreenStack::Find();
+  if (!physics || !screens) return;
+  bool ended = false;
+  for (std::string_view name : {screens::kEndWin, screens::kEndLose, screens::kGift, screens::kKeyChest})
+    ended = ended || screens->IsShown(name);
+  physics->SetPaused(ended);
+}
 
 platform::Routine UI_Manager::SetEndScreen(float delay) {
   if (endSequenceStarted_) co_return;
