@@ -22,6 +22,7 @@
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
+#include "player/player.h"
 #include "services/ios_haptic_controller.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
@@ -132,7 +133,7 @@ Object& FrameOf(const platform::Ref<Object>& screen) { return *screen->child(0);
 void BackToWinScreen() {
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
-  GameManager::PlayClick();
+  Player::PlayClick();
   for (auto* screen : {&ui->giftScreen, &ui->rewardGiftScreenBall, &ui->rewardGiftScreenCoins, &ui->keyChestScreen})
     SetActive(*screen, false);
   ui->SetWinScreenAfterGiftCancel();

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "services/ios_haptic_controller.h"
+#include "services/sound_switch.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -26,6 +27,7 @@ class SettingsManager : public platform::Component {
   void OnCreate() override {
     settingsManager = this;
     iOSHapticController::switchedOn = [] { return settingsManager == nullptr || settingsManager->isHapticOn; };
+    SoundSwitch::on = [] { return settingsManager != nullptr && settingsManager->isSoundOn; };
     comfort = ComfortOptions::Load();
     comfort.Apply();
   }

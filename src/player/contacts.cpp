@@ -1,7 +1,6 @@
 // What the ball does with what it touches: tagged trigger volumes, solid colliders, the catch
 // by a passer and the goal.
 
-#include "game/game_manager.h"
 #include "game/scoring_system.h"
 #include "level/box.h"
 #include "level/cam.h"
@@ -20,6 +19,7 @@
 #include "player/live_ball.h"
 #include "player/player.h"
 #include "services/developer_switches.h"
+#include "services/game_flow.h"
 #include "services/ios_haptic_controller.h"
 #include "services/not_built.h"
 #include "ui/coin_reward.h"
@@ -245,7 +245,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
 void Player::Catch(Bob& passer) {
   if (auto* s = sfx_collectCoin.get()) s->pitch = 1;
   waterBounces = 0;
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm && gm->hasPowerUp) ActivatePerfectTrails();
   const Vec3 p = passer.transform().position();
   auto* levels = LevelManager::levelManager;

@@ -2,7 +2,6 @@
 // sent back to its passer instead of resting, the water ball bounces on water, the magnet ball
 // pulls the coins it touches, and a pipe swallows the ball, carries it and blows it out.
 
-#include "game/game_manager.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "economy/shop.h"
-#include "game/game_manager.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
