@@ -302,8 +302,10 @@ Shop& BuildShop() {
 }
 
 void AddShopButton(Object& mainMenu, Shop& shop) {
-  // Below the settings gear, held to the top-left corner on every window shape.
-  Object& spot = ui::MakeGroup(mainMenu, {.name = "ShopButtonSpot", .at = ui::TopLeft(30, -240, 190, 240)});
+  // Below the settings gear, in the menu's safe area with it (24 units in from the corner), so
+  // the two move together where the window keeps an edge clear.
+  Object* safe = mainMenu.Find("MenuSafeArea");
+  Object& spot = ui::MakeGroup(safe != nullptr ? *safe : mainMenu, {.name = "ShopButtonSpot", .at = ui::TopLeft(6, -216, 190, 240)});
   Button& button = ui::MakeButton(spot, {.name = "ShopButton", .at = ui::Top(0, 0, 170, 170), .icon = ui::Icon("\U0001F6CD\uFE0F"),
                                          .color = kAccent, .iconScale = 0.72f, .onClick = OnShop(&Shop::OpenShop)});
   Localize(ui::MakeText(spot, {.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .size = 46}), "shop_label");

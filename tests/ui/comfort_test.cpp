@@ -170,8 +170,9 @@ TEST(Comfort, LeftHandedAndLargerTextLayoutsHoldTogetherOnEveryWindowShape) {
     const char* name;
     const char* json;
   };
-  for (const Size size : {Size{1080, 1920}, Size{1440, 3120}, Size{1536, 2048}, Size{1920, 1080}}) {
-    const std::string shape = std::to_string(size.w) + "x" + std::to_string(size.h);
+  for (const testsupport::Shape& density : testsupport::kShapes) {
+    const Size size{density.width, density.height};
+    const std::string shape = density.name();
     // Where the right-handed HUD puts its controls, to find them mirrored.
     std::map<std::string, float> rightHanded;
     float hintTextSize = 0;
@@ -187,11 +188,13 @@ TEST(Comfort, LeftHandedAndLargerTextLayoutsHoldTogetherOnEveryWindowShape) {
       const float minSide = 88.0f * canvas->scaleFactor();
       const UiSnapshot menu = platform::ui::QueryUi();
       testsupport::ExpectLayoutHolds(menu, where + " menu", minSide);
+      testsupport::ExpectSizesAFingerAndAnEyeUse(menu, where + " menu", density);
       game::GameManager::gameManager->StartGame();
       game::GameManager::gameManager->Die();
       app.Step(2);
       const UiSnapshot play = platform::ui::QueryUi();
       testsupport::ExpectLayoutHolds(play, where + " in play after a retry", minSide);
+      testsupport::ExpectSizesAFingerAndAnEyeUse(play, where + " in play after a retry", density);
 
       const bool mirrored = std::string(option.json).find("LeftHanded") != std::string::npos;
       for (const char* control : {"InGameResetButton", "CoinAmountText", "LevelMedalAmount2"}) {
@@ -219,10 +222,14 @@ TEST(Comfort, LeftHandedAndLargerTextLayoutsHoldTogetherOnEveryWindowShape) {
 
       ASSERT_TRUE(app.TapControl("SettingsButton")) << where;
       app.StepSeconds(0.5);
-      testsupport::ExpectLayoutHolds(platform::ui::QueryUi(), where + " settings", minSide);
+      const UiSnapshot settings = platform::ui::QueryUi();
+      testsupport::ExpectLayoutHolds(settings, where + " settings", minSide);
+      testsupport::ExpectSizesAFingerAndAnEyeUse(settings, where + " settings", density);
       ASSERT_TRUE(app.TapControl("ComfortButton")) << where;
       app.StepSeconds(0.5);
-      testsupport::ExpectLayoutHolds(platform::ui::QueryUi(), where + " comfort", minSide);
+      const UiSnapshot comfort = platform::ui::QueryUi();
+      testsupport::ExpectLayoutHolds(comfort, where + " comfort", minSide);
+      testsupport::ExpectSizesAFingerAndAnEyeUse(comfort, where + " comfort", density);
       EXPECT_TRUE(app.TapControl("ComfortScreenClose")) << where;
     }
   }

@@ -30,6 +30,7 @@
 #include "player/player.h"
 #include "support/course.h"
 #include "support/game_scene.h"
+#include "support/layout_check.h"
 #include "ui/back_button.h"
 #include "ui/ui_manager.h"
 
@@ -412,4 +413,91 @@ TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
       EXPECT_EQ(game::LevelManager::levelManager->currentLevel, level + 1) << "on to the next level";
     }
   }
+}
+
+// ---- every screen at every shape: inside the window, nothing on top of another, controls a
+// fingertip hits and texts an eye reads
+
+class EveryScreenAtShape : public ::testing::TestWithParam<testsupport::Shape> {};
+
+TEST_P(EveryScreenAtShape, HasControlsAFingerHitsAndTextsThatRead) {
+  const testsupport::Shape shape = GetParam();
+  using game::UI_Manager;
+  std::vector<ScreenCase> screens{
+      {"menu", [](GameScene&) { return UI_Manager::uiManager->mainMenu.get(); }},
+      {"play", [](GameScene& s) {
+         game::GameManager::gameManager->StartGame();
+         s.app().Step(2);
+         return UI_Manager::uiManager->gameScreen.get();
+       }},
+      {"comfort", [](GameScene& s) {
+         EXPECT_TRUE(s.app().TapControl("SettingsButton"));
+         s.app().StepSeconds(0.5);
+         EXPECT_TRUE(s.app().TapControl("ComfortButton"));
+         s.app().StepSeconds(0.5);
+         return platform::Engine::Current().FindObject("ComfortScreen");
+       }},
+      {"language", [](GameScene& s) {
+         EXPECT_TRUE(s.app().TapControl("SettingsButton"));
+         s.app().StepSeconds(0.5);
+         EXPECT_TRUE(s.app().TapControl("LanguageButton"));
+         s.app().StepSeconds(0.5);
+         return platform::Engine::Current().FindObject("LanguageScreen");
+       }},
+      {"quit", [](GameScene& s) {
+         s.app().PressBack();
+         s.app().StepSeconds(0.5);
+         return platform::Engine::Current().FindObject("QuitScreen");
+       }},
+      {"rate", [](GameScene&) { return back::Show(&UI_Manager::rateScreen); }},
+  };
+  for (ScreenCase& k : EveryScreen()) screens.push_back(std::move(k));
+  for (const ScreenCase& k : screens) {
+    const std::string where = shape.name() + " " + k.screen;
+    SCOPED_TRACE(where);
+    testsupport::UseTestCourse();
+    GameScene scene(SceneOptions{.screenWidth = shape.width, .screenHeight = shape.height});
+    scene.app().StepSeconds(2);
+    platform::Object* screen = k.open(scene);
+    ASSERT_NE(screen, nullptr);
+    scene.app().StepSeconds(1);  // pop-ins and slides come to rest
+    ASSERT_TRUE(screen->activeInHierarchy()) << "the screen is up";
+    const UiSnapshot s = platform::ui::QueryUi();
+    testsupport::ExpectLayoutHolds(s, where);
+    testsupport::ExpectSizesAFingerAndAnEyeUse(s, where, shape);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreenAtShape, ::testing::ValuesIn(testsupport::kShapes),
+                         [](const ::testing::TestParamInfo<testsupport::Shape>& p) { return "w" + p.param.name(); });
+
+// ---- a tall phone that gives no insets
+
+TEST(TallPhone, WithoutInsetsTheHudAndMenuKeepClearOfItsTopAndBottomBars) {
+  using platform::ui::SafeArea;
+  EXPECT_EQ(SafeArea::Edges({1080, 1920}), Vec4(0.0f)) << "a 9:16 window keeps no margin";
+  EXPECT_EQ(SafeArea::Edges({1920, 1080}), Vec4(0.0f));
+  const Vec4 tall = SafeArea::Edges({1440, 3120});
+  EXPECT_FLOAT_EQ(tall.w, 0.25f * (3120 - 2560)) << "a quarter of the height beyond 9:16 at the top";
+  EXPECT_FLOAT_EQ(tall.y, 0.1f * (3120 - 2560)) << "a tenth at the bottom";
+  SafeArea::insets = Vec4(0, 30, 0, 90);
+  EXPECT_EQ(SafeArea::Edges({1440, 3120}), Vec4(0, 30, 0, 90)) << "the window's own insets win";
+  SafeArea::insets = Vec4(0.0f);
+
+  GameScene scene(SceneOptions{.screenWidth = 1440, .screenHeight = 3120});
+  scene.app().StepSeconds(2);
+  auto below = [&](const char* where) {
+    int checked = 0;
+    for (const UiElement& e : platform::ui::QueryUi().elements) {
+      if (e.path.find("TopBar/") == std::string::npos && e.path.find("SafeArea/") == std::string::npos) continue;
+      ++checked;
+      EXPECT_LE(e.rect.max().y, 3120 - tall.w + 0.5f) << where << ": " << e.path << " reaches into the top bar";
+      EXPECT_GE(e.rect.min.y, tall.y - 0.5f) << where << ": " << e.path << " reaches into the bottom bar";
+    }
+    EXPECT_GT(checked, 5) << where;
+  };
+  below("menu");
+  game::GameManager::gameManager->StartGame();
+  scene.app().Step(2);
+  below("play");
 }

@@ -293,7 +293,7 @@ void FitToCanvas::OnFrame() {
   if (canvas == nullptr || size.x <= 0 || size.y <= 0) return;
   // The window's unsafe edges and the strips other overlays hold (an ad banner) stay clear too.
   const float scale = std::max(canvas->scaleFactor(), 1e-3f);
-  const Vec4 edges = SafeArea::insets + SafeArea::reserved;
+  const Vec4 edges = SafeArea::Edges(canvas->size() * scale);
   const float bottom = (bottomPixels + edges.y) / scale, top = edges.w / scale;
   const Vec2 room = canvas->size() - 2.0f * margin - Vec2(0.0f, bottom + top);
   const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
@@ -302,12 +302,20 @@ void FitToCanvas::OnFrame() {
   rect->anchoredPosition.y = liftOverBottom || top > 0 || edges.y > 0 ? (bottom - top) * 0.5f : rect->anchoredPosition.y;
 }
 
+Vec4 SafeArea::Edges(Vec2 pixels) {
+  Vec4 edges = insets;
+  const float beyond = pixels.y - pixels.x * 16.0f / 9.0f;  // how much taller than 9:16
+  if (insets == Vec4(0.0f) && pixels.x > 0 && beyond > 0) edges = Vec4(0.0f, 0.1f * beyond, 0.0f, 0.25f * beyond);
+  return edges + reserved;
+}
+
 void SafeArea::Apply() {
   RectTransform* rt = GetComponent<RectTransform>();
   if (rt == nullptr) return;
   const Canvas* c = rt->canvas();
   const float scale = c != nullptr ? c->scaleFactor() : 1.0f;
-  const Vec4 in = (insets + reserved) / std::max(scale, 1e-3f) + margin;
+  const Vec2 pixels = c != nullptr ? c->size() * scale : Vec2(0.0f);
+  const Vec4 in = Edges(pixels) / std::max(scale, 1e-3f) + margin;
   rt->StretchToParent({in.x, in.y}, {in.z, in.w});
 }
 

@@ -216,6 +216,11 @@ class SafeArea : public Component {
   static inline Vec4 insets{0.0f};
   // Edges other overlays hold for themselves, in pixels (an ad banner), kept clear the same way.
   static inline Vec4 reserved{0.0f};
+  // The edges kept clear on a window of `pixels`: the window's insets where it gives them; a
+  // window taller than 9:16 that gives none is taken for a phone whose status bar, camera
+  // cut-out and gesture bar we cannot ask about, and keeps a share of the height beyond 9:16
+  // clear, a quarter at the top and a tenth at the bottom. Then the reserved strips.
+  static Vec4 Edges(Vec2 pixels);
   void OnFirstActive() override { Apply(); }
   void OnFrame() override { Apply(); }
   void Apply();
