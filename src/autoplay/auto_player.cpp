@@ -319,10 +319,19 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     for (auto& c : confirmed) best = std::max(best, c.first);
     return best;
   };
+  // A player after the chests takes a key when a throw can, and else does not throw past one: the
+  // next throw may reach it.
+  const std::vector<Vec3> keys = options.seekKeys ? KeysAhead(from.x) : std::vector<Vec3>{};
+  const float nearestKey = keys.empty() ? 1e30f
+                                        : std::min_element(keys.begin(), keys.end(), [](Vec3 a, Vec3 b) { return a.x < b.x; })->x;
+  const auto keyRank = [&](const std::pair<float, PlannedThrow>& c) { return c.second.keys > 0 ? 0 : c.first <= nearestKey ? 1 : 2; };
+  const auto keyServed = [&] {
+    return keys.empty() || std::any_of(confirmed.begin(), confirmed.end(), [&](auto& c) { return keyRank(c) <= 1; });
+  };
   for (auto* list : {&keyed, &clear, &unchecked})
     for (auto& t : *list) {
       // Enough once the goal is confirmed, or a few alternatives to fall back on are.
-      if ((far && bestReach() >= 1e9f) || confirmed.size() >= 3) break;
+      if (((far && bestReach() >= 1e9f) || confirmed.size() >= 3) && keyServed()) break;
       trySim(t);
     }
   if ((confirmed.empty() || options.thorough) && sim.ready()) {
@@ -340,7 +349,7 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   // The careful route: the catch nearest past what it must skip first, then shorter ones.
   const auto careful = [wanted](float r) { return r >= wanted - 0.5f ? r - wanted : 1e12f + (wanted - r); };
   std::stable_sort(confirmed.begin(), confirmed.end(), [&](auto& a, auto& b) {
-    if (options.seekKeys && (a.second.keys > 0) != (b.second.keys > 0)) return a.second.keys > 0;
+    if (options.seekKeys && keyRank(a) != keyRank(b)) return keyRank(a) < keyRank(b);
     return far ? a.first > b.first : careful(a.first) < careful(b.first);
   });
   std::vector<PlannedThrow> out;

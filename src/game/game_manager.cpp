@@ -38,6 +38,9 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnDestroy() {
+  // Quitting: the last save lands before the game goes (a scene reload does not wait; the next
+  // scene plays on from the record in memory).
+  if (const auto* engine = platform::Engine::CurrentOrNull(); engine && engine->quitRequested()) FlushSave();
   if (gameManager == this) gameManager = nullptr;
   if (current == this) current = nullptr;
 }
@@ -60,7 +63,10 @@ void GameManager::OnFirstActive() {
   if (levels && levels->currentLevel >= 5) StartRoutine(ShowRater());
 }
 
-void GameManager::OnFrame() { gameTime += platform::Time::deltaTime; }
+void GameManager::OnFrame() {
+  gameTime += platform::Time::deltaTime;
+  FollowSaveResults();
+}
 
 platform::Routine GameManager::ShowBanner() {
   co_await platform::Wait(0.1);
