@@ -41,7 +41,7 @@ levelcheck: build
 
 # The difficulty report: every designed level and the first ten procedural levels, 20 games each
 # at aim errors of 3, 6 and 10 % and both routes (40 on the curve the ramp is judged on, 6 % and
-# the nearest passer); the tables, then the JSON's path.
+# the nearest passer, 80 on its procedural levels); the tables, then the JSON's path.
 difficulty: build
 	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) --jobs $(or $(JOBS),8) \
 	  --json $(BUILD_DIR)/difficulty.json

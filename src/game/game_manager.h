@@ -55,11 +55,11 @@ class GameManager : public platform::Component, public GameFlow {
   void RewardedVideoAdLevelSkip() override;
   void RewardedVideoAdContinue() override;
   void ActivatePowerup() override;
-  void ActivateRewardScreen(platform::Ref<platform::Object> screen) override;
+  void ActivateRewardScreen(std::string_view screen) override;
   void RewardedVideoDoubleCoinsContinue();
   void RewardedVideoExtraCoinsContinue(int rewardAmount);
   void RewardedVideoSkinContinue();
-  void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen) override;
+  void ActivateTheGiftScreen(std::string_view screen) override;
 
   // Save file (game_manager_save.cpp).
   void Save(bool levelCompleted) override;
@@ -67,7 +67,8 @@ class GameManager : public platform::Component, public GameFlow {
   void Delete();
   // The record Save would write now; also what a state dump reports.
   GameData MakeRecord(bool levelCompleted) const;
-  // True while progress lives only in memory because the last save failed.
+  // True while the latest record lives only in memory: waiting to be written, being written,
+  // or its write failed. Saves are written off the frame.
   static bool SaveIsPending();
   // Waits until the latest record is written; true when it is on disk.
   static bool FlushSave();
@@ -81,8 +82,12 @@ class GameManager : public platform::Component, public GameFlow {
   platform::Routine ShowBanner();
   platform::Routine ShowRater();
   platform::Routine RateScreenRoutine();
-  platform::Routine ActivateGiftScreen(platform::Ref<platform::Object> theScreen);
+  platform::Routine ActivateGiftScreen(std::string screen);
   bool levelAdvanceStarted_ = false;  // the scene reloads once, however many next buttons are pressed
+  // The notice follows the save writer's results; focus loss waits for the write.
+  void FollowSaveResults();
+  uint64_t shownSaveResults_ = 0;
+  bool hadFocus_ = true;
   void DrawAdGroup();
   void ApplyAdGroup();
   void ShowSaveNotice();

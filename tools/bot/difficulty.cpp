@@ -117,9 +117,15 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   const auto gamesIn = [&](std::size_t s, Route route, int usual) {
     return o.curveGames > 0 && IsCurveSigma(o.sigmas[s]) && route == Route::Next ? std::max(usual, o.curveGames) : usual;
   };
+  // A procedural level is a fresh layout each game (its number is no input of the generator), and
+  // each of the first ten is held against the last stage: on the curve they play twice as many.
+  const auto proceduralGamesIn = [&](std::size_t s, Route route) {
+    const int n = gamesIn(s, route, procGames);
+    return n > procGames ? 2 * n : n;
+  };
   int layoutsWanted = procGames;
   for (std::size_t s = 0; s < o.sigmas.size(); ++s)
-    for (Route route : o.routes) layoutsWanted = std::max(layoutsWanted, gamesIn(s, route, procGames));
+    for (Route route : o.routes) layoutsWanted = std::max(layoutsWanted, proceduralGamesIn(s, route));
   const auto started = std::chrono::steady_clock::now();
   const auto progress = [&](const char* what, std::size_t total) {
     return [&, what, total](std::size_t done) {
@@ -192,7 +198,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
       }
       for (const auto& [level, seeds] : layouts) {
         const std::size_t c = addCell({"procedural_" + std::to_string(level), level, "procedural", s, route});
-        const std::size_t n = std::min<std::size_t>(seeds.size(), std::size_t(gamesIn(s, route, procGames)));
+        const std::size_t n = std::min<std::size_t>(seeds.size(), std::size_t(proceduralGamesIn(s, route)));
         for (std::size_t i = 0; i < n; ++i) {
           GameRun g;
           g.savedLevel = level;

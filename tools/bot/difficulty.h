@@ -25,7 +25,8 @@ struct DifficultyOptions {
   int proceduralLevels = 10;   // the first procedural level numbers sampled
   int proceduralGames = 0;     // per procedural level number, aim error and route (0: as `games`)
   // The curve the ramp is judged on (aim error 6 %, route next) plays more games a level, since
-  // at 20 games one share won already spreads by about 9 points (0: as `games`).
+  // at 20 games one share won already spreads by about 9 points (0: as `games`); its procedural
+  // levels play twice this.
   int curveGames = 0;
   int jobs = 8;
   uint64_t firstSeed = 1;
