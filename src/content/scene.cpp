@@ -6,7 +6,6 @@
 #include "content/actions.h"
 #include "content/background_music.h"
 #include "content/cheat_menu_screen.h"
-#include "content/comfort_screen.h"
 #include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
@@ -242,7 +241,6 @@ void BuildGameScene() {
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
   pause.settingsScreen = &settingsScreen;
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
-  AddComfortButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), BuildComfortScreen(overlay, settings));
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   auto& back = overlay.AddComponent<BackButton>();
   back.quitScreen = &BuildQuitScreen(overlay);
