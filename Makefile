@@ -40,9 +40,10 @@ levelcheck: build
 	  --difficulty-games $(or $(GAMES),6) --difficulty-json $(BUILD_DIR)/difficulty-levelcheck.json
 
 # The difficulty report: every designed level and the first ten procedural levels, 20 games each
-# at aim errors of 3, 6 and 10 % and both routes; the tables, then the JSON's path.
+# at aim errors of 3, 6 and 10 % and both routes (40 on the curve the ramp is judged on, 6 % and
+# the nearest passer, 80 on its procedural levels); the tables, then the JSON's path.
 difficulty: build
-	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --jobs $(or $(JOBS),8) \
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) --jobs $(or $(JOBS),8) \
 	  --json $(BUILD_DIR)/difficulty.json
 
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.

@@ -4,7 +4,7 @@
 # the middle of its countdown, the chest screen with a third of its chests open, the video ads
 # over the game (rewarded and interstitial), the coin bonus, the new character, the shop's free
 # coins, the rate screen, and the offers shown in play after a failed run.
-# Usage: reward-screen-shots.sh BUILD_DIR [OUT_DIR] [SIZE...]
+# Usage: [ONLY="NAME..."] reward-screen-shots.sh BUILD_DIR [OUT_DIR] [SIZE...]
 set -euo pipefail
 build="${1:?usage: reward-screen-shots.sh BUILD_DIR [OUT_DIR] [SIZE...]}"
 out="${2:-$build/screens}"
@@ -42,6 +42,8 @@ PY
 shot() {  # name size frames data-dir [flags...]
   local name="$1" size="$2" frames="$3" data="$4"
   shift 4
+  # ONLY="chest rate" takes just those pictures.
+  [[ -z "${ONLY:-}" || " $ONLY " == *" $name "* ]] || return 0
   if ! SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --seed 7 --window "$size" --frames "$frames" \
       --screenshot "$out/${name}_$size.png" "$@" >"$work/log" 2>&1; then
     cat "$work/log" >&2
@@ -78,8 +80,9 @@ for size in "${sizes[@]}"; do
   fresh
   shot play_offers "$size" 6000 "$work/data" --autoplay 1 "${miss[@]}" --screenshot-when LevelSkipButton
 
-  # Three keys at the goal: the chest screen with three chests open and more keys offered.
-  fresh savedKeysAmount=3
+  # Two keys held and a level with a third on the way (a saved third key is spent at load): the
+  # chest screen with three chests open and more keys offered.
+  fresh savedKeysAmount=2 savedCurrentLevel=5 savedActualCurrentLevel=4
   shot chest "$size" 3000 "$work/data" --autoplay 1 --accept-offers --screenshot-when MoreKeysButton
   # The coin bonus's screen, and a full character bar's new character.
   fresh
@@ -93,6 +96,7 @@ for size in "${sizes[@]}"; do
 
   # The shop's free coins: a replay taps the shop, then its FREE video.
   replay() { echo "{\"seed\": 7, \"screen\": [$w, $h], \"events\": [$1]}"; }
+  if [[ -z "${ONLY:-}" || " $ONLY " == *" reward_extra_coins "* ]]; then
   fresh
   replay "" >"$work/taps.replay"
   SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 190 \
@@ -106,6 +110,7 @@ for size in "${sizes[@]}"; do
   fresh
   replay "$shop,$free" >"$work/taps.replay"
   shot reward_extra_coins "$size" 900 "$work/data" --replay "$work/taps.replay" --screenshot-when ExtraCoinsClaim
+  fi
 
   # An interstitial at a level's end ("Level1_Ads" shows them from the first level).
   fresh savedAbGroupAdsName='"Level1_Ads"' savedCurrentLevel=1 savedActualCurrentLevel=0

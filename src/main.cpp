@@ -112,7 +112,10 @@ int ReportAutoplay(platform::Engine& engine, const std::string& file, bool count
   if (!player) return 0;
   std::fputs(bot::FormatReport(player->reports()).c_str(), stdout);
   const bool coinsCounted = countCoins;
-  if (coinsCounted) std::fputs(bot::FormatCoinTable(player->coinRows()).c_str(), stdout);
+  if (coinsCounted) {
+    std::fputs(bot::FormatCoinTable(player->coinRows()).c_str(), stdout);
+    std::fputs(bot::FormatOffers(player->offersTaken()).c_str(), stdout);
+  }
   if (!file.empty()) {
     nlohmann::json all = nlohmann::json::array();
     for (const auto& r : player->reports()) all.push_back(bot::ToJson(r));

@@ -114,6 +114,19 @@ std::vector<Vec3> Launchers(float x) {
   return out;
 }
 
+// The keys still standing ahead of x.
+std::vector<Vec3> KeysAhead(float x) {
+  std::vector<Vec3> out;
+  ForEachRoot([&](Object& root) {
+    for (auto* c : root.GetComponentsInChildren<platform::Collider>()) {
+      if (c->object().tag != game::tags::kKey || !c->isActiveAndEnabled()) continue;
+      const Vec3 at = c->transform().position();
+      if (at.x > x + 0.5f) out.push_back(at);
+    }
+  });
+  return out;
+}
+
 Object* Net() {
   auto* levels = game::LevelManager::levelManager;
   return game::level_parts::GoalNet(levels ? levels->goal.get() : nullptr);
@@ -130,7 +143,9 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
 // A screen in the way of play that a person would close: an ad's close button once it shows,
 // the rating prompt's decline, the continue offer (taken, or declined once the no-thanks is
 // there), the game's rate screen, the daily gift's claim.
-std::optional<Vec2> ScreenToDismiss(bool acceptOffers) {
+// Vec2(-1): a screen to wait on. `continued` says the tap takes the continue.
+std::optional<Vec2> ScreenToDismiss(bool acceptOffers, bool& continued) {
+  continued = false;
   auto* engine = platform::Engine::CurrentOrNull();
   if (!engine) return std::nullopt;
   if (auto* services = engine->GetModule<platform::ServicesModule>())
@@ -145,7 +160,10 @@ std::optional<Vec2> ScreenToDismiss(bool acceptOffers) {
       if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
     }
   if (acceptOffers)
-    if (auto at = platform::ui::TapPoint("ContinueButton")) return at;
+    if (auto at = platform::ui::TapPoint("ContinueButton")) {
+      continued = true;
+      return at;
+    }
   if (auto at = platform::ui::TapPoint("ContinueNoThanks")) return at;
   // The continue offer waits for its no-thanks to arm.
   if (auto* o = engine->FindObject("ContinueScreen"); o && o->activeInHierarchy()) return Vec2(-1);
@@ -208,7 +226,7 @@ bool FlightIsClear(Vec3 from, Vec3 velocity, Vec3 target, float gravity, float r
 
 std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost) {
   const auto started = std::chrono::steady_clock::now();
-  std::vector<PlannedThrow> clear, unchecked;
+  std::vector<PlannedThrow> keyed, clear, unchecked;  // keyed: aimed through a key, tried first
   auto* p = game::Player::player;
   auto* holder = p ? p->currentBob.get() : nullptr;
   if (!holder) return clear;
@@ -225,6 +243,7 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   struct Target {
     Vec3 at;
     bool goal;
+    bool key = false;
   };
   std::vector<Target> targets;
   const bool far = options.route == Route::Far;
@@ -238,6 +257,8 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(skip));
     std::reverse(ahead.begin(), ahead.end());
   }
+  if (options.seekKeys)
+    for (const Vec3& at : KeysAhead(from.x)) targets.push_back({at, false, true});
   if (far)
     if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
@@ -265,7 +286,7 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
       // The player caps the drag and ignores one shorter than a few pixels.
       if (drag.x > p->maxX || drag.y > p->maxY || drag.x < 8) continue;
       PlannedThrow t{aim, drag, *v};
-      (FlightIsClear(from, *v, aim, g, radius, solids, hazards) ? clear : unchecked).push_back(t);
+      (target.key ? keyed : FlightIsClear(from, *v, aim, g, radius, solids, hazards) ? clear : unchecked).push_back(t);
     }
   }
 
@@ -285,9 +306,11 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   const auto trySim = [&](PlannedThrow& t) {
     if (!sim.ready() || simulated >= maxSimulated) return false;
     ++simulated;
-    const float r = reach(sim.Simulate(from, t.velocity, options.maxSteps));
+    const SimulatedThrow result = sim.Simulate(from, t.velocity, options.maxSteps);
+    const float r = reach(result);
     if (r < 0) return false;
     t.confirmed = true;
+    t.keys = result.keys;
     confirmed.emplace_back(r, t);
     return true;
   };
@@ -296,10 +319,19 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     for (auto& c : confirmed) best = std::max(best, c.first);
     return best;
   };
-  for (auto* list : {&clear, &unchecked})
+  // A player after the chests takes a key when a throw can, and else does not throw past one: the
+  // next throw may reach it.
+  const std::vector<Vec3> keys = options.seekKeys ? KeysAhead(from.x) : std::vector<Vec3>{};
+  const float nearestKey = keys.empty() ? 1e30f
+                                        : std::min_element(keys.begin(), keys.end(), [](Vec3 a, Vec3 b) { return a.x < b.x; })->x;
+  const auto keyRank = [&](const std::pair<float, PlannedThrow>& c) { return c.second.keys > 0 ? 0 : c.first <= nearestKey ? 1 : 2; };
+  const auto keyServed = [&] {
+    return keys.empty() || std::any_of(confirmed.begin(), confirmed.end(), [&](auto& c) { return keyRank(c) <= 1; });
+  };
+  for (auto* list : {&keyed, &clear, &unchecked})
     for (auto& t : *list) {
       // Enough once the goal is confirmed, or a few alternatives to fall back on are.
-      if ((far && bestReach() >= 1e9f) || confirmed.size() >= 3) break;
+      if (((far && bestReach() >= 1e9f) || confirmed.size() >= 3) && keyServed()) break;
       trySim(t);
     }
   if ((confirmed.empty() || options.thorough) && sim.ready()) {
@@ -317,12 +349,13 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   // The careful route: the catch nearest past what it must skip first, then shorter ones.
   const auto careful = [wanted](float r) { return r >= wanted - 0.5f ? r - wanted : 1e12f + (wanted - r); };
   std::stable_sort(confirmed.begin(), confirmed.end(), [&](auto& a, auto& b) {
+    if (options.seekKeys && keyRank(a) != keyRank(b)) return keyRank(a) < keyRank(b);
     return far ? a.first > b.first : careful(a.first) < careful(b.first);
   });
   std::vector<PlannedThrow> out;
   for (auto& c : confirmed) out.push_back(c.second);
   // What the simulation turned down or never reached stays as later tries, in the old order.
-  for (auto* list : {&clear, &unchecked})
+  for (auto* list : {&keyed, &clear, &unchecked})
     for (auto& t : *list)
       if (!t.confirmed) out.push_back(t);
   if (cost) {
@@ -359,7 +392,7 @@ void AutoPlayer::OnSceneUnload() {
   softLockAt_.clear();
   holder_ = nullptr;
   goal_.Reset();
-  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = bonusTried_ = false;
+  levelDone_ = lostByThrows_ = giftTried_ = characterTried_ = bonusTried_ = chestMet_ = false;
   coinRow_ = {};
   coinRowDone_ = false;
   deaths_ = loseScreens_ = failedThrows_ = 0;
@@ -492,6 +525,7 @@ void AutoPlayer::StartThrow() {
   plan.goal = &goal_;
   plan.route = options_.route;
   plan.thorough = released_[holder_].size() >= 2;
+  plan.seekKeys = options_.acceptOffers;
   // The careful player, once a lose screen has shown it the bronze limit, counts: throws still
   // within it against the passers left ahead, and skips a passer where the throw past it is
   // within a comfortable reach.
@@ -622,10 +656,12 @@ void AutoPlayer::PollInput() {
     return;
   }
   ReadCoins();
+  bool continued = false;
   if (state_ != State::Dragging)
-    if (auto at = ScreenToDismiss(options_.acceptOffers)) {
+    if (auto at = ScreenToDismiss(options_.acceptOffers, continued)) {
       // Waits a moment on each screen, as a person reads it, then taps it away.
       if (at->x >= 0 && ++screenFrames_ > 30) {
+        offers_.continues += continued ? 1 : 0;
         platform::Input::Feed(0, PointerEvent::Down, *at);
         tapUp_ = *at;
         screenFrames_ = 0;
@@ -669,6 +705,14 @@ void AutoPlayer::PollInput() {
         platform::Input::Feed(0, PointerEvent::Down, tap->first);
         tapUp_ = tap->first;
         screenFrames_ = 0;
+        const auto& name = tap->second;
+        offers_.coinBonuses += name == "DoubleCoinsRewardButton" ? 1 : 0;
+        offers_.moreKeys += name == "MoreKeysButton" ? 1 : 0;
+        offers_.gifts += name == "GiftButton" ? 1 : 0;
+        if (name.starts_with("Chest") && !chestMet_) {
+          chestMet_ = true;
+          ++offers_.chestScreens;
+        }
         giftTried_ = giftTried_ || tap->second == "GiftButton";
         bonusTried_ = bonusTried_ || tap->second == "DoubleCoinsRewardButton";
         characterTried_ = characterTried_ || tap->second == "ClaimSkinRewardButton";

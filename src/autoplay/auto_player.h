@@ -83,6 +83,7 @@ struct PlannedThrow {
   platform::Vec2 drag{0.0f};
   platform::Vec3 velocity{0.0f};
   bool confirmed = false;  // the simulated throw reached its target or farther
+  int keys = 0;            // keys the simulated throw collected
 };
 
 struct PlanCost {
@@ -99,6 +100,7 @@ struct PlanOptions {
   Route route = Route::Far;           // the order of the confirmed throws
   int skip = 0;                       // the careful route: nearest passers it must pass over
   bool thorough = false;              // a finer sweep and more throws simulated (after failures)
+  bool seekKeys = false;              // a player after the chests: a throw through a key first
 };
 
 // Candidate throws for the ball now held, best first: the aim line's sampling is the fast first
@@ -122,6 +124,7 @@ class AutoPlayer : public platform::EngineModule {
   const std::vector<LevelReport>& reports() const { return reports_; }
   // One row per level that reached its next-level button: the coins the screens paid.
   const std::vector<CoinRow>& coinRows() const { return coinRows_; }
+  const OffersTaken& offersTaken() const { return offers_; }
 
  private:
   enum class State { Watch, Dragging, Flying };
@@ -168,6 +171,7 @@ class AutoPlayer : public platform::EngineModule {
   bool giftTried_ = false;
   bool characterTried_ = false;
   bool bonusTried_ = false;
+  bool chestMet_ = false;  // this level's chest screen counted
   int deaths_ = 0;
   int loseScreens_ = 0;
   int failedThrows_ = 0;
@@ -182,6 +186,7 @@ class AutoPlayer : public platform::EngineModule {
   CoinRow coinRow_;
   bool coinRowDone_ = false;
   std::vector<CoinRow> coinRows_;
+  OffersTaken offers_;
   int softLocks_ = 0;
   std::string softLockAt_;
 };

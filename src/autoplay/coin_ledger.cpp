@@ -45,4 +45,11 @@ std::string FormatCoinTable(const std::vector<CoinRow>& rows) {
   return out;
 }
 
+std::string FormatOffers(const OffersTaken& o) {
+  char line[200];
+  std::snprintf(line, sizeof line, "offers taken: %d continues, %d coin bonuses, %d more-keys videos, %d gifts; %d chest screens\n",
+                o.continues, o.coinBonuses, o.moreKeys, o.gifts, o.chestScreens);
+  return line;
+}
+
 }  // namespace bot

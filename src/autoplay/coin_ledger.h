@@ -22,6 +22,16 @@ struct CoinRow {
   bool agrees() const { return end == start + paid(); }
 };
 
+// The videos a run took for its offers, and the chest screens it met.
+struct OffersTaken {
+  int continues = 0;
+  int coinBonuses = 0;
+  int moreKeys = 0;
+  int gifts = 0;
+  int chestScreens = 0;
+};
+std::string FormatOffers(const OffersTaken& offers);
+
 // The first whole number in a text as a screen shows it ("+400 coins" is 400); 0 when none.
 int NumberIn(std::string_view text);
 // The rows as a table, with a closing line that says whether the run's coins add up.

@@ -165,8 +165,10 @@ void ThrowSimulator::Copy() {
           case Contact::Pipe:
             v.path = game::level_parts::ReadPipePath(c->transform());
             break;
+          case Contact::Key:
+            break;  // bends nothing; copied so a throw knows the keys it collects
           default:
-            continue;  // coins, keys, rings, catch zones: nothing that bends the flight
+            continue;  // coins, rings, catch zones: nothing that bends the flight
         }
       } else if (v.contact == Contact::Bob) {
         v.bob = o->GetComponent<game::Bob>();
@@ -295,6 +297,7 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
   }
   for (const auto& v : volumes_) world_->SetColliderEnabled(v.id, true);
   world_->SetColliderEnabled(ballCollider_, false);
+  std::vector<bool> keyTaken(volumes_.size(), false);
   auto props = world_->bodyProperties(ball_);
   props.kinematic = true;
   world_->SetBodyProperties(ball_, props);
@@ -366,6 +369,10 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
         case T::TriggerExit: touch = rules::Touch::Exit; break;
         case T::TriggerStay: touch = rules::Touch::Stay; break;
         default: continue;
+      }
+      if (v.contact == game::Contact::Key && touch == rules::Touch::Enter && !keyTaken[user - 1]) {
+        keyTaken[user - 1] = true;
+        ++out.keys;
       }
       switch (rules::React(ball, flight, v.contact, touch, v.site, kStep)) {
         case Reaction::Caught:

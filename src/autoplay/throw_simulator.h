@@ -52,6 +52,7 @@ struct SimulatedThrow {
   const game::Bob* catcher = nullptr;  // for Caught
   platform::Vec3 end{0.0f};            // the ball where the throw ended
   game::ball_rules::Ending ending = game::ball_rules::Ending::None;  // what ended a resting ball
+  int keys = 0;                        // keys the ball passed through on the way
   int steps = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/kit_inputs.h"
+#include "player/player.h"
 #include "services/localized_text.h"
 
 namespace game {
@@ -54,7 +55,7 @@ Object& BuildComfortScreen(Object& canvas, SettingsManager& settings) {
     Label(panel, name + "Label", key, y, 480);
     ui::MakeToggle(panel, {.name = name, .at = ui::Right(-70, y, 200, 110), .isOn = on, .onChanged = [field](bool value) {
                              Change([&](ComfortOptions& o) { o.*field = value; }, true);
-                             GameManager::PlayClick();
+                             Player::PlayClick();
                            }});
   };
   toggle("ReducedMotionToggle", "comfort_reduced_motion", 300, now.reducedMotion, &ComfortOptions::reducedMotion);
@@ -79,7 +80,7 @@ void AddComfortButton(Object& settingsPanel, Object& comfortScreen) {
   ui::MakeButton(settingsPanel, {.name = "ComfortButton", .at = ui::TopLeft(-20, 20, 124, 124), .icon = ui::Icon("\u267F"),
                                  .color = palette::kPurple, .radius = 62, .iconScale = 0.62f, .onClick = [screen] {
                                    if (screen) screen->SetActive(true);
-                                   GameManager::PlayClick();
+                                   Player::PlayClick();
                                  }});
 }
 

@@ -15,7 +15,6 @@
 #include "economy/rewarded_video_script.h"
 #include "economy/shop.h"
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
 #include "platform/anim/animator.h"
@@ -23,16 +22,18 @@
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
+#include "player/player.h"
+#include "services/ios_haptic_controller.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "ui/back_button.h"
+#include "ui/chest_screen.h"
 #include "ui/coin_panel.h"
 #include "ui/coin_reward.h"
 #include "ui/confetti_burst.h"
+#include "ui/continue_screen.h"
 #include "ui/gift.h"
 #include "ui/iphone_x_fix.h"
-#include "ui/chest_screen.h"
-#include "ui/continue_screen.h"
-#include "ui/back_button.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -132,7 +133,7 @@ Object& FrameOf(const platform::Ref<Object>& screen) { return *screen->child(0);
 void BackToWinScreen() {
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
-  GameManager::PlayClick();
+  Player::PlayClick();
   for (auto* screen : {&ui->giftScreen, &ui->rewardGiftScreenBall, &ui->rewardGiftScreenCoins, &ui->keyChestScreen})
     SetActive(*screen, false);
   ui->SetWinScreenAfterGiftCancel();

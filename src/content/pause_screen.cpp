@@ -70,19 +70,19 @@ void PauseScreen::Resume() {
 }
 
 void PauseScreen::Restart() {
-  GameManager::PlayClick();
+  Player::PlayClick();
   Resume();
   // The level from its start in the same scene, as after a failed attempt without the burst.
   if (auto* player = Player::player; player && !player->dead && !player->levelCompleted) player->ResetDie();
 }
 
 void PauseScreen::OpenSettings() {
-  GameManager::PlayClick();
+  Player::PlayClick();
   platform::SetActive(settingsScreen, true);
 }
 
 void PauseScreen::Home() {
-  GameManager::PlayClick();
+  Player::PlayClick();
   Resume();
   // The run ends as a failed one does (score kept as the last score, progress saved), and the
   // level starts over from the main menu.

@@ -5,6 +5,7 @@
 
 #include "content/actions.h"
 #include "content/background_music.h"
+#include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
 #include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
@@ -23,13 +24,11 @@
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
 #include "game/cheats.h"
-#include "content/cheat_menu_screen.h"
 #include "game/game_manager.h"
 #include "game/game_timer.h"
-#include "game/ios_haptic_controller.h"
+#include "game/notification_manager.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
-#include "game/notification_manager.h"
 #include "game/splash_screen.h"
 #include "level/background_gradient.h"
 #include "level/ball_item.h"
@@ -41,21 +40,22 @@
 #include "level/tween_animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
-#include "platform/ui/kit.h"
-#include "platform/ui/screen_stack.h"
 #include "platform/effects/camera_shake_component.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/screen_stack.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
+#include "services/ios_haptic_controller.h"
 #include "services/localization_manager.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
 #include "ui/coin_reward.h"
 #include "ui/continue_screen.h"
-#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -278,6 +278,7 @@ void BuildGameScene() {
     stroke.swing = {170, 120, 0};
     stroke.period = 1.8f;
     stroke.playOnStart = true;
+    stroke.restAfterLoops = 3;
   };
   auto hint = [&](const std::string& name) -> Object& {
     Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});

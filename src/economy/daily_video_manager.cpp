@@ -1,10 +1,10 @@
 #include "economy/daily_video_manager.h"
 
-#include "game/cheats.h"
-#include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "player/player.h"
+#include "services/developer_switches.h"
+#include "services/game_flow.h"
 #include "services/localized_text.h"
 
 namespace game {
@@ -17,7 +17,7 @@ const char* DailyVideoManager::PowerUpKey(int unlockedBefore) {
 
 void DailyVideoManager::CheckDailyReward() {
   timeR = std::make_unique<platform::DailyRewardTimer>(kTimerName, kTimerCycle);
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   const int unlocked = gm ? gm->powerUpsUnlocked : 0;
   // A firing written with the count it was to bring, the save of which a kill cut short: the
   // gift is granted now. If the save did land, it is not granted twice.
@@ -33,9 +33,9 @@ void DailyVideoManager::CheckDailyReward() {
   // The firing is written with the count the gift brings, so the gift and its firing are stored
   // as one: a kill before the gift's save leaves a firing the next start grants.
   timeR->AddCallback([this](int /*day*/) {
-    auto* manager = GameManager::gameManager;
+    auto* manager = GameFlow::current;
     const int before = manager ? manager->powerUpsUnlocked : 0;
-    if (manager && before <= 6 && !(Cheats::cheats && Cheats::cheats->cheatsEnabled)) timeR->MarkPending(before + 1);
+    if (manager && before <= 6 && !(DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) timeR->MarkPending(before + 1);
     StartRoutine(ActivateDailyGift(before));
   });
   timeR->Check();
@@ -43,8 +43,8 @@ void DailyVideoManager::CheckDailyReward() {
 
 platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   co_await platform::Wait(0.1f);
-  auto* gm = GameManager::gameManager;
-  if (!gm || day > 6 || (Cheats::cheats && Cheats::cheats->cheatsEnabled)) co_return;
+  auto* gm = GameFlow::current;
+  if (!gm || day > 6 || (DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) co_return;
   // A second routine from the same scene start (the gift level's and the timer's) brings
   // nothing more: one power-up per start.
   if (grantedThisScene_ > 0) co_return;
@@ -62,7 +62,7 @@ platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   MarkDays(gm->powerUpsUnlocked);
   gm->Save(false);
   // The firing is settled only once the gift is on disk.
-  if (timeR && timeR->pending() > 0 && gm->FlushSave()) timeR->ClearPending();
+  if (timeR && timeR->pending() > 0 && gm->WaitForSave()) timeR->ClearPending();
 }
 
 void DailyVideoManager::MarkDays(int unlocked) {
@@ -82,7 +82,7 @@ void DailyVideoManager::MarkDays(int unlocked) {
 void DailyVideoManager::PowerUpCloseReward() {
   auto* player = Player::player;
   if (powerUpBurst && player) platform::Instantiate(*powerUpBurst, player->transform().position());
-  if (player) GameManager::PlaySound(player->sfx_UI_Reward.get(), 1.0f);
+  if (player) Player::PlaySound(&Player::sfx_UI_Reward, 1.0f);
   if (player) player->UnlockPowerups();
 }
 

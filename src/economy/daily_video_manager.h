@@ -13,8 +13,8 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/sdk/daily_reward_timer.h"
+#include "platform/ui/graphic.h"
 #include "platform/video/video_player_component.h"
-#include "ui/widgets.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ class DailyVideoManager : public platform::Component {
   // One marker per power-up in order; each marker's child 0 is the "not yet" look, child 1 the
   // "unlocked" look.
   platform::Ref<platform::Object> daysGroup;
-  platform::Ref<Text> powerUpText;
+  platform::Ref<platform::Text> powerUpText;
   const platform::Template* powerUpBurst = nullptr;
   bool isDailyReward = false;
 

@@ -1,20 +1,21 @@
 #include "economy/rewarded_video_button.h"
 
 #include "economy/shop.h"
-#include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
 #include "platform/net/open_url.h"
 #include "platform/sdk/ad_network.h"
+#include "player/player.h"
+#include "services/game_flow.h"
 
 namespace game {
 
 void RewardedVideoButton::RequestVideo(const std::string& placement, bool click) {
-  if (click) GameManager::PlayClick();
+  if (click) Player::PlayClick();
   auto& ads = platform::AdNetwork::Get();
   // Nothing to show: the press did nothing but its click.
   if (!ads.IsRewardedVideoAvailable()) return;
-  if (auto* gm = GameManager::gameManager) gm->rewardAdName = placement;
+  if (auto* gm = GameFlow::current) gm->rewardAdName = placement;
   ads.ShowRewardedVideo(placement);
 }
 
@@ -48,7 +49,7 @@ void RewardedVideoButton::AddCharacterAmountUnlocked() {
 }
 
 void RewardedVideoButton::GoToPlayStore() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (!gm) return;
   gm->hasRated = true;
   gm->Save(false);
@@ -56,14 +57,14 @@ void RewardedVideoButton::GoToPlayStore() {
 }
 
 void RewardedVideoButton::DenyGoToPlaystore() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (!gm) return;
   gm->hasRated = true;
   gm->Save(false);
 }
 
 void RewardedVideoButton::CloseScreen(platform::Ref<platform::Object> screen) {
-  GameManager::PlayClick();
+  Player::PlayClick();
   SetActive(screen, false);
 }
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
+#include "services/game_flow.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -16,7 +16,7 @@ namespace {
 // No interstitial follows a rewarded video in this scene.
 void BlockInterstitials() {
   if (auto* timer = GameTimer::gameTimer) timer->interstitialTimer = 0;
-  if (auto* gm = GameManager::gameManager) gm->noInterstitial = true;
+  if (auto* gm = GameFlow::current) gm->noInterstitial = true;
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
   if (videoPaid_) return;  // the same video's reward again
   videoPaid_ = true;
   ++rewardsGranted_;
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   auto* ui = UI_Manager::uiManager;
   const std::string name = gm ? gm->rewardAdName : "";
   if (gm && ui) {
@@ -96,7 +96,7 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
 void RewardedVideoScript::RewardedVideoAdClosedEvent() {
   BlockInterstitials();
   HoldGame(false);
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   auto* ui = UI_Manager::uiManager;
   if (!gm || !ui || !canReceiveGift) return;
   // The gift of this video is opened once, even if the close were reported twice.

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "economy/growing_list.h"
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/ball_item.h"
 #include "level/level_manager.h"
 #include "platform/core/check.h"
@@ -14,7 +12,9 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
-#include "ui/screen_names.h"
+#include "services/game_flow.h"
+#include "services/ios_haptic_controller.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -80,7 +80,7 @@ void Shop::Select(int i, bool withSound) {
   currentBallSelectedNumber = i;
   PlaceOutline(currentBallSelected.get());
   if (auto* p = Player::player) {
-    if (withSound) GameManager::PlayClick();
+    if (withSound) Player::PlayClick();
     p->ShowSelectedBall();  // the ball in the hands changes at once
   }
 }
@@ -104,7 +104,7 @@ void Shop::ShowBallsUnlockedAmount() {
 
 void Shop::OpenShop() {
   if (!canSelectInShop) return;
-  GameManager::PlayClick();
+  Player::PlayClick();
   auto* screens = platform::ui::ScreenStack::Find();
   CHECK_OR_RETURN(screens, "the screen stack");
   if (ballsUnlockedAmount == kBallCount)
@@ -118,7 +118,7 @@ void Shop::OpenShop() {
 
 void Shop::CloseShop() {
   if (!canSelectInShop) return;
-  GameManager::PlayClick();
+  Player::PlayClick();
   auto* screens = platform::ui::ScreenStack::Find();
   CHECK_OR_RETURN(screens, "the screen stack");
   screens->Close(screens::kShop);
@@ -129,7 +129,7 @@ void Shop::OpenCharacterScreen() { ShowTab(false); }
 
 void Shop::ShowTab(bool balls) {
   if (!canSelectInShop) return;
-  GameManager::PlayClick();
+  Player::PlayClick();
   platform::SetActive(shopScreenBalls, balls);
   platform::SetActive(shopScreenCharacters, !balls);
   if (auto* tab = ballsTab.get()) tab->sprite = balls ? tabOn : tabOff;
@@ -191,7 +191,7 @@ void Shop::ExplainLockedCharacter() {
 // =====================================================================================
 
 void Shop::BuyBall() {
-  GameManager::PlayClick();
+  Player::PlayClick();
   if (!canSelectInShop) return;  // a tap during the draw: the draw already running decides
   if (CanBuyBall()) {
     StartRoutine(RandomizeBallSelect());
@@ -261,7 +261,7 @@ platform::Routine Shop::RandomizeBallSelect() {
   UnlockBallItem(won);
   SelectBuyBall(won);
   ShowBallsUnlockedAmount();
-  if (auto* gm = GameManager::gameManager) gm->Save(false);
+  if (auto* gm = GameFlow::current) gm->Save(false);
   ShowNotifications();
 
   co_await platform::Wait(0.5f);

@@ -12,7 +12,9 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "ui/widgets.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/sprite.h"
 
 namespace game {
 
@@ -23,12 +25,12 @@ class Shop : public platform::Component {
   static inline Shop* shop = nullptr;
   static constexpr int kBallCount = 12;
 
-  platform::Ref<Button> unlockBallButton;
-  platform::Ref<Button> buyCoinsButton;
+  platform::Ref<platform::Button> unlockBallButton;
+  platform::Ref<platform::Button> buyCoinsButton;
   platform::Ref<platform::Object> shopScreen, shopScreenBalls, shopScreenCharacters;
   platform::Ref<platform::Object> ballSelectedOutline;
-  platform::Ref<Image> ballsTab, charactersTab;
-  SpritePtr tabOn, tabOff;
+  platform::Ref<platform::Image> ballsTab, charactersTab;
+  platform::SpritePtr tabOn, tabOff;
   std::vector<platform::Ref<platform::Object>> ballItems;
   std::vector<platform::Ref<platform::Object>> characterItems;
   int randomIterations = 12;
@@ -42,12 +44,12 @@ class Shop : public platform::Component {
   Curve characterPercentageIncreaseCurve;
   int ballsUnlockedAmount = 0;
   int charactersUnlockedAmount = 2;
-  platform::Ref<Text> ballUnlockCostText;
-  platform::Ref<Text> ballsUnlockedAmountText;
-  platform::Ref<Text> charactersUnlockedAmountText;
+  platform::Ref<platform::Text> ballUnlockCostText;
+  platform::Ref<platform::Text> ballsUnlockedAmountText;
+  platform::Ref<platform::Text> charactersUnlockedAmountText;
   int ballCost = 0;
   std::vector<platform::Ref<platform::Object>> shopNotifications;
-  platform::Ref<Text> rewardScreenText;
+  platform::Ref<platform::Text> rewardScreenText;
 
   void OnCreate() override;
   void OnDestroy() override {

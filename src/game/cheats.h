@@ -7,11 +7,12 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "services/developer_switches.h"
 #include "ui/widgets.h"
 
 namespace game {
 
-class Cheats : public platform::Component {
+class Cheats : public platform::Component, public DeveloperSwitches {
  public:
   static inline Cheats* cheats = nullptr;
 
@@ -19,10 +20,6 @@ class Cheats : public platform::Component {
   int buttonPressesToUnlock = 7;
   platform::Ref<platform::Object> cheatMenu;
   int buttonPresses = 0;
-  bool cheatsEnabled = false;
-  bool uiVisible = true;
-  bool adsVisible = true;
-  bool keysActive = false;
   int cheatsLevelNumber = 0;
   int cheatsUILevelNumber = 0;
   int cheatsAreaNumber = 0;
@@ -34,9 +31,13 @@ class Cheats : public platform::Component {
   // Why the menu refused or adjusted an entry; empty while every entry is fine.
   platform::Ref<Text> hintText;
 
-  void OnCreate() override { cheats = this; }
+  void OnCreate() override {
+    cheats = this;
+    current = this;
+  }
   void OnDestroy() override {
     if (cheats == this) cheats = nullptr;
+    if (current == this) current = nullptr;
   }
 
   // Applies the menu to the live game and writes the menu's file. False when an entry is

@@ -3,9 +3,9 @@
 #include "economy/daily_video_manager.h"
 #include "game/cheats.h"
 #include "game/game_timer.h"
+#include "game/notification_manager.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
-#include "game/notification_manager.h"
 #include "game/splash_screen.h"
 #include "level/box.h"
 #include "level/color_manager.h"
@@ -30,13 +30,18 @@ void GameManager::OnCreate() {
   minLevelPlayedBeforeAd = 2;
   platform::Time::timeScale = 1;
   gameManager = this;
+  current = this;
   platform::Time::targetFrameRate = 60;
   // On the first load after launch the timer is not active yet, so the splash stays.
   if (GameTimer::gameTimer && GameTimer::gameTimer->canDestroySplashScreen) DestroySplashScreen();
 }
 
 void GameManager::OnDestroy() {
+  // Quitting: the last save lands before the game goes (a scene reload does not wait; the next
+  // scene plays on from the record in memory).
+  if (const auto* engine = platform::Engine::CurrentOrNull(); engine && engine->quitRequested()) FlushSave();
   if (gameManager == this) gameManager = nullptr;
+  if (current == this) current = nullptr;
 }
 
 // The order is the contract: later first-active steps (the player, the passers, the screens)
@@ -57,7 +62,10 @@ void GameManager::OnFirstActive() {
   if (levels && levels->currentLevel >= 5) StartRoutine(ShowRater());
 }
 
-void GameManager::OnFrame() { gameTime += platform::Time::deltaTime; }
+void GameManager::OnFrame() {
+  gameTime += platform::Time::deltaTime;
+  FollowSaveResults();
+}
 
 platform::Routine GameManager::ShowBanner() {
   co_await platform::Wait(0.1);
@@ -147,12 +155,12 @@ void GameManager::ShowInterstitial(const std::string& placement) {
 // =====================================================================================
 
 void GameManager::NextLevelButton() {
-  PlayClick();
+  Player::PlayClick();
   NextLevel(false);
 }
 
 void GameManager::RetryButton() {
-  PlayClick();
+  Player::PlayClick();
   if (!gameHasStarted) return;
   auto* player = Player::player;
   auto* ui = UI_Manager::uiManager;
@@ -170,14 +178,14 @@ void GameManager::RetryButton() {
 }
 
 void GameManager::RetryButtonInGame() {
-  PlayClick();
+  Player::PlayClick();
   auto* player = Player::player;
   CHECK_OR_RETURN(player, "the player");
   if (gameHasStarted && !player->dead) player->StartRoutine(player->Die());
 }
 
 void GameManager::ActivateSettings() {
-  PlayClick();
+  Player::PlayClick();
   CHECK_OR_RETURN(settingsScreen, "the settings screen");
   SetActive(settingsScreen, true);
 }
@@ -189,19 +197,5 @@ platform::Routine GameManager::RateScreenRoutine() {
   co_await platform::Wait(0.5);
   if (UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
 }
-
-// =====================================================================================
-// Sound
-// =====================================================================================
-
-void GameManager::PlaySound(platform::SoundSource* source, float pitch) {
-  auto* settings = SettingsManager::settingsManager;
-  if (!source || !settings || !settings->isSoundOn) return;
-  // The pitch goes on first: the mixer reads it when the sound starts.
-  source->pitch = pitch;
-  source->Play();
-}
-
-void GameManager::PlayClick() { Player::PlaySound(&Player::sfx_UI_Button); }
 
 }  // namespace game

@@ -6,39 +6,28 @@
 
 #include <string>
 
-#include "platform/audio/sound_source.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "services/game_flow.h"
 
 namespace game {
 
 struct GameData;
 
-class GameManager : public platform::Component {
+class GameManager : public platform::Component, public GameFlow {
  public:
   static inline GameManager* gameManager = nullptr;
 
   float gameTime = 0;
   int runsPlayed = 0;
   platform::Ref<platform::Object> settingsScreen;
-  bool gameHasStarted = false;
   int playerDeathsMax = 1;
   int playerDeaths = 0;
   int minLevelPlayedBeforeAd = 2;
-  std::string rewardAdName;
-  bool noInterstitial = false;
-  bool rewardIsGiven = false;
-  platform::Ref<platform::Object> splashScreen;
-  int powerUpsUnlocked = 0;
-  bool hasRated = false;
-  bool hasPowerUp = false;
-  platform::Ref<platform::Object> powerUpButton;
   bool doubleCoinsGiven = false;
   bool skinGiven = false;
-  // The game's own store listing, opened by the rate screen's accept button (a build setting).
-  std::string storePageId;
   // A plain text shown while the last save failed (and until one succeeds).
   platform::Ref<platform::Object> saveFailedNotice;
 
@@ -51,8 +40,8 @@ class GameManager : public platform::Component {
   void OnFrame() override;
   void OnDestroy() override;
 
-  void StartGame();
-  void Die();
+  void StartGame() override;
+  void Die() override;
   void NextLevel(bool isRewarded);
   void NextLevelButton();
   void RetryButton();
@@ -60,36 +49,34 @@ class GameManager : public platform::Component {
   void ActivateSettings();
   void DestroySplashScreen();
   void ActivateRateScreen();
-  void ShowInterstitial(const std::string& placement);
+  void ShowInterstitial(const std::string& placement) override;
 
   // Reward continuations, called once a video has earned its reward (game_manager_rewards.cpp).
-  void RewardedVideoAdLevelSkip();
-  void RewardedVideoAdContinue();
-  void ActivatePowerup();
-  void ActivateRewardScreen(platform::Ref<platform::Object> screen);
+  void RewardedVideoAdLevelSkip() override;
+  void RewardedVideoAdContinue() override;
+  void ActivatePowerup() override;
+  void ActivateRewardScreen(platform::Ref<platform::Object> screen) override;
   void RewardedVideoDoubleCoinsContinue();
   void RewardedVideoExtraCoinsContinue(int rewardAmount);
   void RewardedVideoSkinContinue();
-  void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen);
+  void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen) override;
 
   // Save file (game_manager_save.cpp).
-  void Save(bool levelCompleted);
+  void Save(bool levelCompleted) override;
   void Load();
   void Delete();
   // The record Save would write now; also what a state dump reports.
   GameData MakeRecord(bool levelCompleted) const;
-  // True while progress lives only in memory because the last save failed.
+  // True while the latest record lives only in memory: waiting to be written, being written,
+  // or its write failed. Saves are written off the frame.
   static bool SaveIsPending();
   // Waits until the latest record is written; true when it is on disk.
   static bool FlushSave();
+  bool WaitForSave() override { return FlushSave(); }
   // Text keys of the notice shown while saves fail.
   static constexpr const char* kStorageFullNoticeKey = "save_failed_full";
   static constexpr const char* kSaveFailedNoticeKey = "save_failed";
 
-  // The one way to play a sound: nothing plays, and the pitch stays, while sound is off.
-  static void PlaySound(platform::SoundSource* source, float pitch);
-  // The click sound: the player's button source at its own pitch.
-  static void PlayClick();
 
  private:
   platform::Routine ShowBanner();
@@ -97,6 +84,10 @@ class GameManager : public platform::Component {
   platform::Routine RateScreenRoutine();
   platform::Routine ActivateGiftScreen(platform::Ref<platform::Object> theScreen);
   bool levelAdvanceStarted_ = false;  // the scene reloads once, however many next buttons are pressed
+  // The notice follows the save writer's results; focus loss waits for the write.
+  void FollowSaveResults();
+  uint64_t shownSaveResults_ = 0;
+  bool hadFocus_ = true;
   void DrawAdGroup();
   void ApplyAdGroup();
   void ShowSaveNotice();

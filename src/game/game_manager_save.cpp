@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "economy/shop.h"
 #include "game/game_manager.h"
@@ -17,6 +20,7 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/engine.h"
+#include "platform/app/app_focus.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/ui/graphic.h"
@@ -32,30 +36,121 @@ namespace {
 constexpr const char* kLevel1Ads = "Level1_Ads";
 constexpr const char* kLevel3Ads = "Level3_Ads";
 
-// A record whose save failed. It outlives the scene reload, so the next level starts from it
-// instead of the older file, and it is written again at the next chance.
+// The save is written off the frame, by one thread of its own: the frame hands it the record and
+// goes on. One write is in flight at a time and a newer record replaces one still waiting, so
+// the latest state wins; each write is the same atomic rename with its digest as before. Until a
+// record is known to be on disk (waiting, being written, or failed) it is kept here: it outlives
+// the scene reload, so the next level starts from it instead of the older file, and a failed one
+// is written again at the next chance.
 struct UnsavedRecord {
   std::filesystem::path path;
   GameData record;
-  bool storageFull = false;
 };
-std::optional<UnsavedRecord>& Unsaved() {
-  static std::optional<UnsavedRecord> unsaved;
-  return unsaved;
-}
 
-// Saves, or keeps the record in memory when the save fails; true when it landed.
-bool SaveOrKeep(const std::filesystem::path& path, const GameData& record) {
-  auto result = SaveRecord(path, record);
-  if (result) {
-    if (Unsaved()) platform::Log::Info("save: progress written again after a failed save");
-    Unsaved().reset();
-    return true;
+class SaveWriter {
+ public:
+  static SaveWriter& Get() {
+    static SaveWriter writer;
+    return writer;
   }
-  const bool full = result.errorNumber == ENOSPC || result.errorNumber == EDQUOT;
-  Unsaved() = UnsavedRecord{path, record, full};
-  return false;
-}
+
+  void Submit(const std::filesystem::path& path, const GameData& record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest_ = UnsavedRecord{path, record};
+    waiting_ = ++submitted_;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    wake_.notify_all();
+  }
+
+  // The newest record not yet known to be on disk.
+  std::optional<UnsavedRecord> Latest() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return latest_;
+  }
+  // Nothing is waiting or being written: the last write's result is the final word.
+  bool Idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waiting_ == 0 && !writing_;
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return waiting_ == 0 && !writing_; });
+  }
+  // Forgets what is not on disk (the save was deleted, or the data folder changed); a write in
+  // flight finishes first.
+  void Forget() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waiting_ = 0;
+    done_.wait(lock, [this] { return !writing_; });
+    latest_.reset();
+    failed_ = false;
+  }
+
+  struct State {
+    bool failed = false, storageFull = false;
+    uint64_t results = 0;  // how many writes have finished
+    bool recovered = false;  // a write landed after failed ones (taken once)
+  };
+  uint64_t results() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_;
+  }
+  State Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    State s{failed_, storageFull_, results_, recovered_};
+    recovered_ = false;
+    return s;
+  }
+
+  ~SaveWriter() {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // Whatever the game handed over is written before the process goes.
+      done_.wait(lock, [this] { return waiting_ == 0 && !writing_; });
+      stop_ = true;
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || waiting_ != 0; });
+      if (stop_) return;
+      const uint64_t number = waiting_;
+      const UnsavedRecord job = *latest_;
+      waiting_ = 0;
+      writing_ = true;
+      lock.unlock();
+      const platform::WriteResult result = SaveRecord(job.path, job.record);
+      lock.lock();
+      writing_ = false;
+      ++results_;
+      if (result) {
+        recovered_ = recovered_ || failed_;
+        failed_ = false;
+        if (number == submitted_) latest_.reset();  // nothing newer came meanwhile
+      } else {
+        failed_ = true;
+        storageFull_ = result.errorNumber == ENOSPC || result.errorNumber == EDQUOT;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::thread thread_;
+  std::optional<UnsavedRecord> latest_;
+  uint64_t submitted_ = 0;
+  uint64_t waiting_ = 0;  // the number of the record waiting to be written, 0 when none
+  bool writing_ = false;
+  bool failed_ = false, storageFull_ = false, recovered_ = false;
+  uint64_t results_ = 0;
+  bool stop_ = false;
+};
 
 }  // namespace
 
@@ -107,22 +202,33 @@ GameData GameManager::MakeRecord(bool levelCompleted) const {
   return d;
 }
 
-void GameManager::Save(bool levelCompleted) {
-  SaveOrKeep(GameSavePath(), MakeRecord(levelCompleted));
-  ShowSaveNotice();
+void GameManager::Save(bool levelCompleted) { SaveWriter::Get().Submit(GameSavePath(), MakeRecord(levelCompleted)); }
+
+bool GameManager::SaveIsPending() { return SaveWriter::Get().Latest().has_value(); }
+
+bool GameManager::FlushSave() {
+  SaveWriter::Get().Wait();
+  if (gameManager) gameManager->ShowSaveNotice();
+  return !SaveWriter::Get().Latest().has_value();
 }
 
-bool GameManager::SaveIsPending() { return Unsaved().has_value(); }
-
-bool GameManager::FlushSave() { return !Unsaved().has_value(); }
+void GameManager::FollowSaveResults() {
+  // Going to the background may be the last moment the system gives us: the save lands first.
+  const bool focused = platform::AppFocused();
+  if (!focused && hadFocus_) FlushSave();
+  hadFocus_ = focused;
+  if (SaveWriter::Get().results() != shownSaveResults_) ShowSaveNotice();
+}
 
 void GameManager::ShowSaveNotice() {
-  const auto& unsaved = Unsaved();
-  SetActive(saveFailedNotice, unsaved.has_value());
-  if (!unsaved) return;
+  const SaveWriter::State state = SaveWriter::Get().Take();
+  shownSaveResults_ = state.results;
+  if (state.recovered) platform::Log::Info("save: progress written again after a failed save");
+  SetActive(saveFailedNotice, state.failed);
+  if (!state.failed) return;
   if (auto* notice = saveFailedNotice.get())
     if (auto* text = notice->GetComponent<platform::Text>())
-      Localize(*text, unsaved->storageFull ? kStorageFullNoticeKey : kSaveFailedNoticeKey);
+      Localize(*text, state.storageFull ? kStorageFullNoticeKey : kSaveFailedNoticeKey);
 }
 
 void GameManager::DrawAdGroup() {
@@ -153,12 +259,19 @@ void GameManager::Load() {
   // again now. An unreadable file is moved aside by LoadRecord and the game starts as on a
   // first run.
   const auto path = GameSavePath();
-  if (Unsaved() && Unsaved()->path != path) Unsaved().reset();  // another data folder
+  SaveWriter& writer = SaveWriter::Get();
+  std::optional<UnsavedRecord> unsaved = writer.Latest();
+  if (unsaved && unsaved->path != path) {  // another data folder
+    writer.Forget();
+    unsaved.reset();
+  }
   LoadOutcome<GameData> outcome;
-  if (Unsaved()) {
+  if (unsaved) {
+    // Newer than the file, or about to be it: play on from it without waiting for the disk,
+    // and write it again if its last try failed.
     outcome.status = LoadStatus::Loaded;
-    outcome.record = Unsaved()->record;
-    SaveOrKeep(path, outcome.record);
+    outcome.record = unsaved->record;
+    if (writer.Idle()) writer.Submit(path, outcome.record);
   } else {
     outcome = LoadRecord<GameData>(path);
   }
@@ -279,8 +392,8 @@ void GameManager::Load() {
 void GameManager::Delete() {
   // The previous copy goes too, or the next load would bring the progress back.
   const auto path = GameSavePath();
-  if (!RecordExists(path) && !Unsaved()) return;
-  Unsaved().reset();
+  if (!RecordExists(path) && !SaveWriter::Get().Latest()) return;
+  SaveWriter::Get().Forget();
   if (!DeleteRecord(path)) return;
   platform::LoadScene(0);
 }

@@ -1,9 +1,10 @@
 #include "game/settings_manager.h"
 
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/check.h"
+#include "player/player.h"
+#include "services/ios_haptic_controller.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void SettingsManager::ToggleSoundButton() {
     soundIcon->sprite = soundToggleOn;
   }
   MuteAll(!isSoundOn);
-  GameManager::PlayClick();
+  Player::PlayClick();
 }
 
 void SettingsManager::ToggleHapticButton() {
@@ -47,7 +48,7 @@ void SettingsManager::ToggleHapticButton() {
     if (iOSHapticController::instance) iOSHapticController::instance->TriggerImpactHeavy();
     hapticIcon->sprite = hapticToggleOn;
   }
-  GameManager::PlayClick();
+  Player::PlayClick();
 }
 
 void SettingsManager::SetComfort(const ComfortOptions& options, bool save) {

@@ -6,6 +6,8 @@
 #include "game/comfort_options.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "services/ios_haptic_controller.h"
+#include "services/sound_switch.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -24,6 +26,8 @@ class SettingsManager : public platform::Component {
   // The comfort options are read and put to work before the first frame is laid out.
   void OnCreate() override {
     settingsManager = this;
+    iOSHapticController::switchedOn = [] { return settingsManager == nullptr || settingsManager->isHapticOn; };
+    SoundSwitch::on = [] { return settingsManager != nullptr && settingsManager->isSoundOn; };
     comfort = ComfortOptions::Load();
     comfort.Apply();
   }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "economy/daily_video_manager.h"
-#include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "level/color_manager.h"
 #include "level/level_parts.h"
@@ -15,6 +14,7 @@
 #include "platform/core/random.h"
 #include "player/bob.h"
 #include "player/player.h"
+#include "services/game_flow.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -67,7 +67,7 @@ void LevelManager::ShowMedalGoals(const TheLevel* built) {
 // ---- building
 
 void LevelManager::SetLevel() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   const int powerUps = gm ? gm->powerUpsUnlocked : 0;
   const int stageCount = static_cast<int>(stageLevels.size());
 
@@ -191,7 +191,7 @@ TheLevel* LevelManager::MakeLevelProcedural() {
 
 platform::Routine LevelManager::StartRateScreen(float timer) {
   co_await platform::Wait(timer);
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm && !gm->splashScreen && UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
 }
 

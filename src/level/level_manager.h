@@ -9,7 +9,8 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "ui/widgets.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -20,9 +21,9 @@ class LevelManager : public platform::Component {
  public:
   static inline LevelManager* levelManager = nullptr;
 
-  platform::Ref<Text> currentLevelText;
-  platform::Ref<Text> nextLevelText;
-  platform::Ref<Slider> levelSlider;
+  platform::Ref<platform::Text> currentLevelText;
+  platform::Ref<platform::Text> nextLevelText;
+  platform::Ref<platform::Slider> levelSlider;
   const platform::Template* coin = nullptr;
   float goalDistance = 0;
   platform::Ref<platform::Object> goal;

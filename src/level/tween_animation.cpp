@@ -4,6 +4,8 @@
 
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_module.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -17,6 +19,8 @@ void TweenAnimation::Play() {
     return;
   }
   phase_ = 0;
+  loops_ = 0;
+  resting_ = false;
   origin_ = transform().localPosition();
 }
 
@@ -28,6 +32,7 @@ void TweenAnimation::Pause() {
 
 void TweenAnimation::Stop() {
   paused_ = false;
+  resting_ = false;
   if (!playing_) return;
   playing_ = false;
   transform().SetLocalPosition(origin_);
@@ -51,15 +56,36 @@ float TweenAnimation::StrokeOpacity(float phase) {
   return 0;
 }
 
+void TweenAnimation::ShowStroke() {
+  transform().SetLocalPosition(origin_ + swing * StrokeTravel(phase_));
+  if (auto* image = GetComponent<platform::Image>()) image->color.a = StrokeOpacity(phase_);
+}
+
 void TweenAnimation::OnFrame() {
   if (!playing_ || period <= 0) return;
-  phase_ = std::fmod(phase_ + platform::Time::deltaTime / period, 1.0f);
+  if (resting_) {
+    const double idle = platform::Input::secondsSinceInput();
+    if (idle <= 0) touchedWhileResting_ = true;
+    if (!touchedWhileResting_ || idle < againAfterIdle) return;
+    resting_ = false;
+    loops_ = 0;
+  }
+  // A moving goal or platform is part of the world: it holds while the world does.
+  const auto* physics = platform::PhysicsModule::Current();
+  if (motion == Motion::Swing && physics && physics->paused()) return;
+  const float advanced = phase_ + platform::Time::deltaTime / period;
+  phase_ = std::fmod(advanced, 1.0f);
   if (motion == Motion::Swing) {
     transform().SetLocalPosition(origin_ + swing * std::sin(phase_ * 6.2831853f));
     return;
   }
-  transform().SetLocalPosition(origin_ + swing * StrokeTravel(phase_));
-  if (auto* image = GetComponent<platform::Image>()) image->color.a = StrokeOpacity(phase_);
+  if (advanced >= 1 && restAfterLoops > 0 && ++loops_ >= restAfterLoops) {
+    // Between loops the finger is lifted and unseen: it rests there, at the start.
+    resting_ = true;
+    touchedWhileResting_ = false;
+    phase_ = 0;
+  }
+  ShowStroke();
 }
 
 }  // namespace game

@@ -16,6 +16,11 @@ class TweenAnimation : public platform::Component {
   platform::Vec3 swing{0.0f, 2.0f, 0.0f};  // farthest local offset from the start
   float period = 3;                         // seconds for one full swing there and back
   bool playOnStart = false;
+  // A stroke that has shown itself this many times rests, hidden (0: it never rests), and plays
+  // again once a touch has come and gone and nobody has touched for `againAfterIdle` seconds:
+  // a hint that is still needed comes back, one that is not stops costing a still screen.
+  int restAfterLoops = 0;
+  float againAfterIdle = 4;
 
   void OnFirstActive() override {
     if (playOnStart) Play();
@@ -25,6 +30,7 @@ class TweenAnimation : public platform::Component {
   void Stop();   // back to the start
   void Pause();  // stays where it is; Play goes on from there
   bool isPlaying() const { return playing_; }
+  bool resting() const { return resting_; }
   // A stroke's offset (0..1 of the swing) and opacity at a phase of its loop.
   static float StrokeTravel(float phase);
   static float StrokeOpacity(float phase);
@@ -32,8 +38,13 @@ class TweenAnimation : public platform::Component {
  private:
   bool playing_ = false;
   bool paused_ = false;
+  bool resting_ = false;
+  bool touchedWhileResting_ = false;
+  int loops_ = 0;
   float phase_ = 0;
   platform::Vec3 origin_{0.0f};
+
+  void ShowStroke();
 };
 
 }  // namespace game

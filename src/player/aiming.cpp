@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/level_manager.h"
 #include "level/level_parts.h"
 #include "level/the_level.h"
@@ -21,6 +19,8 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/game_flow.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -171,7 +171,7 @@ void Player::Release() {
       tut->object().SetActive(false);
       tutUsed = false;
     }
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm && !gm->gameHasStarted) {
     if (auto* t = trailie.get()) t->SetEnabled(true);
     gm->StartGame();

@@ -1,10 +1,6 @@
 // What the ball does with what it touches: tagged trigger volumes, solid colliders, the catch
 // by a passer and the goal.
 
-#include "game/cheats.h"
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
-#include "game/not_built.h"
 #include "game/scoring_system.h"
 #include "level/box.h"
 #include "level/cam.h"
@@ -22,6 +18,10 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/developer_switches.h"
+#include "services/game_flow.h"
+#include "services/ios_haptic_controller.h"
+#include "services/not_built.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 
@@ -245,7 +245,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
 void Player::Catch(Bob& passer) {
   if (auto* s = sfx_collectCoin.get()) s->pitch = 1;
   waterBounces = 0;
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm && gm->hasPowerUp) ActivatePerfectTrails();
   const Vec3 p = passer.transform().position();
   auto* levels = LevelManager::levelManager;
@@ -290,7 +290,7 @@ void Player::Catch(Bob& passer) {
 }
 
 void Player::ShootEmoji(bool isPerfect, Vec3 pos) {
-  if (!Cheats::cheats || !Cheats::cheats->uiVisible || !emoji) return;
+  if (!DeveloperSwitches::current || !DeveloperSwitches::current->uiVisible || !emoji) return;
   platform::Object& e = platform::Instantiate(*emoji, pos + Vec3(0, 3, 0));
   const auto& list = isPerfect ? emojisPerfect : emojisNormal;
   if (auto* sprite = e.GetComponent<platform::WorldSprite>(); sprite && !list.empty()) {

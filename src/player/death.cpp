@@ -2,8 +2,6 @@
 // in the same scene. Also the continue itself, which hands the ball back to the last passer.
 
 #include "economy/daily_video_manager.h"
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
 #include "level/level_parts.h"
@@ -16,6 +14,8 @@
 #include "platform/tween/tween.h"
 #include "player/bob.h"
 #include "player/player.h"
+#include "services/game_flow.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -39,7 +39,7 @@ void Player::HoldBall() {
 
 platform::Routine Player::Die() {
   platform::AdNetwork::Get().LoadInterstitial();
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm) gm->hasPowerUp = false;
   SetActive(magnetGroup, false);
   SetActive(flappyGroup, false);
@@ -85,7 +85,7 @@ platform::Routine Player::Die() {
 }
 
 void Player::ResetDie() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (gm) gm->hasPowerUp = false;
   SetActive(magnetGroup, false);
   SetActive(flappyGroup, false);
@@ -175,7 +175,7 @@ void Player::EnablePlayerAfterContinueButton() {
 }
 
 platform::Routine Player::DelayedFireParticlesActive() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   const int t = gm ? gm->powerUpsUnlocked : 0;
   if (t > 5) SetActive(flappyGroup, true);
   co_await platform::Wait(1);

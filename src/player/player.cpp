@@ -2,11 +2,12 @@
 
 #include "economy/daily_video_manager.h"
 #include "economy/shop.h"
-#include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"
 #include "platform/core/object.h"
 #include "player/bob.h"
+#include "services/game_flow.h"
+#include "services/sound_switch.h"
 #include "ui/coin_reward.h"
 
 namespace game {
@@ -31,11 +32,11 @@ void Player::ShowSelectedBall() {
 }
 
 void Player::PlaySound(Sound Player::*which) {
-  if (auto* s = player ? (player->*which).get() : nullptr) GameManager::PlaySound(s, s->pitch);
+  if (auto* s = player ? (player->*which).get() : nullptr) SoundSwitch::Play(s, s->pitch);
 }
 
 void Player::PlaySound(Sound Player::*which, float pitch) {
-  if (auto* s = player ? (player->*which).get() : nullptr) GameManager::PlaySound(s, pitch);
+  if (auto* s = player ? (player->*which).get() : nullptr) SoundSwitch::Play(s, pitch);
 }
 
 void Player::OnDestroy() {
@@ -45,7 +46,7 @@ void Player::OnDestroy() {
 void Player::OnFirstActive() {
   // The player is made with the scene, before the save is read: take the saved ball now.
   ShowSelectedBall();
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   if (DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward && gm)
     gm->hasPowerUp = true;
   if (gm && gm->hasPowerUp) UnlockPowerups();
@@ -107,7 +108,7 @@ void Player::SetStartBob(Bob* bobbie) {
 }
 
 void Player::UnlockPowerups() {
-  auto* gm = GameManager::gameManager;
+  auto* gm = GameFlow::current;
   const int t = gm ? gm->powerUpsUnlocked : 0;
   auto* coins = CoinReward::coinReward;
   if (t == 0) {

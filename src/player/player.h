@@ -10,12 +10,12 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/effects/trajectory_line.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/effect_renderers.h"
 #include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
-#include "platform/effects/trajectory_line.h"
 #include "player/ball_rules.h"
 
 namespace game {
@@ -110,6 +110,8 @@ class Player : public platform::Component {
   // keeps). Silent while sound is off, or while there is no ball.
   static void PlaySound(Sound Player::*which);
   static void PlaySound(Sound Player::*which, float pitch);
+  // The click of every button: the button source at its own pitch.
+  static void PlayClick() { PlaySound(&Player::sfx_UI_Button); }
 
   // ---- set-up and state
   void OnCreate() override;

@@ -2,8 +2,6 @@
 // sent back to its passer instead of resting, the water ball bounces on water, the magnet ball
 // pulls the coins it touches, and a pipe swallows the ball, carries it and blows it out.
 
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"
@@ -15,6 +13,7 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/ios_haptic_controller.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 

@@ -24,7 +24,7 @@ platform::Routine LocalizedText::FillAtEndOfFrame() {
 }
 
 void LocalizedText::Refill() {
-  localizationText = GetComponent<Text>();
+  localizationText = GetComponent<platform::Text>();
   auto* widget = localizationText.get();
   // Before the scene's manager exists (the scene is still being built) the first showing fills it.
   if (!widget || key.empty() || !LocalizationManager::localizationManager) return;
@@ -38,7 +38,7 @@ void LocalizedText::SetNumber(int n) {
   SetText();
 }
 
-Text& Localize(Text& text, const std::string& key) {
+platform::Text& Localize(platform::Text& text, const std::string& key) {
   auto* localized = text.GetComponent<LocalizedText>();
   if (!localized) localized = &text.object().AddComponent<LocalizedText>();
   localized->key = key;
@@ -46,7 +46,7 @@ Text& Localize(Text& text, const std::string& key) {
   return text;
 }
 
-Text& Localize(Text& text, const std::string& key, int number) {
+platform::Text& Localize(platform::Text& text, const std::string& key, int number) {
   auto* localized = text.GetComponent<LocalizedText>();
   if (!localized) localized = &text.object().AddComponent<LocalizedText>();
   localized->key = key;
@@ -56,7 +56,7 @@ Text& Localize(Text& text, const std::string& key, int number) {
 }
 
 void LocalizedText::SetText() {
-  localizationText = GetComponent<Text>();
+  localizationText = GetComponent<platform::Text>();
   auto* widget = localizationText.get();
   if (!widget) return;
   std::string value = Localized(key);
@@ -66,7 +66,7 @@ void LocalizedText::SetText() {
 
 void LocalizedText::SetTextWithKey(const std::string& theKey) {
   key = theKey;
-  localizationText = GetComponent<Text>();
+  localizationText = GetComponent<platform::Text>();
   if (auto* widget = localizationText.get()) widget->text = Localized(key);
 }
 

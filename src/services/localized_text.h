@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "ui/widgets.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ class LocalizedText : public platform::Component {
  public:
   std::string key;
   int number = 0;
-  platform::Ref<Text> localizationText;
+  platform::Ref<platform::Text> localizationText;
 
   void OnFirstActive() override;
   // The value for `key` with "{NUMBER}" replaced by `number`, now.
@@ -37,9 +37,9 @@ class LocalizedText : public platform::Component {
 
 // Puts a LocalizedText with `key` on the text's object (or reuses the one there) and fills the
 // text now, so it reads right from the first frame; returns the text.
-Text& Localize(Text& text, const std::string& key);
+platform::Text& Localize(platform::Text& text, const std::string& key);
 // The same with a number for "{NUMBER}".
-Text& Localize(Text& text, const std::string& key, int number);
+platform::Text& Localize(platform::Text& text, const std::string& key, int number);
 
 // Every occurrence of `placeholder` in `text` replaced by `value`; false when there was none.
 bool ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value);

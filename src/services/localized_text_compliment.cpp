@@ -1,9 +1,9 @@
 #include "services/localized_text_compliment.h"
 
-#include "platform/core/random.h"
-#include "services/localization_manager.h"
 #include "platform/core/object.h"
-#include "ui/widgets.h"
+#include "platform/core/random.h"
+#include "platform/ui/graphic.h"
+#include "services/localization_manager.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void LocalizedTextCompliment::SetText() {
 }
 
 void LocalizedTextCompliment::SetTextWithKey(const std::string& key) {
-  if (auto* widget = GetComponent<Text>()) widget->text = Localized(key);
+  if (auto* widget = GetComponent<platform::Text>()) widget->text = Localized(key);
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "economy/shop.h"
-#include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"

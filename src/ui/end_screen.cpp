@@ -7,22 +7,22 @@
 #include <string>
 
 #include "economy/shop.h"
-#include "game/cheats.h"
-#include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
 #include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_module.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
+#include "services/developer_switches.h"
+#include "services/ios_haptic_controller.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
 #include "ui/coin_reward.h"
-#include "ui/screen_names.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_space.h"
 
@@ -94,6 +94,19 @@ Text* Label(Button& butt) { return butt.label(); }
 // =====================================================================================
 // The sequence
 // =====================================================================================
+
+// The level is over once an end screen is up, whether or not it is on top (the shop may be
+// over it): the world behind stands still, so nothing there keeps a screen that waits for the
+// player from resting. Going on (the next level, a retry, a second chance) lets it go again.
+void UI_Manager::OnFrame() {
+  auto* physics = platform::PhysicsModule::Current();
+  auto* screens = platform::ui::ScreenStack::Find();
+  if (!physics || !screens) return;
+  bool ended = false;
+  for (std::string_view name : {screens::kEndWin, screens::kEndLose, screens::kGift, screens::kKeyChest})
+    ended = ended || screens->IsShown(name);
+  physics->SetPaused(ended);
+}
 
 platform::Routine UI_Manager::SetEndScreen(float delay) {
   if (endSequenceStarted_) co_return;
@@ -296,7 +309,7 @@ void UI_Manager::RestartEndScreen() {
   Enable(levelCompleted, false);
   if (auto* screens = platform::ui::ScreenStack::Find()) screens->Reset(screens::kGame);
   // The developer menu's hidden interface stays hidden.
-  if (Cheats::cheats != nullptr && !Cheats::cheats->uiVisible) SetActive(gameScreen, false);
+  if (DeveloperSwitches::current != nullptr && !DeveloperSwitches::current->uiVisible) SetActive(gameScreen, false);
   if (auto* b = endMenuResetButton.get()) {
     if (Text* label = Label(*b)) {
       platform::Tweens::Kill(*label);

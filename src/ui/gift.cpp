@@ -1,10 +1,10 @@
 #include "ui/gift.h"
 
 #include "economy/shop.h"
-#include "game/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "player/player.h"
+#include "services/game_flow.h"
 #include "services/localized_text.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
@@ -23,7 +23,7 @@ void ShowNote(Text* note, const std::string& key) {
 
 void Gift::OnFirstActive() {
   Player::PlaySound(&Player::sfx_collectRing);
-  if (auto* gm = GameManager::gameManager) gm->rewardIsGiven = true;
+  if (auto* gm = GameFlow::current) gm->rewardIsGiven = true;
   if (auto* t = cancelText.get()) Localize(*t, "gift_continue");
   if (isBallGift) {
     auto* shop = Shop::shop;

@@ -1,15 +1,15 @@
 #include "ui/ui_manager.h"
 
-#include "game/cheats.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/kit.h"
+#include "services/developer_switches.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 
 namespace game {
 
 namespace {
-bool InterfaceVisible() { return Cheats::cheats == nullptr || Cheats::cheats->uiVisible; }
+bool InterfaceVisible() { return DeveloperSwitches::current == nullptr || DeveloperSwitches::current->uiVisible; }
 
 void SetText(const UI_Manager::TextRef& ref, std::string value) {
   if (auto* t = ref.get()) t->text = std::move(value);

@@ -97,6 +97,8 @@ class UI_Manager : public platform::Component {
   void OnDestroy() override {
     if (uiManager == this) uiManager = nullptr;
   }
+  // Holds the world still while an end screen is up (end_screen.cpp).
+  void OnFrame() override;
 
   void ToggleMainMenu(bool on);
   void UpdateHighScoreText(int amountToChange);

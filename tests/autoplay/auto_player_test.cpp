@@ -7,6 +7,7 @@
 #include "support/course.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "player/contact_tags.h"
 
 namespace {
 
@@ -69,6 +70,29 @@ TEST(AutoPlayer, TheNearestRouteThrowsToTheNextPasserTheFarRouteBeyond) {
     ASSERT_FALSE(p.dead) << bot::RouteName(route);
     if (route == bot::Route::Next) EXPECT_EQ(p.currentBob.get(), &c.bob(1));
     else EXPECT_TRUE(p.levelCompleted || p.currentBob.get() == &c.bob(2));
+  }
+}
+
+// A player after the chests aims through a key standing off the plain route, and the key the
+// simulation counted is the one the game then gives.
+TEST(AutoPlayer, APlayerAfterTheChestsThrowsThroughAKey) {
+  testsupport::Course c;
+  auto& p = c.player();
+  const platform::Vec3 from = p.transform().position(), next = c.CatchPoint(1);
+  testsupport::Volume(std::string(game::tags::kKey), {(from.x + next.x) / 2, from.y + 4.5f, from.z});
+  for (const bool seek : {false, true}) {
+    bot::PlanOptions o;
+    o.route = bot::Route::Next;
+    o.seekKeys = seek;
+    const auto plans = bot::PlanThrows(o);
+    ASSERT_FALSE(plans.empty());
+    EXPECT_EQ(plans[0].keys > 0, seek) << "the careful throw passes under the key";
+    if (!seek) continue;
+    const int keys = game::LevelManager::levelManager->keyAmount;
+    c.Drag(plans[0].drag.x, plans[0].drag.y);
+    c.app().StepUntil([&] { return (!p.hasShot && p.shotAmount == 1) || p.levelCompleted || p.dead; }, 600);
+    EXPECT_FALSE(p.dead);
+    EXPECT_EQ(game::LevelManager::levelManager->keyAmount, keys + 1);
   }
 }
 

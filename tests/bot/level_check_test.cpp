@@ -158,8 +158,25 @@ TEST(Difficulty, SpearmanRanksTiesAndBothDirections) {
   for (const auto& c : cases) EXPECT_NEAR(bot::Spearman(c.a, c.b), c.rho, 0.001);
 }
 
+TEST(Difficulty, RunningMeanTakesEachValueWithItsNeighbours) {
+  struct Case {
+    std::vector<double> in, out;
+  } cases[] = {
+      {{}, {}},
+      {{50}, {50}},
+      {{100, 40}, {70, 70}},
+      {{100, 100, 40, 100, 100}, {100, 80, 80, 80, 100}},  // one low level reads as a dip, not a cliff
+      {{90, 80, 70, 60}, {85, 80, 70, 65}},                // ends average the one neighbour they have
+  };
+  for (const auto& c : cases) {
+    const auto got = bot::RunningMean(c.in);
+    ASSERT_EQ(got.size(), c.out.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.out[i], 1e-9) << i;
+  }
+}
+
 // The report on a one-level folder: a row per aim error and route, every game played and
-// counted once, the medals and deaths adding up, and the JSON carrying the fields.
+// counted once (the curve's route more often), the medals and deaths adding up, and the JSON carrying the fields.
 TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   const auto folder = std::filesystem::temp_directory_path() / ("quintaro-difficulty-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -170,6 +187,7 @@ TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   o.levelFolder = folder.string();
   o.sigmas = {0.06};
   o.games = 3;
+  o.curveGames = 4;  // the curve's route at 6 % plays more
   o.proceduralLevels = 0;
   o.jobs = 4;
   o.progress = false;
@@ -180,7 +198,7 @@ TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   for (const auto& r : result.rows) {
     EXPECT_EQ(r.level, "course");
     EXPECT_EQ(r.order, 1);
-    EXPECT_EQ(r.games, 3);
+    EXPECT_EQ(r.games, r.route == bot::Route::Next ? 4 : 3);
     EXPECT_EQ(r.unplayed, 0);
     EXPECT_EQ(r.gold + r.silver + r.bronze, r.won);
     EXPECT_EQ(r.softLocks, 0);
@@ -188,8 +206,9 @@ TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   EXPECT_NE(result.rows[0].route, result.rows[1].route);
   const auto j = result.ToJson();
   for (const char* key : {"level", "order", "kind", "sigma", "route", "games", "won", "deaths", "gold", "silver",
-                          "bronze", "loseScreens", "softLocks"})
+                          "bronze", "loseScreens", "softLocks", "winThrows"})
     EXPECT_TRUE(j["rows"][0].contains(key)) << key;
+  for (const auto& row : j["rows"]) EXPECT_EQ(row["winThrows"].size(), row["won"].get<std::size_t>());
   EXPECT_NE(result.Tables().find("the curve"), std::string::npos);
 }
 

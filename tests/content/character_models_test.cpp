@@ -186,6 +186,33 @@ TEST(CharacterRig, EverySwitchBlendsWithoutAJumpAndSettles) {
   }
 }
 
+// Left alone, a character stops swaying and stands still (the same pose frame after frame, the
+// waving idle lowered to the plain one); a touch brings the motion back.
+TEST(CharacterRig, IdleMotionComesToRestWithoutATouchAndATouchWakesIt) {
+  ModelScene scene;
+  auto& rig = *scene.Make(0).GetComponent<game::CharacterRig>();
+  rig.animator->SetBool("Idle2", true);
+  auto changes = [&](int frames) {
+    int n = 0;
+    for (int f = 0; f < frames; ++f) {
+      const auto before = rig.current();
+      scene.app.Step();
+      const auto after = rig.current();
+      n += before.armR != after.armR || before.squash != after.squash || before.lean != after.lean ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(changes(30), 25) << "waving while someone is there";
+  scene.app.StepSeconds(game::CharacterRig::kRestAfter + game::CharacterRig::kRestTime + 1);
+  EXPECT_TRUE(rig.resting());
+  EXPECT_EQ(changes(30), 0) << "at rest the picture does not change";
+  EXPECT_NEAR(rig.current().armR, 12, 0.01f) << "the waving arm is down";
+
+  scene.app.Tap({10, 10});
+  EXPECT_GT(changes(30), 25) << "a touch wakes the motion";
+  EXPECT_FALSE(rig.resting());
+}
+
 TEST(BallModels, FitTheBallAndDifferFromEachOther) {
   platform::TestApp app{[] {}};
   const float radius = pv::kBallRadius;

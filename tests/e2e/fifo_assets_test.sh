@@ -8,7 +8,9 @@ set -uo pipefail
 game="$1" tool="$2" assets="$3" fonts="$4" work="$5"
 rm -rf "$work"
 mkdir -p "$work"
-limit=20
+# A hang never ends; on a machine loaded many times over, 45 software-drawn frames of the
+# daily screen have taken 20 s, so the limit leaves room for that.
+limit=60
 
 # The clip each power-up's gift shows, in the order of the power-ups.
 clips=(fire digger black_hole water magnet flappy coin)

@@ -8,6 +8,7 @@
 #include "game/game_timer.h"
 #include "game/scoring_system.h"
 #include "game/settings_manager.h"
+#include "services/sound_switch.h"
 #include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/core/log.h"
@@ -217,11 +218,11 @@ TEST(GameFlow, SoundOffNeitherPlaysNorChangesThePitch) {
   ASSERT_NE(click, nullptr);
   click->pitch = 1.0f;
   game::SettingsManager::settingsManager->isSoundOn = false;
-  GameManager::PlaySound(click, 1.3f);
+  game::SoundSwitch::Play(click, 1.3f);
   EXPECT_EQ(click->pitch, 1.0f);
 
   game::SettingsManager::settingsManager->isSoundOn = true;
-  GameManager::PlaySound(click, 1.3f);
+  game::SoundSwitch::Play(click, 1.3f);
   EXPECT_EQ(click->pitch, 1.3f);
 }
 

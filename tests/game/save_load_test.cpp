@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "economy/shop.h"
 #include "game/game_manager.h"
@@ -300,6 +303,7 @@ TEST(SaveLoad, OnAFullDiskProgressCarriesOnAndIsSavedOnceSpaceReturns) {
     GameManager::gameManager->StartGame();
     GameManager::gameManager->NextLevel(true);
     scene.Step(2);
+    GameManager::FlushSave();  // the notice follows the write, which is off the frame
   };
   EXPECT_EQ(notice(), "");
   platform::SetWriteFailureForTests(ENOSPC);
@@ -317,6 +321,58 @@ TEST(SaveLoad, OnAFullDiskProgressCarriesOnAndIsSavedOnceSpaceReturns) {
   EXPECT_EQ(notice(), "");
   EXPECT_EQ(scene.ReadSave().savedCurrentLevel, 4);
   EXPECT_FALSE(GameManager::SaveIsPending());
+}
+
+// The save is written off the frame: the frame hands its record over and plays on while the
+// write is still going, the next level starts from the record in memory, and records handed
+// over meanwhile give way to the latest, which is the one that lands.
+namespace held_write {
+std::mutex mutex;
+std::condition_variable changed;
+bool release = false;
+int writes = 0;
+bool Hold(const std::filesystem::path&, const std::filesystem::path& target) {
+  if (target.filename() != "gameSaveData.dat") return true;
+  std::unique_lock<std::mutex> lock(mutex);
+  ++writes;
+  changed.notify_all();
+  changed.wait(lock, [] { return release; });
+  return true;
+}
+}  // namespace held_write
+
+TEST(SaveLoad, SavesAreWrittenOffTheFrameAndTheLatestRecordLands) {
+  GameScene scene;
+  namespace h = held_write;
+  h::release = false;
+  h::writes = 0;
+  platform::SetBeforeRenameHookForTests(&h::Hold);
+  auto winLevel = [&] {
+    GameManager::gameManager->StartGame();
+    GameManager::gameManager->NextLevel(true);
+    scene.Step(2);
+  };
+  winLevel();
+  {
+    std::unique_lock<std::mutex> lock(h::mutex);
+    ASSERT_TRUE(h::changed.wait_for(lock, std::chrono::seconds(10), [] { return h::writes == 1; }));
+  }
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 2) << "the next level is up while its save is on its way";
+  EXPECT_TRUE(GameManager::SaveIsPending());
+  winLevel();
+  winLevel();
+  EXPECT_EQ(LevelManager::levelManager->currentLevel, 4) << "each level starts from the record in memory";
+  {
+    std::lock_guard<std::mutex> lock(h::mutex);
+    EXPECT_EQ(h::writes, 1) << "one write in flight at a time";
+    h::release = true;
+    h::changed.notify_all();
+  }
+  EXPECT_TRUE(GameManager::FlushSave());
+  platform::SetBeforeRenameHookForTests(nullptr);
+  EXPECT_FALSE(GameManager::SaveIsPending());
+  EXPECT_EQ(scene.ReadSave().savedCurrentLevel, 4);
+  EXPECT_EQ(h::writes, 2) << "the records handed over meanwhile gave way to the latest";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/game_app.h"
+#include "game/game_manager.h"
 #include "game/nrbf/game_data.h"
 #include "game/nrbf/save_file.h"
 #include "platform/app/test_app.h"
@@ -57,6 +58,7 @@ class GameScene {
     app_->Step(2);
   }
   ~GameScene() {
+    game::GameManager::FlushSave();  // saves are written off the frame: the last one lands here
     // The SDK back ends write into the data folder they first saw: they go while it is there.
     platform::Analytics::SetBackend(nullptr);
     platform::Attribution::SetBackend(nullptr);
@@ -69,13 +71,21 @@ class GameScene {
   platform::TestApp& app() { return *app_; }
   void Step(int frames = 1) { app_->Step(frames); }
   std::string savePath() const { return app_->dataDir() + game::kGameSaveFileName; }
-  bool saveExists() const { return std::filesystem::exists(savePath()); }
+  // What is on disk once the saves handed to the writer have landed.
+  bool saveExists() const {
+    game::GameManager::FlushSave();
+    return std::filesystem::exists(savePath());
+  }
   game::GameData ReadSave() const {
+    game::GameManager::FlushSave();
     auto outcome = game::LoadRecord<game::GameData>(savePath());
     EXPECT_EQ(outcome.status, game::LoadStatus::Loaded);
     return outcome.record;
   }
-  std::string ReadSaveBytes() const { return platform::ReadFile(savePath()).value_or(""); }
+  std::string ReadSaveBytes() const {
+    game::GameManager::FlushSave();
+    return platform::ReadFile(savePath()).value_or("");
+  }
 
  private:
   std::unique_ptr<platform::TestApp> app_;

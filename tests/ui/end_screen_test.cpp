@@ -14,6 +14,7 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/physics/physics_module.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player.h"
 #include "services/localized_text.h"
@@ -182,7 +183,11 @@ TEST(EndScreen, WithEveryCharacterUnlockedTheBarStaysHiddenAndCoinsAreOffered) {
 TEST(EndScreen, NextTappedTwiceAdvancesOneLevelAndSavesTheWin) {
   EndOfLevel end;
   end.Finish(3);
-  end.Seconds(7);
+  end.Seconds(1.9);
+  EXPECT_FALSE(platform::PhysicsModule::Current()->paused()) << "the celebration plays out in the world";
+  end.Seconds(5.1);
+  // Behind the card the world holds still; the next level plays again.
+  EXPECT_TRUE(platform::PhysicsModule::Current()->paused());
   const int coins = end.levels.coinAmount;
   ASSERT_TRUE(end.Armed(end.ui.nextLevelButton));
   auto next = end.ui.nextLevelButton;
@@ -192,6 +197,7 @@ TEST(EndScreen, NextTappedTwiceAdvancesOneLevelAndSavesTheWin) {
   game::GameManager::gameManager->NextLevelButton();
   end.scene.Step(3);
   EXPECT_EQ(game::LevelManager::levelManager->currentLevel, 2);
+  EXPECT_FALSE(platform::PhysicsModule::Current()->paused());
   const auto saved = end.scene.ReadSave();
   EXPECT_EQ(saved.savedCurrentLevel, 2);
   EXPECT_EQ(saved.savedCoinAmount, coins);

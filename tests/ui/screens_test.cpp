@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "game/game_manager.h"
-#include "game/ios_haptic_controller.h"
 #include "game/settings_manager.h"
-#include "support/game_scene.h"
-#include "support/layout_check.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/log.h"
 #include "platform/sdk/haptic_manager.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui_query.h"
 #include "player/player.h"
+#include "services/ios_haptic_controller.h"
+#include "support/game_scene.h"
+#include "support/layout_check.h"
 #include "ui/ui_manager.h"
 
 namespace {

@@ -57,6 +57,11 @@ std::vector<double> Ranks(const std::vector<double>& v) {
   return rank;
 }
 
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 struct Cell {
   std::string level;
   int order;
@@ -80,6 +85,22 @@ double Spearman(const std::vector<double>& a, const std::vector<double>& b) {
   return da > 0 && db > 0 ? num / std::sqrt(da * db) : 0;
 }
 
+std::vector<double> RunningMean(const std::vector<double>& v) {
+  std::vector<double> out(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::size_t from = i > 0 ? i - 1 : 0, to = std::min(v.size() - 1, i + 1);
+    double sum = 0;
+    for (std::size_t k = from; k <= to; ++k) sum += v[k];
+    out[i] = sum / double(to - from + 1);
+  }
+  return out;
+}
+
+namespace {
+constexpr double kCurveSigma = 0.06;
+bool IsCurveSigma(double s) { return std::abs(s - kCurveSigma) < 1e-9; }
+}  // namespace
+
 DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   DifficultyResult result;
   const auto text = platform::ReadFile(o.levelFolder + "/levels.json");
@@ -92,6 +113,19 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   const auto daily = ManifestFiles(manifest, "dailyRewardLevels");
   const int stageCount = static_cast<int>(stages.size());
   const int procGames = o.proceduralGames > 0 ? o.proceduralGames : o.games;
+  // Games a level in one cell: the curve's cell (6 %, next) plays `curveGames` when set.
+  const auto gamesIn = [&](std::size_t s, Route route, int usual) {
+    return o.curveGames > 0 && IsCurveSigma(o.sigmas[s]) && route == Route::Next ? std::max(usual, o.curveGames) : usual;
+  };
+  // A procedural level is a fresh layout each game (its number is no input of the generator), and
+  // each of the first ten is held against the last stage: on the curve they play twice as many.
+  const auto proceduralGamesIn = [&](std::size_t s, Route route) {
+    const int n = gamesIn(s, route, procGames);
+    return n > procGames ? 2 * n : n;
+  };
+  int layoutsWanted = procGames;
+  for (std::size_t s = 0; s < o.sigmas.size(); ++s)
+    for (Route route : o.routes) layoutsWanted = std::max(layoutsWanted, proceduralGamesIn(s, route));
   const auto started = std::chrono::steady_clock::now();
   const auto progress = [&](const char* what, std::size_t total) {
     return [&, what, total](std::size_t done) {
@@ -107,7 +141,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   if (o.proceduralLevels > 0 && procGames > 0) {
     std::vector<GameRun> probes;
     for (int k = 0; k < o.proceduralLevels; ++k)
-      for (int i = 0; i < procGames * 2 + 6; ++i) {
+      for (int i = 0; i < layoutsWanted * 2 + 6; ++i) {
         GameRun g;
         g.savedLevel = stageCount + 1 + k;
         g.powerUps = 1;
@@ -115,10 +149,11 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
         g.onlyBuild = true;
         probes.push_back(g);
       }
+    result.processes += static_cast<int>(probes.size());
     const auto built = PlayGames(probes, o.executable, o.jobs, progress("building procedural levels", probes.size()));
     for (std::size_t i = 0; i < probes.size(); ++i) {
       auto& seeds = layouts[probes[i].savedLevel];
-      if (built[i].played && built[i].report.kind == "procedural" && static_cast<int>(seeds.size()) < procGames)
+      if (built[i].played && built[i].report.kind == "procedural" && static_cast<int>(seeds.size()) < layoutsWanted)
         seeds.push_back(probes[i].seed);
     }
   }
@@ -135,7 +170,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
       // Stage k is met at level k (level 3 plays the first gift level in its place).
       for (int k = 0; k < stageCount; ++k) {
         const std::size_t c = addCell({Stem(stages[k]), k + 1, "stage", s, route});
-        for (int i = 0; i < o.games; ++i) {
+        for (int i = 0, n = gamesIn(s, route, o.games); i < n; ++i) {
           GameRun g;
           g.levelFile = o.levelFolder + "/" + stages[k];
           g.seed = o.firstSeed + uint64_t(i);
@@ -163,7 +198,8 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
       }
       for (const auto& [level, seeds] : layouts) {
         const std::size_t c = addCell({"procedural_" + std::to_string(level), level, "procedural", s, route});
-        for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const std::size_t n = std::min<std::size_t>(seeds.size(), std::size_t(proceduralGamesIn(s, route)));
+        for (std::size_t i = 0; i < n; ++i) {
           GameRun g;
           g.savedLevel = level;
           g.powerUps = 1;
@@ -182,6 +218,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return cells[cellOf[a]].order > cells[cellOf[b]].order; });
   std::vector<GameRun> sorted;
   for (auto i : order) sorted.push_back(games[i]);
+  result.processes += static_cast<int>(sorted.size());
   const auto played = PlayGames(sorted, o.executable, o.jobs, progress("games", sorted.size()));
 
   result.rows.resize(cells.size());
@@ -213,6 +250,8 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
     else if (r.medal == 1) ++row.bronze;
   }
   for (auto& row : result.rows) row.medianThrows = Median(row.winThrows);
+  result.jobs = o.jobs;
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }
 
@@ -234,14 +273,15 @@ json DifficultyResult::ToJson() const {
     all.push_back({{"level", r.level}, {"order", r.order}, {"kind", r.kind}, {"sigma", r.sigma},
                    {"route", RouteName(r.route)}, {"games", r.games}, {"won", r.won}, {"deaths", r.deaths},
                    {"gold", r.gold}, {"silver", r.silver}, {"bronze", r.bronze}, {"loseScreens", r.loseScreens},
-                   {"softLocks", r.softLocks}, {"medianThrows", r.medianThrows}, {"unplayed", r.unplayed}});
+                   {"softLocks", r.softLocks}, {"medianThrows", r.medianThrows}, {"unplayed", r.unplayed},
+                   {"winThrows", Sorted(r.winThrows)}});
   return {{"rows", all}};
 }
 
 std::string DifficultyResult::Tables() const {
   if (!problem.empty()) return "difficulty: " + problem + "\n";
   std::string out;
-  char line[256];
+  char line[1024];
   const auto pct = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
   // One table per aim error and route.
   std::vector<std::pair<double, Route>> blocks;
@@ -290,51 +330,97 @@ std::string DifficultyResult::Tables() const {
     out += line;
   }
 
-  // The figures the ramp is designed to.
+  // The figures the ramp is designed to. The steps and the distance of the procedural levels are
+  // judged on the running mean (a level and its neighbours of the same kind): one share won over
+  // n games spreads by sqrt(p(1-p)/n), 6 points at 40 games and 80 %, so raw steps between
+  // neighbours read mostly noise; the raw figure is printed beside it.
   std::vector<const DifficultyRow*> stage, proc;
   for (const auto* r : curve) (r->kind == "stage" ? stage : proc).push_back(r);
   if (!stage.empty()) {
     out += "\nramp (route next):\n";
-    double jump = 0;
+    const auto shares = [](const std::vector<const DifficultyRow*>& rs) {
+      std::vector<double> v;
+      for (const auto* r : rs) v.push_back(100 * r->WonShare());
+      return v;
+    };
+    const auto largestStep = [](const std::vector<double>& v, std::size_t* at) {
+      double step = 0;
+      for (std::size_t i = 1; i < v.size(); ++i)
+        if (std::abs(v[i] - v[i - 1]) > step) {
+          step = std::abs(v[i] - v[i - 1]);
+          *at = i;
+        }
+      return step;
+    };
+    const auto stageShare = shares(stage), stageSmooth = RunningMean(stageShare);
+    std::size_t rawAt = 0, smoothAt = 0;
+    const double rawStep = largestStep(stageShare, &rawAt), smoothStep = largestStep(stageSmooth, &smoothAt);
     std::vector<double> number, dpw;
-    for (std::size_t i = 0; i < stage.size(); ++i) {
-      number.push_back(stage[i]->order);
-      dpw.push_back(stage[i]->DeathsPerWin());
-      if (i > 0) jump = std::max(jump, 100 * std::abs(stage[i]->WonShare() - stage[i - 1]->WonShare()));
+    for (const auto* r : stage) {
+      number.push_back(r->order);
+      dpw.push_back(r->DeathsPerWin());
     }
+    int fewest = stage.front()->games;
+    for (const auto* r : stage) fewest = std::min(fewest, r->games);
     std::snprintf(line, sizeof line,
-                  "  share won: first stage %.0f %%, last stage %.0f %% (aim 70-85); largest step between stages %.0f points (aim <= 15)\n"
+                  "  share won: first stage %.0f %%, last stage %.0f %% (aim 70-85; running mean %.0f %% to %.0f %%)\n"
+                  "  largest step between stages, running mean: %.0f points, into stage %d (aim <= 15)\n"
+                  "  largest step between stages, raw: %.0f points, into stage %d (at least %d games a stage)\n"
                   "  deaths per win against the stage number: Spearman %.2f (aim >= 0.8)\n",
-                  100 * stage.front()->WonShare(), 100 * stage.back()->WonShare(), jump, Spearman(number, dpw));
+                  stageShare.front(), stageShare.back(), stageSmooth.front(), stageSmooth.back(), smoothStep,
+                  stage[smoothAt]->order, rawStep, stage[rawAt]->order, fewest, Spearman(number, dpw));
     out += line;
     if (!proc.empty()) {
-      double far = 0;
+      const auto procShare = shares(proc), procSmooth = RunningMean(procShare);
       const std::size_t n = std::min<std::size_t>(10, proc.size());
-      for (std::size_t i = 0; i < n; ++i) far = std::max(far, 100 * std::abs(proc[i]->WonShare() - stage.back()->WonShare()));
-      std::snprintf(line, sizeof line, "  first %zu procedural levels: at most %.0f points from the last stage (aim <= 10)\n", n, far);
+      double far = 0, farRaw = 0, mean = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        far = std::max(far, std::abs(procSmooth[i] - stageSmooth.back()));
+        farRaw = std::max(farRaw, std::abs(procShare[i] - stageShare.back()));
+        mean += procShare[i] / double(n);
+      }
+      std::snprintf(line, sizeof line,
+                    "  first %zu procedural levels, running mean: at most %.0f points from the last stage's (aim <= 10)\n"
+                    "  first %zu procedural levels, raw: at most %.0f points from the last stage; their mean %.0f %%\n",
+                    n, far, n, farRaw, mean);
       out += line;
     }
-    // Medals and the lose screen past the tenth stage (both routes).
-    int games = 0, gold = 0, bronze = 0, lastGames = 0, lastLose = 0;
+    // Medals and the lose screen past the tenth stage: each route's share of its games, then the
+    // mean of the routes (the curve's route plays more games; each kind of player counts once).
+    struct Tally {
+      int games = 0, gold = 0, silver = 0, bronze = 0, lastGames = 0, lastLose = 0;
+    };
+    std::map<Route, Tally> byRoute;
     for (const auto& r : rows) {
       if (r.sigma != curveSigma || r.kind != "stage") continue;
+      auto& t = byRoute[r.route];
       if (r.order > 10) {
-        games += r.games;
-        gold += r.gold;
-        bronze += r.bronze;
+        t.games += r.games;
+        t.gold += r.gold;
+        t.silver += r.silver;
+        t.bronze += r.bronze;
       }
       if (r.order > stage.back()->order - 10) {
-        lastGames += r.games;
-        lastLose += r.loseScreens;
+        t.lastGames += r.games;
+        t.lastLose += r.loseScreens;
       }
     }
+    double gold = 0, silver = 0, bronze = 0, lose = 0;
+    for (const auto& [route, t] : byRoute) {
+      const double w = 1.0 / double(byRoute.size());
+      gold += w * pct(t.gold, t.games);
+      silver += w * pct(t.silver, t.games);
+      bronze += w * pct(t.bronze, t.games);
+      lose += w * pct(t.lastLose, t.lastGames);
+    }
     std::snprintf(line, sizeof line,
-                  "  stages past the tenth: gold in %.0f %% of games (aim 20-60), bronze %.0f %% (aim >= 10)\n"
+                  "  stages past the tenth: gold in %.0f %% of games (aim 20-60), silver %.0f %%, bronze %.0f %% (aim >= 10)\n"
                   "  last ten stages: the lose screen in %.1f %% of games (aim >= 2)\n",
-                  pct(gold, games), pct(bronze, games), pct(lastLose, lastGames));
+                  gold, silver, bronze, lose);
     out += line;
   }
-  std::snprintf(line, sizeof line, "soft locks over the whole report: %d\n", SoftLocks());
+  std::snprintf(line, sizeof line, "soft locks over the whole report: %d\n%d games and builds in %.1f minutes, %d jobs\n",
+                SoftLocks(), processes, wallSeconds / 60, jobs);
   out += line;
   return out;
 }

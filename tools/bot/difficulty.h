@@ -24,6 +24,10 @@ struct DifficultyOptions {
   int games = 20;              // per designed level, aim error and route
   int proceduralLevels = 10;   // the first procedural level numbers sampled
   int proceduralGames = 0;     // per procedural level number, aim error and route (0: as `games`)
+  // The curve the ramp is judged on (aim error 6 %, route next) plays more games a level, since
+  // at 20 games one share won already spreads by about 9 points (0: as `games`); its procedural
+  // levels play twice this.
+  int curveGames = 0;
   int jobs = 8;
   uint64_t firstSeed = 1;
   bool progress = true;        // a progress line on stderr now and then
@@ -39,7 +43,7 @@ struct DifficultyRow {
   int games = 0, won = 0, deaths = 0, gold = 0, silver = 0, bronze = 0, loseScreens = 0, softLocks = 0;
   int unplayed = 0;               // games that ended without a report (a fault of the game)
   double medianThrows = 0;        // of the won games, in the attempt that won
-  std::vector<int> winThrows;
+  std::vector<int> winThrows;     // of each won game: the medal goals are set from these
 
   double WonShare() const { return games ? double(won) / games : 0; }
   double DeathsPerWin() const { return won ? double(deaths) / won : double(deaths); }
@@ -48,6 +52,10 @@ struct DifficultyRow {
 struct DifficultyResult {
   std::vector<DifficultyRow> rows;
   std::string problem;  // what kept the report from being made; empty when it was
+  // What the report cost: processes run (games and layout builds), the wall time and the jobs.
+  int processes = 0;
+  double wallSeconds = 0;
+  int jobs = 0;
   // The tables, the curve and the figures the ramp aims at.
   std::string Tables() const;
   nlohmann::json ToJson() const;
@@ -56,6 +64,11 @@ struct DifficultyResult {
 };
 
 DifficultyResult RunDifficulty(const DifficultyOptions& options);
+
+// Each value replaced by the mean of it and its neighbours (one on each side, fewer at the ends):
+// the curve the steps between stages are judged on, so one level's sampling spread does not read
+// as a step.
+std::vector<double> RunningMean(const std::vector<double>& v);
 
 // Spearman's rank correlation of two equally long series (ties share their mean rank).
 double Spearman(const std::vector<double>& a, const std::vector<double>& b);

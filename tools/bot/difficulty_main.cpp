@@ -2,9 +2,10 @@
 // the first procedural levels at several aim errors and both routes, and prints the difficulty
 // tables and the curve; the same as JSON, whose path is the last line printed. Exit status 0
 // when every game was played and none met a soft lock.
-//   quintaro-difficulty [--games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
+//   quintaro-difficulty [--games N] [--curve-games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
 //                       [--sigmas 0.03,0.06,0.10] [--json FILE] [--levels DIR] [--exe FILE]
-// --levels DIR changes the stage levels played; gift and procedural games play the game's own
+// --curve-games N plays N games a level at 6 % on the nearest-passer route, the curve the ramp's
+// steps are judged on (default: as --games). --levels DIR changes the stage levels played; gift and procedural games play the game's own
 // level folder, as in the level check. --exe plays another build (a copy keeps a long run apart
 // from a rebuild).
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (a == "--games") o.games = std::atoi(v.c_str());
     else if (a == "--procedural-levels") o.proceduralLevels = std::atoi(v.c_str());
     else if (a == "--procedural-games") o.proceduralGames = std::atoi(v.c_str());
+    else if (a == "--curve-games") o.curveGames = std::atoi(v.c_str());
     else if (a == "--jobs") o.jobs = std::atoi(v.c_str());
     else if (a == "--first-seed") o.firstSeed = std::strtoull(v.c_str(), nullptr, 10);
     else if (a == "--json") jsonPath = v;
@@ -53,8 +55,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.games < 1 || o.games > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty()) {
-    std::fprintf(stderr, "quintaro-difficulty: --games 1-1000, --procedural-levels 0-100 and at least one sigma\n");
+  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty()) {
+    std::fprintf(stderr, "quintaro-difficulty: --games and --curve-games 1-1000, --procedural-levels 0-100 and at least one sigma\n");
     return 2;
   }
   const auto result = bot::RunDifficulty(o);

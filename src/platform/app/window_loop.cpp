@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/app/app_focus.h"
@@ -113,12 +115,29 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   // A still screen sleeps: once a few frames in a row showed nothing new and no module needs the
   // next one soon, the loop waits for an event or the next timer instead of pacing. The few
   // frames let a short chain of next-frame steps finish before the loop nods off; the longest
-  // sleep keeps logic that polls (a countdown to the second, a reply awaited) near its time.
+  // sleep keeps logic that polls (a countdown to the second, a reply awaited) within a quarter
+  // of a second of its time, and is long enough that those checks cost a still screen little.
   constexpr int kStillFramesBeforeSleep = 3;
-  constexpr double kLongestSleep = 0.1;
+  constexpr double kLongestSleep = 0.25;
   constexpr double kHiddenSleep = 0.25;  // minimised or hidden: nothing is drawn, logic ticks slowly
-  auto waitForEvent = [](double seconds) {
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+  // Drivers without a blocking wait (offscreen, dummy) would have SDL pump every millisecond,
+  // which costs a sleeping window more than drawing at 60 Hz. They read no devices either, so the
+  // loop naps in short steps and wakes for what is queued (a quit, a test's event).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool pollingDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  auto waitForEvent = [pollingDriver](double seconds) {
+    if (!pollingDriver) {
+      SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+      return;
+    }
+    constexpr auto kStep = std::chrono::milliseconds(15);  // under a frame: a wake stays within one
+    const auto until = FramePacer::Clock::now() + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                                                      std::chrono::duration<double>(seconds));
+    while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+      const auto now = FramePacer::Clock::now();
+      if (now >= until) return;
+      std::this_thread::sleep_for(std::min<FramePacer::Clock::duration>(kStep, until - now));
+    }
   };
   int stillFrames = 0;
   if (!screenshot) render.SetAdaptiveWorldScale(true);

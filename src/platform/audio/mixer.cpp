@@ -100,6 +100,10 @@ void Mixer::Mix(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
   if (pausedBy_ != 0) return;
+  if (voices_.empty()) {  // silence: nothing to clip
+    mixedFrames_ += static_cast<uint64_t>(frames);
+    return;
+  }
   for (Voice& v : voices_) {
     const std::vector<float>& s = v.clip->samples;
     const double length = static_cast<double>(s.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -13,8 +14,11 @@ const Touch& Input::GetTouch(int index) {
 
 void Input::Feed(int fingerId, PointerEvent event, Vec2 position) { queue_.push_back({fingerId, event, position}); }
 
+double Input::secondsSinceInput() { return std::max(0.0, Time::unscaledTime - lastInput_); }
+
 void Input::Reset() {
   back_ = backQueued_ = false;
+  lastInput_ = Time::unscaledTime;
   queue_.clear();
   carry_.clear();
   touches_.clear();
@@ -74,6 +78,7 @@ void Input::BeginFrame() {
         break;
     }
   }
+  if (!touches_.empty() || back_) lastInput_ = Time::unscaledTime;
 }
 
 }  // namespace platform

@@ -45,6 +45,9 @@ class Input {
   static void Reset();
   // A finger is down or an event waits for the next frame.
   static bool busy() { return !touches_.empty() || !queue_.empty() || !carry_.empty() || backQueued_ || back_; }
+  // Real seconds since a frame last saw a finger down or Back (since the start when none has):
+  // what lets motion that only keeps a still screen alive come to rest when nobody is there.
+  static double secondsSinceInput();
 
  private:
   struct Raw {
@@ -56,6 +59,7 @@ class Input {
   static inline std::vector<Raw> carry_;
   static inline std::vector<Touch> touches_;
   static inline bool back_ = false, backQueued_ = false;
+  static inline double lastInput_ = 0;
 };
 
 class InputModule : public EngineModule {

@@ -61,7 +61,9 @@ void PhysicsModule::RemoveBody(RigidBody& b) {
 // Step
 // =============================================================================================
 
-void PhysicsModule::PollInput() { accumulator_ += Time::deltaTime; }
+void PhysicsModule::PollInput() {
+  if (!paused_) accumulator_ += Time::deltaTime;
+}
 
 void PhysicsModule::SyncTransforms() {
   for (RigidBody* b : bodies_) {
@@ -82,6 +84,7 @@ void PhysicsModule::SyncTransforms() {
 }
 
 void PhysicsModule::FixedStep(float dt) {
+  if (paused_) return;
   accumulator_ = std::max(0.0, accumulator_ - dt);
   SyncTransforms();
   world_->Step(dt);
@@ -155,13 +158,14 @@ void PhysicsModule::Dispatch() {
 }
 
 double PhysicsModule::SecondsUntilNeeded() const {
-  if (Time::appPaused || Time::timeScale <= 0) return kForever;
+  if (paused_ || Time::appPaused || Time::timeScale <= 0) return kForever;
   for (const RigidBody* b : bodies_)
     if (!b->isKinematic() && !b->IsSleeping()) return 0;
   return kForever;
 }
 
 void PhysicsModule::OnSceneUnload() {
+  paused_ = false;
   // An empty world starts over, so a reloaded scene replays bit for bit; settings carry over.
   if (world_->bodyCount() != 0 || world_->colliderCount() != 0) return;
   auto fresh = std::make_unique<PhysicsWorld>(settings_);

@@ -44,6 +44,11 @@ class PhysicsModule : public EngineModule {
   // How far the frame is between the last step and the next, in [0, 1].
   float interpolationAlpha() const;
 
+  // Paused, the world holds still: no steps, no contacts, bodies drawn where they stand, and
+  // nothing here keeps the frame awake. Loading another scene lets it go on again.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+
   void PollInput() override;
   void FixedStep(float dt) override;
   void OnSceneUnload() override;
@@ -78,6 +83,7 @@ class PhysicsModule : public EngineModule {
   std::vector<RigidBody*> bodies_;    // live, in enable order
   std::unordered_map<const Object*, const RigidBody*> bodyOfObject_;
   double accumulator_ = 0;
+  bool paused_ = false;
   bool dispatching_ = false;
 };
 

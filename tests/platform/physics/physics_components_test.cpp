@@ -407,6 +407,37 @@ TEST(PhysicsComponents, DrawnPoseIsBetweenTheLastTwoSteps) {
   }
 }
 
+// Paused, a moving body stands where it is drawn and keeps no frame awake; it goes on from
+// there when let go, and a new scene starts unpaused.
+TEST(PhysicsComponents, APausedWorldHoldsStillAndGoesOnFromWhereItStood) {
+  Ball ball{};
+  TestApp app(
+      [&] {
+        ball = MakeBall({0, 0, 0}, 0.25f, false);
+        ball.body->SetVelocity({6, 0, 0});
+      },
+      WithPhysics());
+  PhysicsModule& physics = *PhysicsModule::Current();
+  app.Step(10);
+  EXPECT_EQ(physics.SecondsUntilNeeded(), 0.0);
+  physics.SetPaused(true);
+  app.Step();
+  const Mat4 drawn = physics.RenderMatrix(ball.object->transform());
+  const Vec3 at = ball.object->transform().position();
+  app.Step(30);
+  EXPECT_EQ(physics.RenderMatrix(ball.object->transform()), drawn);
+  EXPECT_EQ(ball.object->transform().position(), at);
+  EXPECT_EQ(physics.SecondsUntilNeeded(), EngineModule::kForever);
+  physics.SetPaused(false);
+  app.Step(6);
+  EXPECT_GT(ball.object->transform().position().x, at.x);
+  EXPECT_LT(ball.object->transform().position().x, at.x + 6 * 0.11f) << "on from where it stood, not a jump";
+  physics.SetPaused(true);
+  app.engine().LoadScene(0);
+  app.Step(2);
+  EXPECT_FALSE(physics.paused());
+}
+
 TEST(PhysicsComponents, SameSceneSameTrajectoryAfterReload) {
   Ball ball{};
   auto scene = [&] {

@@ -1,6 +1,5 @@
-#include "game/ios_haptic_controller.h"
+#include "services/ios_haptic_controller.h"
 
-#include "game/settings_manager.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/haptic_manager.h"
 
@@ -16,8 +15,7 @@ void iOSHapticController::OnCreate() {
 
 // Impacts play on the device when the player has haptics on and no pause holds them back.
 bool iOSHapticController::Allowed() const {
-  const auto* settings = SettingsManager::settingsManager;
-  return canHaptic && (settings == nullptr || settings->isHapticOn);
+  return canHaptic && (switchedOn == nullptr || switchedOn());
 }
 
 void iOSHapticController::TriggerImpactLight() {

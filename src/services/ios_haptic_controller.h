@@ -12,6 +12,8 @@ class iOSHapticController : public platform::Component {
   static inline iOSHapticController* instance = nullptr;
 
   bool canHaptic = true;
+  // The player's vibration switch, read at each impact; the settings install it (none: on).
+  static inline bool (*switchedOn)() = nullptr;
 
   void OnCreate() override;
   void OnDestroy() override {
