@@ -195,12 +195,15 @@ void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, co
                      {a3, {a.uv.x, a.uv.w}, c});
       }
     };
+    // A text fading in or out takes its outline or shadow with it, never leaving it behind alone.
+    glm::vec4 effectColor = style.effectColor;
+    effectColor.a *= style.color.a;
     if (style.effect == TextStyle::Effect::Shadow) {
-      pass(style.effectDistance, style.effectColor, true);
+      pass(style.effectDistance, effectColor, true);
     } else if (style.effect == TextStyle::Effect::Outline) {
       const glm::vec2 d = glm::abs(style.effectDistance);
       const glm::vec2 offsets[] = {{-d.x, 0}, {d.x, 0}, {0, -d.y}, {0, d.y}, {-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
-      for (const glm::vec2& o : offsets) pass(o, style.effectColor, true);
+      for (const glm::vec2& o : offsets) pass(o, effectColor, true);
     }
     pass({0, 0}, style.color, false);
     list.EndEffect(origin + right * mid.x + up * mid.y);

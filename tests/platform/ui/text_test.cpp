@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/ui/font.h"
+#include "platform/render/render_list.h"
 #include "platform/ui/text_layout.h"
 
 namespace platform::ui {
@@ -161,6 +162,29 @@ TEST(TextLayout, ShrinkingKeepsWordsWholeAndBreaksOnlyAWordWiderThanTheBoxAtTheF
   EXPECT_TRUE(broken.fits);
   EXPECT_TRUE(broken.splitsWord);
   EXPECT_GE(broken.pixelSize, 60);
+}
+
+// A text faded out draws nothing, its outline or shadow included: a label armed later must not
+// stand as a dark ghost of itself until then.
+TEST(TextLayout, AFadedTextTakesItsOutlineAndShadowWithIt) {
+  Font& font = *Font::Default();
+  for (const auto effect : {TextStyle::Effect::Outline, TextStyle::Effect::Shadow}) {
+    TextStyle style;
+    style.size = 40;
+    style.effect = effect;
+    style.effectColor = {0, 0, 0, 0.9f};
+    style.effectDistance = {2, -2};
+    const TextLayout l = LayoutText(font, "No thanks", style, {400, 100});
+    for (const float alpha : {0.0f, 0.5f}) {
+      style.color = {1, 1, 1, alpha};
+      render::RenderList list;
+      EmitText(list, font, l, style, glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
+      ASSERT_FALSE(list.effectVertices().empty());
+      float most = 0;
+      for (const auto& v : list.effectVertices()) most = std::max(most, v.color.a);
+      EXPECT_LE(most, alpha + 1e-4f) << "alpha " << alpha;
+    }
+  }
 }
 
 }  // namespace
