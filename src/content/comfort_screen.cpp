@@ -75,13 +75,14 @@ Object& BuildComfortScreen(Object& canvas, SettingsManager& settings) {
   return modal.object();
 }
 
-void AddComfortButton(Object& settingsPanel, Object& comfortScreen) {
+void AddComfortRow(Object& settingsPanel, const ui::Place& at, Object& comfortScreen) {
   Ref<Object> screen = &comfortScreen;
-  ui::MakeButton(settingsPanel, {.name = "ComfortButton", .at = ui::TopLeft(-20, 20, 124, 124), .icon = ui::Icon("\u267F"),
-                                 .color = palette::kPurple, .radius = 62, .iconScale = 0.62f, .onClick = [screen] {
-                                   if (screen) screen->SetActive(true);
-                                   Player::PlayClick();
-                                 }});
+  platform::Button& row = ui::MakeButton(settingsPanel, {.name = "ComfortButton", .at = at, .label = " ", .icon = ui::Icon("\u267F"),
+                                               .color = palette::kPurple, .labelSize = 72, .iconScale = 0.78f, .onClick = [screen] {
+                                                 if (screen) screen->SetActive(true);
+                                                 Player::PlayClick();
+                                               }});
+  if (Text* label = row.label()) label->object().AddComponent<LocalizedText>().key = "comfort_title";
 }
 
 }  // namespace game

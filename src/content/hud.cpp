@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "content/actions.h"
+#include "content/comfort_screen.h"
+#include "content/language_screen.h"
 #include "content/pause_screen.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
@@ -14,7 +16,6 @@
 #include "player/bob.h"
 #include "player/player.h"
 #include "platform/ui/kit.h"
-#include "content/language_screen.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
 #include "ui/ui_manager.h"
@@ -286,8 +287,13 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   settings.soundToggleOff = ui::Icon("\U0001F507");
   settings.hapticToggleOn = ui::Icon("\U0001F4F3");
   settings.hapticToggleOff = ui::Icon("\U0001F4F4");
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, 880, 1100), .title = " "});
+  constexpr Vec2 kPanel{880, 1330};
+  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, kPanel.x, kPanel.y), .title = " "});
   Object& panel = modal.panel();
+  // Whole on a wide window too: the pop-in scales the panel, so the fit scales a group around it.
+  Object& fit = ui::MakeGroup(modal.object(), {.name = "SettingsScreenFit"});
+  panel.transform().SetParent(&fit.transform(), false);
+  fit.AddComponent<ui::FitToCanvas>().size = kPanel + Vec2(80, 2 * 80);
   if (Object* title = panel.Find("SettingsScreenTitleText")) Localize(*title->GetComponent<Text>(), "settings_title");
 
   // One wide button per switch: its icon shows on or off, its colour and word agree.
@@ -309,10 +315,13 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
     look.state = &state;
     return icon;
   };
-  settings.soundIcon = &row("SoundToggle", "settings_sound", 210, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
+  // Four rows of 190, 40 apart, under the title; the developer line keeps the bottom edge.
+  settings.soundIcon = &row("SoundToggle", "settings_sound", 325, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
   settings.hapticIcon =
-      &row("HapticToggle", "settings_vibration", -20, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
-  AddLanguageRow(panel, ui::Center(0, -250, 740, 190), canvas);
+      &row("HapticToggle", "settings_vibration", 95, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
+  AddLanguageRow(panel, ui::Center(0, -135, 740, 190), canvas);
+  // The comfort panel opens over this card, so it is made after it.
+  AddComfortRow(panel, ui::Center(0, -365, 740, 190), BuildComfortScreen(canvas, settings));
   return modal.object();
 }
 

@@ -65,19 +65,19 @@ struct Theme {
 inline std::vector<Theme> Themes() {
   auto c = [](float r, float g, float b) { return platform::Vec4(r, g, b, 1.0f); };
   return {
-      // Morning: pale sky over warm sand.
+      // Morning: pale sky, a raspberry ball, sand platforms on dark green.
       {{{{0.0f, c(0.55f, 0.78f, 0.98f)}, {1.0f, c(0.7f, 0.85f, 0.98f)}}},
-       c(1.0f, 0.42f, 0.32f), c(0.45f, 0.08f, 0.04f), c(0.98f, 0.86f, 0.55f), c(0.19f, 0.42f, 0.22f)},
-      // Dusk: violet sky, teal platforms.
+       c(1.0f, 0.2f, 0.4f), c(0.45f, 0.04f, 0.12f), c(0.95f, 0.8f, 0.4f), c(0.19f, 0.42f, 0.22f)},
+      // Dusk: violet sky, a yellow ball, teal platforms.
       {{{{0.0f, c(0.36f, 0.27f, 0.62f)}, {1.0f, c(0.98f, 0.62f, 0.58f)}}},
-       c(1.0f, 0.86f, 0.25f), c(0.5f, 0.36f, 0.02f), c(0.33f, 0.78f, 0.76f), c(0.29f, 0.26f, 0.48f)},
-      // Lagoon: turquoise sky, coral platforms on deep sea green.
+       c(0.9f, 0.9f, 0.0f), c(0.45f, 0.4f, 0.0f), c(0.33f, 0.78f, 0.76f), c(0.29f, 0.26f, 0.48f)},
+      // Lagoon: turquoise sky, a lime ball, coral platforms on deep sea green.
       {{{{0.0f, c(0.2f, 0.72f, 0.8f)}, {1.0f, c(0.42f, 0.8f, 0.84f)}}},
-       c(0.98f, 0.3f, 0.55f), c(0.5f, 0.05f, 0.2f), c(1.0f, 0.6f, 0.47f), c(0.1f, 0.52f, 0.5f)},
-      // Night: navy sky, mint platforms, a bright ball that glows.
+       c(0.6f, 1.0f, 0.0f), c(0.2f, 0.45f, 0.0f), c(1.0f, 0.6f, 0.47f), c(0.1f, 0.52f, 0.5f)},
+      // Night: navy sky, ice-blue platforms, an amber ball that glows.
       {{{{0.0f, c(0.08f, 0.1f, 0.25f)}, {1.0f, c(0.27f, 0.3f, 0.55f)}}},
-       c(1.0f, 0.72f, 0.28f), c(0.9f, 0.45f, 0.05f), c(0.6f, 0.95f, 0.78f), c(0.11f, 0.1f, 0.24f)},
-      // Autumn: amber sky over rust ground, cream platforms.
+       c(1.0f, 0.6f, 0.12f), c(0.9f, 0.4f, 0.03f), c(0.6f, 0.8f, 0.9f), c(0.11f, 0.1f, 0.24f)},
+      // Autumn: amber sky over rust ground, a blue ball, dusky purple platforms.
       {{{{0.0f, c(0.98f, 0.6f, 0.3f)}, {1.0f, c(1.0f, 0.88f, 0.7f)}}},
        c(0.35f, 0.55f, 0.95f), c(0.05f, 0.15f, 0.45f), c(0.36f, 0.3f, 0.42f), c(0.7f, 0.35f, 0.2f)},
   };

@@ -31,6 +31,8 @@ struct SceneOptions {
   std::string language = "en";  // as --lang would choose it; "" for the device's
   // Runs in the new data folder before the scene is built (write a save, set a rating state).
   std::function<void(const std::string& dataDir)> before;
+  // Runs with the engine before the scene is built (add a module the harness leaves out).
+  std::function<void(platform::Engine&)> setup;
 };
 
 class GameScene {
@@ -42,7 +44,8 @@ class GameScene {
     o.screenHeight = options.screenHeight;
     o.loadImmediately = false;
     const bool fill = options.adsFill;
-    o.setup = [fill](platform::Engine&) {
+    o.setup = [fill, setup = options.setup](platform::Engine& engine) {
+      if (setup) setup(engine);
       platform::TestAdSettings ads;
       ads.instant = true;
       ads.fill = fill;
