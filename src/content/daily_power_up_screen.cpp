@@ -12,6 +12,7 @@
 #include "platform/video/video_player_component.h"
 #include "services/localized_text.h"
 #include "platform/ui/kit.h"
+#include "services/screen_names.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -117,7 +118,7 @@ void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
       manager->PowerUpCloseReward();
       manager->StopVideo();
     }
-    platform::SetActive(screen, false);
+    screens::Close(screens::kDailyPowerUp);
   });
   if (auto* title = platform::Engine::Current().FindObject("DailyPowerUpScreenTitleText"))
     title->AddComponent<LocalizedText>().key = "daily_title";

@@ -26,6 +26,7 @@
 #include "services/ios_haptic_controller.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
 #include "ui/coin_panel.h"
@@ -432,7 +433,7 @@ void BuildRewardScreens(Object& canvas, UI_Manager& ui) {
   AddBackTarget(*ui.rewardScreenCharacterUnlock,
                 Press(character, "CharacterClaim", kit::Bottom(0, 60, 560, 170), palette::kPurple, "reward_claim", [] {
                   if (auto* gm = GameManager::gameManager) gm->RewardedVideoSkinContinue();
-                  if (auto* manager = UI_Manager::uiManager) SetActive(manager->rewardScreenCharacterUnlock, false);
+                  screens::Close(screens::kRewardCharacter);
                 }));
 
   // The shop's free coins: over the shop, which has a canvas of its own above this one.
@@ -575,7 +576,6 @@ void BuildContinueScreen(Object& canvas, UI_Manager& ui) {
   auto* layer = ui.continueScreen->GetComponent<kit::ModalLayer>();
   layer->closeOnBack = true;
   layer->onClose.AddListener(OnGame(&GameManager::RetryButton));
-  ui.continueScreen->SetActive(false);
 }
 
 }  // namespace
@@ -643,19 +643,18 @@ void BuildRateScreen(Object& canvas, UI_Manager& ui) {
   Words(panel, "RateBody", kit::Top(0, -310, 760, 150), "rate_body", 50).style.wrap = true;
   auto& buttons = panel.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> rate = &buttons;
-  platform::Ref<Object> screen = &layer.object();
-  Press(panel, "RateNo", kit::Bottom(-195, 60, 340, 150), palette::kGrey, "rate_no", [rate, screen] {
+  Press(panel, "RateNo", kit::Bottom(-195, 60, 340, 150), palette::kGrey, "rate_no", [rate] {
     if (rate) rate->DenyGoToPlaystore();
-    if (rate) rate->CloseScreen(screen);
+    if (rate) rate->CloseScreen(screens::kRate);
   });
-  Press(panel, "RateYes", kit::Bottom(195, 60, 340, 150), palette::kGreen, "rate_yes", [rate, screen] {
+  Press(panel, "RateYes", kit::Bottom(195, 60, 340, 150), palette::kGreen, "rate_yes", [rate] {
     if (rate) rate->GoToPlayStore();
-    if (rate) rate->CloseScreen(screen);
+    if (rate) rate->CloseScreen(screens::kRate);
   });
   // Back answers "not now".
-  layer.onClose.AddListener([rate, screen] {
+  layer.onClose.AddListener([rate] {
     if (rate) rate->DenyGoToPlaystore();
-    if (rate) rate->CloseScreen(screen);
+    if (rate) rate->CloseScreen(screens::kRate);
   });
   ui.rateScreen = &layer.object();
 }

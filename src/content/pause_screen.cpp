@@ -7,6 +7,7 @@
 #include "platform/ui/kit.h"
 #include "player/player.h"
 #include "services/localized_text.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets.h"
 
@@ -58,14 +59,14 @@ void PauseScreen::OnFrame() {
 bool PauseScreen::Pause() {
   if (isPaused()) return true;
   if (!CanPause() || !screen) return false;
-  screen->SetActive(true);
+  screens::Show(screens::kPause);
   platform::SetPlayPaused(true);
   return true;
 }
 
 void PauseScreen::Resume() {
-  platform::SetActive(settingsScreen, false);
-  platform::SetActive(screen, false);
+  screens::Close(screens::kSettings);
+  screens::Close(screens::kPause);
   platform::SetPlayPaused(false);
 }
 
@@ -78,7 +79,7 @@ void PauseScreen::Restart() {
 
 void PauseScreen::OpenSettings() {
   Player::PlayClick();
-  platform::SetActive(settingsScreen, true);
+  screens::Show(screens::kSettings);
 }
 
 void PauseScreen::Home() {

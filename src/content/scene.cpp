@@ -151,7 +151,8 @@ UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
 
 // The whole-window screens the game asks for by name. The end screens lead on by their own
 // buttons, so Back does nothing there; the shop is drawn over what shows beneath it.
-void RegisterScreens(UI_Manager& ui, Shop& shop) {
+void RegisterScreens(UI_Manager& ui, Shop& shop, platform::Ref<Object> settings, platform::Ref<Object> daily,
+                     platform::Ref<Object> pause) {
   auto& stack = platform::ui::ScreenStack::Get();
   stack.Register({.name = std::string(screens::kGame), .root = ui.gameScreen});
   stack.Register({.name = std::string(screens::kShop), .root = shop.shopScreen, .covers = false});
@@ -163,7 +164,19 @@ void RegisterScreens(UI_Manager& ui, Shop& shop) {
   stack.Register({.name = std::string(screens::kKeyChest), .root = ui.keyChestScreen, .onBack = [chests] {
                     if (auto* layer = chests ? chests->GetComponent<platform::ui::ModalLayer>() : nullptr) layer->Close();
                   }});
+  // Over what shows beneath them; each closes by its own buttons or its layer's Back.
+  for (const auto& [name, root] : {std::pair{screens::kContinue, ui.continueScreen}, std::pair{screens::kRate, ui.rateScreen},
+                                   std::pair{screens::kRewardDoubleCoins, ui.rewardScreenDoubleCoins},
+                                   std::pair{screens::kRewardExtraCoins, ui.rewardScreenExtraCoinShop},
+                                   std::pair{screens::kRewardCharacter, ui.rewardScreenCharacterUnlock},
+                                   std::pair{screens::kGiftCoins, ui.rewardGiftScreenCoins},
+                                   std::pair{screens::kGiftBall, ui.rewardGiftScreenBall}, std::pair{screens::kSettings, settings},
+                                   std::pair{screens::kDailyPowerUp, daily}, std::pair{screens::kPause, pause}})
+    stack.Register({.name = std::string(name), .root = root, .covers = false});
+  // Over the level until a run starts; Back there asks whether to quit, as at the bottom.
+  stack.Register({.name = std::string(screens::kMainMenu), .root = ui.mainMenu, .covers = false, .backPasses = true});
   stack.Reset(screens::kGame);
+  stack.Show(screens::kMainMenu);
 }
 
 }  // namespace
@@ -353,7 +366,7 @@ void BuildGameScene() {
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 
   ConnectEndScreensToShop(ui, shop);
-  RegisterScreens(ui, shop);
+  RegisterScreens(ui, shop, &settingsScreen, daily.dailyPowerUpScreen, pause.screen);
   // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
   ui.transform().SetParent(nullptr, false);
   ui.transform().SetParent(&canvas.transform(), false);

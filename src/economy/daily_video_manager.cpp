@@ -6,6 +6,7 @@
 #include "services/developer_switches.h"
 #include "services/game_flow.h"
 #include "services/localized_text.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   }
   gm->powerUpsUnlocked += 1;
   grantedThisScene_ = gm->powerUpsUnlocked;
-  SetActive(dailyPowerUpScreen, true);
+  screens::Show(screens::kDailyPowerUp);
   SetVideo(gm->powerUpsUnlocked);
   MarkDays(gm->powerUpsUnlocked);
   gm->Save(false);

@@ -7,6 +7,7 @@
 #include "platform/sdk/ad_network.h"
 #include "player/player.h"
 #include "services/game_flow.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -63,9 +64,9 @@ void RewardedVideoButton::DenyGoToPlaystore() {
   gm->Save(false);
 }
 
-void RewardedVideoButton::CloseScreen(platform::Ref<platform::Object> screen) {
+void RewardedVideoButton::CloseScreen(std::string_view screen) {
   Player::PlayClick();
-  SetActive(screen, false);
+  screens::Close(screen);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -33,7 +34,7 @@ class RewardedVideoButton : public platform::Component {
   // screen is not offered again.
   void GoToPlayStore();
   void DenyGoToPlaystore();
-  void CloseScreen(platform::Ref<platform::Object> screen);
+  void CloseScreen(std::string_view screen);
 
   // The placement a gift request names for a unit draw `r`.
   static std::string GiftPlacement(float r);

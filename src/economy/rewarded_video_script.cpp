@@ -8,6 +8,7 @@
 #include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
 #include "services/game_flow.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -79,11 +80,11 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
     } else if (name == "continue_levelfail") {
       gm->RewardedVideoAdContinue();
     } else if (name == "doublecoins_levelcomplete") {
-      gm->ActivateRewardScreen(ui->rewardScreenDoubleCoins);
+      gm->ActivateRewardScreen(screens::kRewardDoubleCoins);
     } else if (name == "extracoins_shop") {
-      gm->ActivateRewardScreen(ui->rewardScreenExtraCoinShop);
+      gm->ActivateRewardScreen(screens::kRewardExtraCoins);
     } else if (name == "skinclaim_levelcomplete") {
-      gm->ActivateRewardScreen(ui->rewardScreenCharacterUnlock);
+      gm->ActivateRewardScreen(screens::kRewardCharacter);
     } else if (name == "more_keys" || name == "more_keys2") {
       if (grantMoreKeys) grantMoreKeys();
     } else if (name == "powerup") {
@@ -104,7 +105,7 @@ void RewardedVideoScript::RewardedVideoAdClosedEvent() {
   const bool coins = gm->rewardAdName == "gift_chest_coins";
   if (!coins && gm->rewardAdName != "gift_chest_ball") return;
   if (auto* box = ui->giftBoxAnimator.get()) box->SetBool("Open", true);
-  gm->ActivateTheGiftScreen(coins ? ui->rewardGiftScreenCoins : ui->rewardGiftScreenBall);
+  gm->ActivateTheGiftScreen(coins ? screens::kGiftCoins : screens::kGiftBall);
 }
 
 }  // namespace game

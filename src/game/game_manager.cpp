@@ -17,6 +17,7 @@
 #include "platform/sdk/app_rating.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
+#include "services/screen_names.h"
 #include "ui/continue_screen.h"
 #include "ui/ui_manager.h"
 
@@ -168,7 +169,7 @@ void GameManager::RetryButton() {
   CHECK_OR_RETURN(ui, "the interface manager");
   if (player->dead) {
     if (ContinueScreen::continueScreen) ContinueScreen::continueScreen->RestartContinueScreen();
-    SetActive(ui->continueScreen, false);
+    screens::Close(screens::kContinue);
     ui->RestartEndScreen();
     player->ResetDie();
   } else if (player->levelCompleted) {
@@ -186,8 +187,7 @@ void GameManager::RetryButtonInGame() {
 
 void GameManager::ActivateSettings() {
   Player::PlayClick();
-  CHECK_OR_RETURN(settingsScreen, "the settings screen");
-  SetActive(settingsScreen, true);
+  screens::Show(screens::kSettings);
 }
 
 void GameManager::ActivateRateScreen() { StartRoutine(RateScreenRoutine()); }
@@ -195,7 +195,7 @@ void GameManager::ActivateRateScreen() { StartRoutine(RateScreenRoutine()); }
 platform::Routine GameManager::RateScreenRoutine() {
   if (!LevelManager::levelManager || LevelManager::levelManager->currentLevel != 5) co_return;
   co_await platform::Wait(0.5);
-  if (UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
+  screens::Show(screens::kRate);
 }
 
 }  // namespace game

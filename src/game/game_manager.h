@@ -55,11 +55,11 @@ class GameManager : public platform::Component, public GameFlow {
   void RewardedVideoAdLevelSkip() override;
   void RewardedVideoAdContinue() override;
   void ActivatePowerup() override;
-  void ActivateRewardScreen(platform::Ref<platform::Object> screen) override;
+  void ActivateRewardScreen(std::string_view screen) override;
   void RewardedVideoDoubleCoinsContinue();
   void RewardedVideoExtraCoinsContinue(int rewardAmount);
   void RewardedVideoSkinContinue();
-  void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen) override;
+  void ActivateTheGiftScreen(std::string_view screen) override;
 
   // Save file (game_manager_save.cpp).
   void Save(bool levelCompleted) override;
@@ -82,7 +82,7 @@ class GameManager : public platform::Component, public GameFlow {
   platform::Routine ShowBanner();
   platform::Routine ShowRater();
   platform::Routine RateScreenRoutine();
-  platform::Routine ActivateGiftScreen(platform::Ref<platform::Object> theScreen);
+  platform::Routine ActivateGiftScreen(std::string screen);
   bool levelAdvanceStarted_ = false;  // the scene reloads once, however many next buttons are pressed
   // The notice follows the save writer's results; focus loss waits for the write.
   void FollowSaveResults();

@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/ios_haptic_controller.h"
+#include "services/screen_names.h"
 #include "ui/coin_reward.h"
 #include "ui/confetti_burst.h"
 #include "ui/continue_screen.h"
@@ -44,7 +45,7 @@ void GameManager::RewardedVideoAdContinue() {
   Player::PlaySound(&Player::sfx_UI_Button);
   if (auto* levels = LevelManager::levelManager) levels->isRevived = true;
   if (auto* screen = ContinueScreen::continueScreen) screen->RestartContinueScreen();
-  SetActive(ui->continueScreen, false);
+  screens::Close(screens::kContinue);
   if (auto* player = Player::player) player->EnablePlayerAfterContinueButton();
 }
 
@@ -63,10 +64,10 @@ void GameManager::ActivatePowerup() {
     platform::Instantiate(*daily->powerUpBurst, player->transform().position(), platform::kIdentityRotation);
 }
 
-void GameManager::ActivateRewardScreen(platform::Ref<platform::Object> screen) {
-  if (screen && !screen->activeSelf()) VideoWatched();
+void GameManager::ActivateRewardScreen(std::string_view screen) {
+  if (!screens::IsShown(screen)) VideoWatched();
   Player::PlaySound(&Player::sfx_UI_Reward);
-  SetActive(screen, true);
+  screens::Show(screen);
 }
 
 void GameManager::RewardedVideoDoubleCoinsContinue() {
@@ -82,7 +83,7 @@ void GameManager::RewardedVideoDoubleCoinsContinue() {
     if (auto* win = ui->endScreenWin.get()) coins->DisperseCoins(UiPoint(*win), 10);
   }
   BurstAt(ui->rewardScreenDoubleCoins);
-  SetActive(ui->rewardScreenDoubleCoins, false);
+  screens::Close(screens::kRewardDoubleCoins);
   SetActive(ui->doubleCoinsRewardButton, false);
 }
 
@@ -96,7 +97,7 @@ void GameManager::RewardedVideoExtraCoinsContinue(int rewardAmount) {
   Player::PlaySound(&Player::sfx_collectRing);
   BurstAt(ui->rewardScreenExtraCoinShop);
   if (auto* coins = CoinReward::coinReward) coins->DisperseCoins(UiPoint(*ui->rewardScreenExtraCoinShop), 10);
-  SetActive(ui->rewardScreenExtraCoinShop, false);
+  screens::Close(screens::kRewardExtraCoins);
   if (auto* coins = CoinReward::coinReward) coins->AddEndScreenCoins(rewardAmount);
 }
 
@@ -105,7 +106,7 @@ void GameManager::RewardedVideoSkinContinue() {
   VideoWatched();
   Player::PlaySound(&Player::sfx_UI_Button);
   auto* ui = UI_Manager::uiManager;
-  if (ui) SetActive(ui->rewardScreenCharacterUnlock, true);
+  screens::Show(screens::kRewardCharacter);
   rewardIsGiven = skinGiven = true;
   if (auto* shop = Shop::shop) shop->charactersUnlockedAmount += 2;
   if (!ui) return;
@@ -114,9 +115,9 @@ void GameManager::RewardedVideoSkinContinue() {
   ui->skinPercentateUnlockFill = 0;
 }
 
-void GameManager::ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen) { StartRoutine(ActivateGiftScreen(theScreen)); }
+void GameManager::ActivateTheGiftScreen(std::string_view screen) { StartRoutine(ActivateGiftScreen(std::string(screen))); }
 
-platform::Routine GameManager::ActivateGiftScreen(platform::Ref<platform::Object> theScreen) {
+platform::Routine GameManager::ActivateGiftScreen(std::string screen) {
   auto* ui = UI_Manager::uiManager;
   if (!ui) co_return;
   if (auto* button = ui->giftButton.get())
@@ -133,7 +134,7 @@ platform::Routine GameManager::ActivateGiftScreen(platform::Ref<platform::Object
   Player::PlaySound(&Player::sfx_UI_Reward);
   co_await platform::Wait(1);
   if ((ui = UI_Manager::uiManager) == nullptr) co_return;
-  SetActive(theScreen, true);
+  screens::Show(screen);
   if (auto* box = ui->giftBoxAnimator.get()) box->object().SetActive(false);
 }
 

@@ -15,6 +15,7 @@
 #include "player/bob.h"
 #include "player/player.h"
 #include "services/game_flow.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -192,7 +193,7 @@ TheLevel* LevelManager::MakeLevelProcedural() {
 platform::Routine LevelManager::StartRateScreen(float timer) {
   co_await platform::Wait(timer);
   auto* gm = GameFlow::current;
-  if (gm && !gm->splashScreen && UI_Manager::uiManager) SetActive(UI_Manager::uiManager->rateScreen, true);
+  if (gm && !gm->splashScreen) screens::Show(screens::kRate);
 }
 
 }  // namespace game

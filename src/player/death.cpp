@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "services/game_flow.h"
 #include "services/ios_haptic_controller.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -73,7 +74,7 @@ platform::Routine Player::Die() {
 
   auto* levels = LevelManager::levelManager;
   if (platform::AdNetwork::Get().IsRewardedVideoAvailable() && levels && !levels->isRevived) {
-    if (ui) SetActive(ui->continueScreen, true);
+    screens::Show(screens::kContinue);
     co_return;
   }
   if (auto* t = trailie.get()) t->SetEnabled(false);

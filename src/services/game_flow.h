@@ -4,6 +4,7 @@
 // implementation and is `current` while it exists.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -38,8 +39,9 @@ class GameFlow {
   virtual void RewardedVideoAdLevelSkip() = 0;
   virtual void RewardedVideoAdContinue() = 0;
   virtual void ActivatePowerup() = 0;
-  virtual void ActivateRewardScreen(platform::Ref<platform::Object> screen) = 0;
-  virtual void ActivateTheGiftScreen(platform::Ref<platform::Object> theScreen) = 0;
+  // The reward and gift screens by their names on the screen stack.
+  virtual void ActivateRewardScreen(std::string_view screen) = 0;
+  virtual void ActivateTheGiftScreen(std::string_view screen) = 0;
 
  protected:
   GameFlow() = default;

@@ -5,6 +5,7 @@
 
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void ContinueScreen::RestartContinueScreen() {
   tapToRestartTimer = tapToRestartTimerMax;
   lapsed_ = false;
   armed_ = false;
-  object().SetActive(false);
+  screens::Close(screens::kContinue);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "services/developer_switches.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ platform::Tween Punch(Text& text, float amount, float duration) {
 }  // namespace
 
 void UI_Manager::ToggleMainMenu(bool on) {
-  if (auto* menu = mainMenu.get()) menu->SetActive(on);
+  on ? screens::Show(screens::kMainMenu) : screens::Close(screens::kMainMenu);
 }
 
 void UI_Manager::UpdateHighScoreText(int amount) { SetNumberText(highScoreText, amount); }

@@ -42,16 +42,34 @@ int ScreenStack::IndexOf(std::string_view name, const char* asking) const {
   return -1;
 }
 
+// A screen meant to show whose object is off was closed by its own means: it has left.
+void ScreenStack::Forget() const {
+  bool covered = false;
+  for (int k = static_cast<int>(stack_.size()) - 1; k >= 0; --k) {
+    const ScreenDesc& s = screens_[static_cast<std::size_t>(stack_[static_cast<std::size_t>(k)])];
+    const Object* o = s.root.get();
+    if (!covered && (o == nullptr || !o->activeSelf())) {
+      stack_.erase(stack_.begin() + k);
+      continue;
+    }
+    covered = covered || s.covers;
+  }
+}
+
 bool ScreenStack::Has(std::string_view name) const { return IndexOf(name, nullptr) >= 0; }
 
 bool ScreenStack::IsShown(std::string_view name) const {
+  Forget();
   const int i = IndexOf(name, nullptr);
   return i >= 0 && std::find(stack_.begin(), stack_.end(), i) != stack_.end();
 }
 
-std::string_view ScreenStack::top() const { return stack_.empty() ? std::string_view() : screens_[static_cast<std::size_t>(stack_.back())].name; }
+std::string_view ScreenStack::top() const {
+  Forget();
+  return stack_.empty() ? std::string_view() : screens_[static_cast<std::size_t>(stack_.back())].name; }
 
 std::vector<std::string> ScreenStack::names() const {
+  Forget();
   std::vector<std::string> out;
   for (int i : stack_) out.push_back(screens_[static_cast<std::size_t>(i)].name);
   return out;
@@ -74,6 +92,7 @@ void ScreenStack::ShowTop() {
 bool ScreenStack::Show(std::string_view name) {
   const int i = IndexOf(name, "asked to show");
   if (i < 0) return false;
+  Forget();
   if (const auto at = std::find(stack_.begin(), stack_.end(), i); at != stack_.end()) {
     for (auto above = at + 1; above != stack_.end(); ++above) Hide(*above);
     stack_.erase(at + 1, stack_.end());
@@ -87,6 +106,7 @@ bool ScreenStack::Show(std::string_view name) {
 bool ScreenStack::Replace(std::string_view name) {
   const int i = IndexOf(name, "asked to put in place");
   if (i < 0) return false;
+  Forget();
   if (!stack_.empty() && stack_.back() != i) {
     Hide(stack_.back());
     stack_.pop_back();
@@ -107,8 +127,12 @@ bool ScreenStack::Reset(std::string_view name) {
 bool ScreenStack::Close(std::string_view name) {
   const int i = IndexOf(name, "asked to close");
   if (i < 0) return false;
+  Forget();
   const auto at = std::find(stack_.begin(), stack_.end(), i);
-  if (at == stack_.end()) return false;
+  if (at == stack_.end()) {
+    Hide(i);  // switched on outside the stack: closing still takes it away
+    return false;
+  }
   for (auto s = at; s != stack_.end(); ++s) Hide(*s);
   stack_.erase(at, stack_.end());
   ShowTop();
@@ -116,13 +140,14 @@ bool ScreenStack::Close(std::string_view name) {
 }
 
 bool ScreenStack::Back() {
+  Forget();
   ModalLayer* modal = ModalLayer::Topmost();
   const int top = stack_.empty() ? -1 : stack_.back();
   const ScreenDesc* screen = top >= 0 ? &screens_[static_cast<std::size_t>(top)] : nullptr;
   const bool modalIsTop = modal != nullptr && screen != nullptr && screen->root.get() == &modal->object();
   // A layer over the screens (settings, a question) is closed first, as it allows.
   if (modal != nullptr && !modalIsTop) return ModalLayer::CloseTopmost();
-  if (screen == nullptr) return false;
+  if (screen == nullptr || screen->backPasses) return false;
   if (screen->onBack) {
     const auto action = screen->onBack;  // a copy: the action may change the stack
     action();

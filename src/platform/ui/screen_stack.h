@@ -11,7 +11,8 @@
 //   screens.Reset("Game");      // back to one screen, the rest closed
 //   screens.Back();             // the top modal layer closes, else the top screen's Back
 //
-// An unknown name is logged and refused.
+// An unknown name is logged and refused. A screen that closes by its own means (its layer's
+// close button) leaves the stack and is not shown again when what was above it goes.
 
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@ struct ScreenDesc {
   bool covers = true;              // hides the screen under it while on top
   std::function<void()> onBack;    // what Back does on this screen; none: the screen closes
   bool backCloses = true;          // without onBack: false when Back does nothing here
+  bool backPasses = false;         // Back is the caller's here, as at the bottom (a home screen)
 };
 
 class ScreenStack : public Component {
@@ -47,7 +49,8 @@ class ScreenStack : public Component {
   bool Replace(std::string_view name);
   // Only `name` left in the stack; every other registered screen hidden.
   bool Reset(std::string_view name);
-  // Closes `name` wherever it is in the stack (and what is above it); false when it is not shown.
+  // Closes `name` wherever it is in the stack (and what is above it); false when it was not in
+  // the stack (it is hidden all the same).
   bool Close(std::string_view name);
   // Back: the topmost modal layer closes; otherwise the top screen's Back runs. False when there
   // was nothing to do (the caller may then ask whether to quit).
@@ -66,8 +69,9 @@ class ScreenStack : public Component {
   int IndexOf(std::string_view name, const char* asking) const;
   void ShowTop();
   void Hide(int screen);
+  void Forget() const;
   std::vector<ScreenDesc> screens_;
-  std::vector<int> stack_;  // indices into screens_, bottom first
+  mutable std::vector<int> stack_;  // indices into screens_, bottom first
   static inline ScreenStack* current_ = nullptr;
 };
 

@@ -105,5 +105,29 @@ TEST(ScreenStack, BackClosesALayerFirstThenFollowsTheTopScreen) {
   EXPECT_EQ(s.backs, 1) << "the lose screen's own Back";
 }
 
+TEST(ScreenStack, AScreenClosedByItsOwnLayerLeavesTheStackAndStaysClosed) {
+  Screens s;
+  TestApp app([&] { Build(s); }, WithUi());
+  app.Step();
+  auto& stack = ScreenStack::Get();
+  stack.Show("Shop");
+  app.Step();
+  s.shop->GetComponent<ModalLayer>()->Close();  // its own close button, not the stack
+  EXPECT_FALSE(stack.IsShown("Shop"));
+  EXPECT_EQ(stack.names(), Names{"Game"});
+
+  stack.Show("Shop");
+  s.shop->GetComponent<ModalLayer>()->Close();
+  stack.Show("Win");
+  EXPECT_EQ(stack.names(), (Names{"Game", "Win"})) << "the covered game stays in the stack, hidden";
+  stack.Close("Win");
+  EXPECT_FALSE(s.shop->activeSelf()) << "the closed shop is not shown again when the win screen goes";
+  EXPECT_TRUE(s.game->activeSelf());
+
+  s.lose->SetActive(true);  // switched on by hand, outside the stack
+  EXPECT_FALSE(stack.Close("Lose"));
+  EXPECT_FALSE(s.lose->activeSelf()) << "closing by name takes it away all the same";
+}
+
 }  // namespace
 }  // namespace platform::ui
