@@ -3,7 +3,7 @@
 # screen, the shop and the daily power-up screen at 1080x1920 and 1920x1080, each with its
 # --dump-ui file, in build/<preset>/languages. Screens behind a tap are reached by a replay that
 # taps where the menu's dump says the button is; the win screen is the autoplayer's level 1.
-# Afterwards every text of every dump is checked to lie inside its box.
+# Afterwards every text of every dump is checked to lie inside its box, no word broken.
 #   scripts/language-shots.sh BUILD_DIR [OUT_DIR] [LANG...]
 set -euo pipefail
 build="${1:?usage: language-shots.sh BUILD_DIR [OUT_DIR] [LANG...]}"
@@ -65,7 +65,7 @@ for lang in "${langs[@]}"; do
   done
 done
 
-# Every text inside its box, and its box inside the window.
+# Every text inside its box with its words whole, and its box inside the window.
 python3 - "$out" <<'PY'
 import glob, json, sys
 bad = 0
@@ -78,9 +78,11 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
         fit = e.get("fits", True)
         r = e["rect"]
         inside = r["x"] >= -1 and r["y"] >= -1 and r["x"] + r["w"] <= sw + 1 and r["y"] + r["h"] <= sh + 1
-        if not fit or not inside:
+        split = e.get("splitsWord", False)
+        if not fit or not inside or split:
             bad += 1
-            print(f"{path}: {e['name']} \"{e['text']}\" " + ("overflows its box" if not fit else "is outside the window"))
+            why = "overflows its box" if not fit else "is outside the window" if not inside else "breaks inside a word"
+            print(f"{path}: {e['name']} \"{e['text']}\" {why}")
 print(f"language-shots: {bad} text(s) out of their boxes")
 sys.exit(1 if bad else 0)
 PY

@@ -88,11 +88,11 @@ for size in "${sizes[@]}"; do
   fresh
   shot reward_double_coins "$size" 3000 "$work/data" --autoplay 1 --accept-offers --screenshot-when DoubleCoinsClaim
   fresh savedSkinPercentageUnlock=95
-  shot reward_character "$size" 3000 "$work/data" --autoplay 1 --screenshot-when CharacterClaim
+  shot reward_character "$size" 3000 "$work/data" --autoplay 1 --accept-offers --screenshot-when CharacterClaim
 
-  # From level 5 until answered, the game asks for a rating.
+  # From level 5 until answered, the game asks for a rating, on a level not opened by the splash.
   fresh savedCurrentLevel=5 savedActualCurrentLevel=4 savedHasRated=false
-  shot rate "$size" 400 "$work/data" --screenshot-when RateYes
+  shot rate "$size" 3000 "$work/data" --autoplay 2 --screenshot-when RateYes
 
   # The shop's free coins: a replay taps the shop, then its FREE video.
   replay() { echo "{\"seed\": 7, \"screen\": [$w, $h], \"events\": [$1]}"; }
@@ -107,9 +107,15 @@ for size in "${sizes[@]}"; do
   SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 260 \
     --screenshot "$work/shop.png" --dump-ui "$work/shop.json" >"$work/log" 2>&1
   free="$(tap BuyCoinsButton "$work/shop.json" 270)"
+  # The video plays to its end; its Close then uncovers the reward screen.
   fresh
   replay "$shop,$free" >"$work/taps.replay"
-  shot reward_extra_coins "$size" 900 "$work/data" --replay "$work/taps.replay" --screenshot-when ExtraCoinsClaim
+  SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 700 \
+    --screenshot "$work/ad.png" --dump-ui "$work/ad.json" >"$work/log" 2>&1
+  close="$(tap Close "$work/ad.json" 710)"
+  fresh
+  replay "$shop,$free,$close" >"$work/taps.replay"
+  shot reward_extra_coins "$size" 1200 "$work/data" --replay "$work/taps.replay" --screenshot-when ExtraCoinsClaim
   fi
 
   # An interstitial at a level's end ("Level1_Ads" shows them from the first level).

@@ -336,11 +336,7 @@ SimulatedThrow ThrowSimulator::Simulate(Vec3 from, Vec3 velocity, int maxSteps) 
     if (step == windUp + colliderOff) world_->SetColliderEnabled(ballCollider_, true);
     if (pipe) {
       ++pipeSteps;
-      const float t = pipeSteps * kStep;
-      ball.MoveTo(rules::PipePosition(pipeMouth, *pipe, t));
-      ball.SetVelocity(Vec3(0.0f));
-      if (t >= rules::PipeSeconds(pipe->size())) {
-        rules::PipeExit(ball);
+      if (rules::PipeCarry(ball, pipeMouth, *pipe, pipeSteps * kStep)) {
         deathTimer = 0;
         timers.still = 0;
         pipe = nullptr;

@@ -94,6 +94,14 @@ void PipeExit(BallBody& ball) {
   ball.AddImpulse(Vec3(tuning.pipeExitPush, 0, 0));
 }
 
+bool PipeCarry(BallBody& ball, Vec3 mouth, std::span<const Vec3> points, float seconds) {
+  ball.MoveTo(PipePosition(mouth, points, seconds));
+  ball.SetVelocity(Vec3(0.0f));
+  if (seconds < PipeSeconds(points.size())) return false;
+  PipeExit(ball);
+  return true;
+}
+
 // =====================================================================================
 // The contact dispatch
 // =====================================================================================

@@ -157,6 +157,9 @@ inline float PipeSeconds(std::size_t points) { return static_cast<float>(points)
 // Where the ball is `seconds` after entering a pipe from `mouth` along `points`.
 platform::Vec3 PipePosition(platform::Vec3 mouth, std::span<const platform::Vec3> points, float seconds);
 void PipeExit(BallBody& ball);
+// The carry, once a step, for the game's ball and the simulated one alike: the ball held still
+// at its place on the path `seconds` after entering; true once it is blown out (PipeExit).
+bool PipeCarry(BallBody& ball, platform::Vec3 mouth, std::span<const platform::Vec3> points, float seconds);
 
 // The watch over a thrown ball, every frame. The stuck-ball rule counts slow time once the
 // ball has bounced about, and ends the throw when it rests on something; the fallbacks end

@@ -177,19 +177,21 @@ platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie)
 // Pipes
 // =====================================================================================
 
+// Carried frame by frame by the rule the simulator steps too; paused play holds the ball.
 platform::Routine Player::ShootPipe(std::vector<Vec3> points) {
   inPipe = true;
-  for (const Vec3& point : points) {
-    platform::Tweens::Move(transform(), point, ball_rules::kPipeSecondsPerPoint).KeepPace();
-    co_await platform::Wait(ball_rules::kPipeSecondsPerPoint);
+  const Vec3 mouth = transform().position();
+  float carried = 0;
+  for (bool out = false; !out;) {
+    co_await platform::NextFrame();
+    carried += platform::Time::deltaTime;
+    auto* body = ball.get();
+    if (body == nullptr) break;
+    LiveBall live(*body, coly.get());
+    out = ball_rules::PipeCarry(live, mouth, points, carried);
   }
-  if (!points.empty()) transform().SetPosition(points.back());
   PlaySound(&Player::sfx_blow);
   inPipe = false;
-  if (auto* body = ball.get()) {
-    LiveBall live(*body, coly.get());
-    ball_rules::PipeExit(live);
-  }
   deathTimer = 0;
   restTimers_.still = 0;
 }

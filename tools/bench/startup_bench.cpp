@@ -250,9 +250,10 @@ void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, k
 // touching, its drag hint has shown itself and the characters' idle motion has come to rest
 // (about five seconds from the start).
 void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 6); }
-// The autoplayer is done at the goal; the win card then comes, counts its medals and coins and
-// arms its buttons (about eight seconds) before the screen only waits for a tap.
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kAutoplayDone, 10); }
+// The autoplayer is done at the goal; the win card then comes, counts its medals and coins,
+// fills the character bar and arms its buttons (eight to eleven seconds here) before the screen
+// only waits for a tap.
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kAutoplayDone, 14); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);

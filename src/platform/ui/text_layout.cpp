@@ -53,7 +53,9 @@ TextLayout LayoutAt(Font& font, const std::vector<uint32_t>& cps, const std::vec
     width += advance[i];
     if (style.wrap && width > box.x && !IsSpace(cps[i]) && i > lineStart) {
       // Break at the last opportunity, or mid-word when a single word is wider than the box.
-      const size_t at = lastBreak != SIZE_MAX && lastBreak > lineStart ? lastBreak : i;
+      const bool between = lastBreak != SIZE_MAX && lastBreak > lineStart;
+      out.splitsWord = out.splitsWord || !between;
+      const size_t at = between ? lastBreak : i;
       lines.push_back({lineStart, at, trimmedWidth(lineStart, at)});
       lineStart = at;
       lastBreak = SIZE_MAX;
@@ -110,34 +112,40 @@ TextLayout LayoutAt(Font& font, const std::vector<uint32_t>& cps, const std::vec
 
 namespace {
 
-// The largest size from style.size down to style.minSize at which the text fits; the smallest
-// (overflowing) layout when none does.
+// The largest size from style.size down to style.minSize at which the text fits with every word
+// whole; failing that, the largest at which it fits at all (a word wider than the box at the
+// smallest size is broken); the smallest (overflowing) layout when none does.
 TextLayout BestFit(Font& font, std::string_view utf8, const TextStyle& style, glm::vec2 box) {
   std::vector<uint32_t> cps;
   std::vector<ShapedGlyph> glyphs;
   const int maxSize = std::clamp(static_cast<int>(std::lround(style.size)), 1, 512);
   font.Shape(utf8, maxSize, cps, glyphs);
   TextLayout layout = LayoutAt(font, cps, glyphs, maxSize, style, box);
-  if (!style.bestFit || layout.fits) return layout;
-  // Binary search for the largest size that fits; shaping is redone per size because hinting
-  // makes advances non-linear in the size.
-  int lo = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, maxSize), hi = maxSize - 1;
-  TextLayout best;
-  bool found = false;
-  while (lo <= hi) {
-    const int mid = (lo + hi) / 2;
-    font.Shape(utf8, mid, cps, glyphs);
-    TextLayout candidate = LayoutAt(font, cps, glyphs, mid, style, box);
-    if (candidate.fits) {
-      best = std::move(candidate);
-      found = true;
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  if (found) return best;
+  if (!style.bestFit || (layout.fits && !layout.splitsWord)) return layout;
   const int smallest = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, maxSize);
+  // Binary search for the largest size that passes; shaping is redone per size because hinting
+  // makes advances non-linear in the size.
+  const auto largest = [&](bool wholeWords, TextLayout& best) {
+    int lo = smallest, hi = maxSize;
+    bool found = false;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      font.Shape(utf8, mid, cps, glyphs);
+      TextLayout candidate = LayoutAt(font, cps, glyphs, mid, style, box);
+      if (candidate.fits && !(wholeWords && candidate.splitsWord)) {
+        best = std::move(candidate);
+        found = true;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return found;
+  };
+  TextLayout best;
+  if (largest(true, best)) return best;
+  if (layout.fits) return layout;
+  if (largest(false, best)) return best;
   font.Shape(utf8, smallest, cps, glyphs);
   return LayoutAt(font, cps, glyphs, smallest, style, box);
 }

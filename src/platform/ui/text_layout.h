@@ -44,6 +44,7 @@ struct TextLayout {
   int lineCount = 0;
   glm::vec2 extent{0};  // width of the widest line, height of all lines
   bool fits = true;     // false when even the smallest size overflows the box
+  bool splitsWord = false;  // a line was broken inside a word (one wider than the box)
 };
 
 // `box` is the rectangle's size in pixels; the layout's coordinates start at its bottom-left.

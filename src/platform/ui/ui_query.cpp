@@ -115,6 +115,7 @@ UiSnapshot Collect() {
       if (!text->text.empty()) {
         const TextLayout& layout = text->Layout(d.rect, d.scale);
         e.textFits = layout.fits;
+        e.textSplitsWord = layout.splitsWord;
         e.textPixels = layout.pixelSize;
       }
       if (owner != nullptr) {
@@ -152,6 +153,7 @@ nlohmann::json ToJson(const UiSnapshot& snap) {
     if (e.isControl()) j["reachable"] = e.reachable;
     if (e.kind == UiElement::Kind::Text) {
       j["fits"] = e.textFits;
+      if (e.textSplitsWord) j["splitsWord"] = true;
       j["textPixels"] = e.textPixels;
     }
     j["canvasOrder"] = e.canvasOrder;

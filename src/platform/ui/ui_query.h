@@ -42,6 +42,7 @@ struct UiElement {
   int canvasOrder = 0;
   // A text: whether it fits its box at the size it is drawn at (after any shrinking and wrapping).
   bool textFits = true;
+  bool textSplitsWord = false;  // a line of it breaks inside a word
   Selectable* control = nullptr;  // the control itself; valid until the interface changes
   bool isControl() const { return kind != Kind::Text && kind != Kind::Image; }
 };

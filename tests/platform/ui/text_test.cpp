@@ -133,6 +133,37 @@ TEST(TextLayout, WrapsAlignsAndShrinksToFit) {
   EXPECT_EQ(LayoutText(font, "line one\nline two", style, {1000, 1000}).lineCount, 2);
 }
 
+// A word is broken only when it cannot stand whole in the box even at the smallest size: a
+// button's one long word shrinks rather than read "БЕСПЛ / АТНО".
+TEST(TextLayout, ShrinkingKeepsWordsWholeAndBreaksOnlyAWordWiderThanTheBoxAtTheFloor) {
+  Font& font = *Font::Default();
+  TextStyle style;
+  style.size = 80;
+  style.bestFit = true;
+  style.minSize = 20;
+  const char* word = "БЕСПЛАТНО";
+  const glm::vec2 box(260, 260);
+  TextStyle fixed = style;
+  fixed.bestFit = false;
+  ASSERT_TRUE(LayoutText(font, word, fixed, box).splitsWord);  // at full size it needs breaking
+  const TextLayout whole = LayoutText(font, word, style, box);
+  EXPECT_TRUE(whole.fits);
+  EXPECT_FALSE(whole.splitsWord);
+  EXPECT_EQ(whole.lineCount, 1);
+  EXPECT_LT(whole.pixelSize, 80);
+
+  const TextLayout sentence = LayoutText(font, "Nicht genug Münzen für den nächsten Ball", style, box);
+  EXPECT_TRUE(sentence.fits);
+  EXPECT_FALSE(sentence.splitsWord);
+  EXPECT_GT(sentence.lineCount, 1);
+
+  style.minSize = 60;
+  const TextLayout broken = LayoutText(font, word, style, {120, 400});
+  EXPECT_TRUE(broken.fits);
+  EXPECT_TRUE(broken.splitsWord);
+  EXPECT_GE(broken.pixelSize, 60);
+}
+
 // A text faded out draws nothing, its outline or shadow included: a label armed later must not
 // stand as a dark ghost of itself until then.
 TEST(TextLayout, AFadedTextTakesItsOutlineAndShadowWithIt) {
