@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "demo_runner.h"
 
@@ -29,10 +32,14 @@ Pixels Load(const std::string& path) {
 TEST(DemoScreenshot, RendersTheDemoSceneOffscreenToAPng) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string path = (std::filesystem::temp_directory_path() / "quintaro-demo-test.png").string();
-  std::filesystem::remove(path);
+  // Its own picture and data folder: another checkout's run of this test may be drawing at once.
+  const auto own = std::filesystem::temp_directory_path() / ("quintaro-demo-test-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(own);
+  std::filesystem::create_directories(own);
+  const std::string path = (own / "demo.png").string();
   platform::AppOptions options;
   options.screenshotFile = path;
+  options.dataDir = (own / "data").string();
   options.frames = 45;
   ASSERT_EQ(demo::Run(options), 0);
   const Pixels png = Load(path);
@@ -58,6 +65,7 @@ TEST(DemoScreenshot, RendersTheDemoSceneOffscreenToAPng) {
   // The whole frame (shadow pass, second camera, main camera, interface) stays within budget.
   EXPECT_LE(demo::lastDrawCalls, 200);
   EXPECT_GT(demo::lastDrawCalls, 10);
+  std::filesystem::remove_all(own);
 }
 
 }  // namespace
