@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../platform/net/local_http_server.h"
 #include "platform/app/test_app.h"
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
@@ -27,57 +22,13 @@
 #include "services/cross_promo.h"
 #include "services/cross_promo_document.h"
 
-extern char** environ;
-
 namespace {
 
 using game::CrossPromo;
 using game::PromotedGame;
 
-// The test's own server: started on a free port, stopped when its standard input closes.
-class PromoServer {
- public:
-  explicit PromoServer(const std::string& root) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string py = "python3", script = std::string(QUINTARO_TEST_DIR) + "/promo_server.py", dir = root;
-    char* argv[] = {py.data(), script.data(), dir.data(), nullptr};
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    fcntl(stdin_, F_SETFD, FD_CLOEXEC);
-    std::string line;
-    char c;
-    while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    port_ = line.empty() ? 0 : std::stoi(line);
-  }
-  ~PromoServer() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ <= 0) return;
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  bool running() const { return port_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int port_ = 0;
-};
+// The test's own server script, started and stopped as the network tests' server is.
+using PromoServer = testing_support::LocalHttpServer;
 
 // A waterfall of three of our games for this one; "coin" has no tracking links ("none").
 constexpr const char* kDocument = R"({
@@ -104,7 +55,7 @@ struct Promo {
   explicit Promo(std::string viewed = "", std::function<void(CrossPromo&, PromoServer&)> c = {}) : configure(std::move(c)) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "/crosspromo/mp4");
-    server = std::make_unique<PromoServer>(root);
+    server = std::make_unique<PromoServer>(std::string(QUINTARO_TEST_DIR) + "/promo_server.py", root);
     std::string doc = kDocument;
     for (std::size_t at; (at = doc.find("PING/")) != std::string::npos;) doc.replace(at, 5, server->Url("/ping/"));
     std::ofstream(root + "/crosspromo/crosspromo.json") << doc;

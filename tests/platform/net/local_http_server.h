@@ -1,5 +1,6 @@
 #pragma once
-// Starts tests/platform/net/test_http_server.py on 127.0.0.1 for one test and stops it again.
+// Starts tests/platform/net/test_http_server.py (or another script like it) on 127.0.0.1 for one
+// test and stops it again.
 // The server picks a free port itself and exits when its standard input closes.
 
 #include <fcntl.h>
@@ -18,7 +19,11 @@ namespace testing_support {
 
 class LocalHttpServer {
  public:
-  explicit LocalHttpServer(const std::string& fileRoot = "") {
+  explicit LocalHttpServer(const std::string& fileRoot = "")
+      : LocalHttpServer(std::string(QUINTARO_TEST_DIR) + "/net/test_http_server.py", fileRoot) {}
+  // Another server script that starts and stops the same way: it prints its port on a line and
+  // exits when its standard input closes. `arg`, when given, is its one argument.
+  LocalHttpServer(const std::string& script, const std::string& arg) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -27,10 +32,8 @@ class LocalHttpServer {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string script = std::string(QUINTARO_TEST_DIR) + "/net/test_http_server.py";
-    std::string py = "python3";
-    std::string root = fileRoot;
-    char* argv[] = {py.data(), script.data(), root.empty() ? nullptr : root.data(), nullptr};
+    std::string py = "python3", path = script, root = arg;
+    char* argv[] = {py.data(), path.data(), root.empty() ? nullptr : root.data(), nullptr};
     if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
