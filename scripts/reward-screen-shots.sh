@@ -96,26 +96,24 @@ for size in "${sizes[@]}"; do
 
   # The shop's free coins: a replay taps the shop, then its FREE video.
   replay() { echo "{\"seed\": 7, \"screen\": [$w, $h], \"events\": [$1]}"; }
+  # Replays the taps so far from a fresh save to frame $2 and dumps the screen as $work/$1.json.
+  dump_after() {
+    fresh
+    replay "$3" >"$work/taps.replay"
+    SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames "$2" \
+      --screenshot "$work/$1.png" --dump-ui "$work/$1.json" >"$work/log" 2>&1
+  }
   if [[ -z "${ONLY:-}" || " $ONLY " == *" reward_extra_coins "* ]]; then
-  fresh
-  replay "" >"$work/taps.replay"
-  SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 190 \
-    --screenshot "$work/menu.png" --dump-ui "$work/menu.json" >"$work/log" 2>&1
-  shop="$(tap ShopButton "$work/menu.json" 200)"
-  fresh
-  replay "$shop" >"$work/taps.replay"
-  SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 260 \
-    --screenshot "$work/shop.png" --dump-ui "$work/shop.json" >"$work/log" 2>&1
-  free="$(tap BuyCoinsButton "$work/shop.json" 270)"
-  # The video plays to its end; its Close then uncovers the reward screen.
-  fresh
-  replay "$shop,$free" >"$work/taps.replay"
-  SDL_VIDEODRIVER=offscreen "$game" --data-dir "$work/data" --window "$size" --replay "$work/taps.replay" --frames 700 \
-    --screenshot "$work/ad.png" --dump-ui "$work/ad.json" >"$work/log" 2>&1
-  close="$(tap Close "$work/ad.json" 710)"
-  fresh
-  replay "$shop,$free,$close" >"$work/taps.replay"
-  shot reward_extra_coins "$size" 1200 "$work/data" --replay "$work/taps.replay" --screenshot-when ExtraCoinsClaim
+    dump_after menu 190 ""
+    shop="$(tap ShopButton "$work/menu.json" 200)"
+    dump_after shop 260 "$shop"
+    free="$(tap BuyCoinsButton "$work/shop.json" 270)"
+    # The video plays to its end; its Close then uncovers the reward screen.
+    dump_after ad 700 "$shop,$free"
+    close="$(tap Close "$work/ad.json" 710)"
+    fresh
+    replay "$shop,$free,$close" >"$work/taps.replay"
+    shot reward_extra_coins "$size" 1200 "$work/data" --replay "$work/taps.replay" --screenshot-when ExtraCoinsClaim
   fi
 
   # An interstitial at a level's end ("Level1_Ads" shows them from the first level).
