@@ -257,8 +257,9 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
     ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(skip));
     std::reverse(ahead.begin(), ahead.end());
   }
-  if (options.seekKeys)
-    for (const Vec3& at : KeysAhead(from.x)) targets.push_back({at, false, true});
+  // A player after the chests aims through the keys ahead first.
+  const std::vector<Vec3> keys = options.seekKeys ? KeysAhead(from.x) : std::vector<Vec3>{};
+  for (const Vec3& at : keys) targets.push_back({at, false, true});
   if (far)
     if (auto* net = Net()) targets.push_back({net->transform().position() + Vec3(0, 0.2f, 0), true});
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
@@ -321,7 +322,6 @@ std::vector<PlannedThrow> PlanThrows(const PlanOptions& options, PlanCost* cost)
   };
   // A player after the chests takes a key when a throw can, and else does not throw past one: the
   // next throw may reach it.
-  const std::vector<Vec3> keys = options.seekKeys ? KeysAhead(from.x) : std::vector<Vec3>{};
   const float nearestKey = keys.empty() ? 1e30f
                                         : std::min_element(keys.begin(), keys.end(), [](Vec3 a, Vec3 b) { return a.x < b.x; })->x;
   const auto keyRank = [&](const std::pair<float, PlannedThrow>& c) { return c.second.keys > 0 ? 0 : c.first <= nearestKey ? 1 : 2; };
