@@ -175,6 +175,55 @@ TEST(Difficulty, RunningMeanTakesEachValueWithItsNeighbours) {
   }
 }
 
+TEST(Difficulty, StageRangeReadsOneFromToOrOpenEnd) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int from, to;
+  } cases[] = {
+      {"30-40", true, 30, 40}, {"7", true, 7, 7}, {"30-", true, 30, 0},
+      {"", false, 0, 0},       {"0-5", false, 0, 0}, {"9-3", false, 0, 0}, {"a-b", false, 0, 0}, {"-5", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int from = -1, to = -1;
+    EXPECT_EQ(bot::ParseStageRange(c.text, &from, &to), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(std::pair(from, to), std::pair(c.from, c.to)) << c.text;
+    }
+  }
+}
+
+// A part of the report: only the stages asked for, at their own level numbers, on one route; a
+// range past the last stage is said, not played as an empty report.
+TEST(Difficulty, PlaysOnlyThePartAskedFor) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quintaro-difficulty-part-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"a.json", "b.json", "c.json"})
+    std::filesystem::copy_file(platform::Paths::AssetPath() + "/levels/test_course.json", folder / name);
+  std::ofstream(folder / "levels.json") << R"({"stageLevels": ["a.json", "b.json", "c.json"], "dailyRewardLevels": ["a.json"]})";
+  bot::DifficultyOptions o;
+  o.executable = QUINTARO_EXE;
+  o.levelFolder = folder.string();
+  o.sigmas = {0.06};
+  o.routes = {bot::Route::Next};
+  o.games = 2;
+  o.playDaily = o.playProcedural = false;
+  o.firstStage = 2;
+  o.jobs = 4;
+  o.progress = false;
+  const auto result = bot::RunDifficulty(o);
+  o.firstStage = 4;
+  const auto none = bot::RunDifficulty(o);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(result.problem.empty()) << result.problem;
+  ASSERT_EQ(result.rows.size(), 2u) << result.Tables();
+  EXPECT_EQ(result.rows[0].level, "b");
+  EXPECT_EQ(result.rows[0].order, 2);
+  EXPECT_EQ(result.rows[1].level, "c");
+  for (const auto& r : result.rows) EXPECT_EQ(r.route, bot::Route::Next);
+  EXPECT_NE(none.problem.find("names 3"), std::string::npos) << none.problem;
+}
+
 // The report on a one-level folder: a row per aim error and route, every game played and
 // counted once (the curve's route more often), the medals and deaths adding up, and the JSON carrying the issue's fields.
 TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {

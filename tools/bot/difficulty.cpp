@@ -96,6 +96,27 @@ std::vector<double> RunningMean(const std::vector<double>& v) {
   return out;
 }
 
+bool ParseStageRange(const std::string& text, int* from, int* to) {
+  const auto number = [](const std::string& t, int* out) {
+    if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    *out = std::stoi(t);
+    return true;
+  };
+  const auto dash = text.find('-');
+  int a = 0, b = 0;
+  if (dash == std::string::npos) {
+    if (!number(text, &a) || a < 1) return false;
+    b = a;
+  } else {
+    if (!number(text.substr(0, dash), &a) || a < 1) return false;
+    const std::string rest = text.substr(dash + 1);
+    if (!rest.empty() && (!number(rest, &b) || b < a)) return false;
+  }
+  *from = a;
+  *to = b;
+  return true;
+}
+
 namespace {
 constexpr double kCurveSigma = 0.06;
 bool IsCurveSigma(double s) { return std::abs(s - kCurveSigma) < 1e-9; }
@@ -112,6 +133,12 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   const auto stages = ManifestFiles(manifest, "stageLevels");
   const auto daily = ManifestFiles(manifest, "dailyRewardLevels");
   const int stageCount = static_cast<int>(stages.size());
+  const int lastStage = o.lastStage > 0 ? std::min(o.lastStage, stageCount) : stageCount;
+  if (o.playStages && o.firstStage > lastStage) {
+    result.problem = "no stage " + std::to_string(o.firstStage) + (o.lastStage ? "-" + std::to_string(o.lastStage) : "") +
+                     ": " + o.levelFolder + "/levels.json names " + std::to_string(stageCount);
+    return result;
+  }
   const int procGames = o.proceduralGames > 0 ? o.proceduralGames : o.games;
   // Games a level in one cell: the curve's cell (6 %, next) plays `curveGames` when set.
   const auto gamesIn = [&](std::size_t s, Route route, int usual) {
@@ -138,7 +165,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   // The procedural levels a player meets first: which seeds build one (about a third draw a
   // stage level instead), found by building without playing.
   std::map<int, std::vector<uint64_t>> layouts;
-  if (o.proceduralLevels > 0 && procGames > 0) {
+  if (o.playProcedural && o.proceduralLevels > 0 && procGames > 0) {
     std::vector<GameRun> probes;
     for (int k = 0; k < o.proceduralLevels; ++k)
       for (int i = 0; i < layoutsWanted * 2 + 6; ++i) {
@@ -168,7 +195,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   for (std::size_t s = 0; s < o.sigmas.size(); ++s)
     for (Route route : o.routes) {
       // Stage k is met at level k (level 3 plays the first gift level in its place).
-      for (int k = 0; k < stageCount; ++k) {
+      for (int k = std::max(0, o.firstStage - 1); o.playStages && k < lastStage; ++k) {
         const std::size_t c = addCell({Stem(stages[k]), k + 1, "stage", s, route});
         for (int i = 0, n = gamesIn(s, route, o.games); i < n; ++i) {
           GameRun g;
@@ -182,7 +209,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
         }
       }
       // A gift level is met at level 3, with the power-ups unlocked before it.
-      for (int k = 0; k < static_cast<int>(daily.size()); ++k) {
+      for (int k = 0; o.playDaily && k < static_cast<int>(daily.size()); ++k) {
         const std::size_t c = addCell({Stem(daily[k]), 3, "daily", s, route});
         for (int i = 0; i < o.games; ++i) {
           GameRun g;
@@ -281,7 +308,7 @@ json DifficultyResult::ToJson() const {
 std::string DifficultyResult::Tables() const {
   if (!problem.empty()) return "difficulty: " + problem + "\n";
   std::string out;
-  char line[1024];
+  char line[2048];
   const auto pct = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
   // One table per aim error and route.
   std::vector<std::pair<double, Route>> blocks;
@@ -324,8 +351,13 @@ std::string DifficultyResult::Tables() const {
   out += "order  level             next won %  next d/win  far won %  far d/win  (# = 5 % won, next)\n";
   for (const auto* r : curve) {
     const auto* far = find(r->level, Route::Far);
-    std::snprintf(line, sizeof line, "%5d  %-16.16s  %10.0f  %10.2f  %9.0f  %9.2f  %s\n", r->order, r->level.c_str(),
-                  100 * r->WonShare(), r->DeathsPerWin(), far ? 100 * far->WonShare() : 0.0, far ? far->DeathsPerWin() : 0.0,
+    char farWon[16] = "        -", farDeaths[16] = "        -";  // the far route not played
+    if (far) {
+      std::snprintf(farWon, sizeof farWon, "%9.0f", 100 * far->WonShare());
+      std::snprintf(farDeaths, sizeof farDeaths, "%9.2f", far->DeathsPerWin());
+    }
+    std::snprintf(line, sizeof line, "%5d  %-16.16s  %10.0f  %10.2f  %s  %s  %s\n", r->order, r->level.c_str(),
+                  100 * r->WonShare(), r->DeathsPerWin(), farWon, farDeaths,
                   std::string(static_cast<std::size_t>(std::lround(20 * r->WonShare())), '#').c_str());
     out += line;
   }
@@ -362,13 +394,35 @@ std::string DifficultyResult::Tables() const {
     }
     int fewest = stage.front()->games;
     for (const auto* r : stage) fewest = std::min(fewest, r->games);
+    // What sampling alone makes of a step: two equally hard stages at share p over n games each
+    // differ by sqrt(2 p (1 - p) / n) (one standard deviation), p the mean of the stages not
+    // always won.
+    double p = 0;
+    int unsure = 0;
+    for (double v : stageShare)
+      if (v < 100) {
+        p += v / 100;
+        ++unsure;
+      }
+    p = unsure ? p / unsure : 0.8;
+    const double stepSpread = 100 * std::sqrt(2 * p * (1 - p) / std::max(1, fewest));
+    std::string bigSteps;
+    for (std::size_t i = 1; i < stageShare.size(); ++i)
+      if (std::abs(stageShare[i] - stageShare[i - 1]) > 10) {
+        std::snprintf(line, sizeof line, "%s%d (%+.0f)", bigSteps.empty() ? "" : ", ", stage[i]->order,
+                      stageShare[i] - stageShare[i - 1]);
+        bigSteps += line;
+      }
     std::snprintf(line, sizeof line,
-                  "  share won: first stage %.0f %%, last stage %.0f %% (aim 70-85; running mean %.0f %% to %.0f %%)\n"
+                  "  share won: stage %d %.0f %%, stage %d %.0f %% (aim 100 to 70-85; running mean %.0f %% to %.0f %%)\n"
                   "  largest step between stages, running mean: %.0f points, into stage %d (aim <= 15)\n"
-                  "  largest step between stages, raw: %.0f points, into stage %d (at least %d games a stage)\n"
+                  "  largest step between stages, raw: %.0f points, into stage %d (aim <= 15; at least %d games a stage)\n"
+                  "  raw steps over 10 points, into: %s\n"
+                  "  sampling: at %d games, two equal stages at %.0f %% won differ by %.1f points (one standard deviation)\n"
                   "  deaths per win against the stage number: Spearman %.2f (aim >= 0.8)\n",
-                  stageShare.front(), stageShare.back(), stageSmooth.front(), stageSmooth.back(), smoothStep,
-                  stage[smoothAt]->order, rawStep, stage[rawAt]->order, fewest, Spearman(number, dpw));
+                  stage.front()->order, stageShare.front(), stage.back()->order, stageShare.back(), stageSmooth.front(),
+                  stageSmooth.back(), smoothStep, stage[smoothAt]->order, rawStep, stage[rawAt]->order, fewest,
+                  bigSteps.empty() ? "none" : bigSteps.c_str(), fewest, 100 * p, stepSpread, Spearman(number, dpw));
     out += line;
     if (!proc.empty()) {
       const auto procShare = shares(proc), procSmooth = RunningMean(procShare);

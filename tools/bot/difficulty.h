@@ -28,6 +28,10 @@ struct DifficultyOptions {
   // at 20 games one share won already spreads by about 9 points (0: as `games`); its procedural
   // levels play twice this.
   int curveGames = 0;
+  // A part of the report, to replay after one edit: the kinds of level played and the stage
+  // numbers (from-to, 0: to the last).
+  bool playStages = true, playDaily = true, playProcedural = true;
+  int firstStage = 1, lastStage = 0;
   int jobs = 8;
   uint64_t firstSeed = 1;
   bool progress = true;        // a progress line on stderr now and then
@@ -69,6 +73,10 @@ DifficultyResult RunDifficulty(const DifficultyOptions& options);
 // the curve the steps between stages are judged on, so one level's sampling spread does not read
 // as a step.
 std::vector<double> RunningMean(const std::vector<double>& v);
+
+// "30-40", "7" or "30-" as the stage numbers from and to (0: to the last); false when it reads
+// as none of these.
+bool ParseStageRange(const std::string& text, int* from, int* to);
 
 // Spearman's rank correlation of two equally long series (ties share their mean rank).
 double Spearman(const std::vector<double>& a, const std::vector<double>& b);

@@ -3,12 +3,16 @@
 // tables and the curve; the same as JSON, whose path is the last line printed. Exit status 0
 // when every game was played and none met a soft lock.
 //   quintaro-difficulty [--games N] [--curve-games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
-//                       [--sigmas 0.03,0.06,0.10] [--json FILE] [--levels DIR] [--exe FILE]
+//                       [--sigmas 0.03,0.06,0.10] [--routes next,far] [--kinds stage,daily,procedural]
+//                       [--stages 30-40] [--json FILE] [--levels DIR] [--exe FILE]
+// --routes, --kinds and --stages play a part of the report (after one level edit, say); the
+// figures are then those of the part.
 // --curve-games N plays N games a level at 6 % on the nearest-passer route, the curve the ramp's
 // steps are judged on (default: as --games). --levels DIR changes the stage levels played; gift and procedural games play the game's own
 // level folder, as in the level check. --exe plays another build (a copy keeps a long run apart
 // from a rebuild).
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -39,7 +43,35 @@ int main(int argc, char** argv) {
     else if (a == "--json") jsonPath = v;
     else if (a == "--levels") o.levelFolder = v;
     else if (a == "--exe") o.executable = v;
-    else if (a == "--sigmas") {
+    else if (a == "--stages") {
+      if (!bot::ParseStageRange(v, &o.firstStage, &o.lastStage)) {
+        std::fprintf(stderr, "quintaro-difficulty: --stages wants N, N-M or N-, not '%s'\n", v.c_str());
+        return 2;
+      }
+    } else if (a == "--routes") {
+      o.routes.clear();
+      std::stringstream list(v);
+      for (std::string item; std::getline(list, item, ',');) {
+        const auto route = bot::RouteFromName(item);
+        if (!route) {
+          std::fprintf(stderr, "quintaro-difficulty: --routes wants next and far, not '%s'\n", item.c_str());
+          return 2;
+        }
+        if (std::find(o.routes.begin(), o.routes.end(), *route) == o.routes.end()) o.routes.push_back(*route);
+      }
+    } else if (a == "--kinds") {
+      o.playStages = o.playDaily = o.playProcedural = false;
+      std::stringstream list(v);
+      for (std::string item; std::getline(list, item, ',');) {
+        if (item == "stage") o.playStages = true;
+        else if (item == "daily") o.playDaily = true;
+        else if (item == "procedural") o.playProcedural = true;
+        else {
+          std::fprintf(stderr, "quintaro-difficulty: --kinds wants stage, daily and procedural, not '%s'\n", item.c_str());
+          return 2;
+        }
+      }
+    } else if (a == "--sigmas") {
       o.sigmas.clear();
       std::stringstream list(v);
       for (std::string item; std::getline(list, item, ',');) {
@@ -55,8 +87,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty()) {
-    std::fprintf(stderr, "quintaro-difficulty: --games and --curve-games 1-1000, --procedural-levels 0-100 and at least one sigma\n");
+  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty() ||
+      o.routes.empty() || !(o.playStages || o.playDaily || o.playProcedural)) {
+    std::fprintf(stderr, "quintaro-difficulty: --games and --curve-games 1-1000, --procedural-levels 0-100, at least one sigma, route and kind\n");
     return 2;
   }
   const auto result = bot::RunDifficulty(o);
