@@ -7,6 +7,7 @@
 #include "content/comfort_screen.h"
 #include "content/language_screen.h"
 #include "content/pause_screen.h"
+#include "content/screen_table.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
@@ -325,26 +326,19 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   return modal.object();
 }
 
-Object& BuildQuitScreen(Object& canvas) {
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "QuitScreen", .panel = ui::Center(0, 0, 860, 620), .title = " ",
-                                                 .accent = palette::kRed, .closeButton = false});
-  Object& panel = modal.panel();
-  if (Object* title = panel.Find("QuitScreenTitleText")) Localize(*title->GetComponent<Text>(), "quit_title");
-  Localize(ui::MakeText(panel, {.name = "QuitQuestion", .at = ui::Center(0, 60, 760, 120), .size = 76, .color = palette::kInk,
-                                .look = ui::TextLook::Plain, .wrap = true}),
-           "quit_question");
-  Ref<platform::Object> layer = &modal.object();
-  Localize(*ui::MakeButton(panel, {.name = "QuitStay", .at = ui::Center(-190, -170, 340, 160), .label = " ", .color = palette::kGreen,
-                                   .onClick = [layer] {
-                                     if (layer) layer->SetActive(false);
-                                   }})
-                 .label(),
-           "quit_stay");
-  Localize(*ui::MakeButton(panel, {.name = "QuitConfirm", .at = ui::Center(190, -170, 340, 160), .label = " ", .color = palette::kRed,
-                                   .onClick = [] { platform::Engine::Current().RequestQuit(); }})
-                 .label(),
-           "quit_confirm");
-  return modal.object();
+ui::NodeDecl QuitDeclaration() {
+  return {.desc = ui::ModalDesc{.name = "QuitScreen", .panel = ui::Center(0, 0, 860, 620), .title = "quit_title", .accent = palette::kRed,
+                                .closeButton = false},
+          .children = {{.desc = ui::TextDesc{.name = "QuitQuestion", .at = ui::Center(0, 60, 760, 120), .text = "quit_question", .size = 76,
+                                             .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true}},
+                       {.desc = ui::ButtonDesc{.name = "QuitStay", .at = ui::Center(-190, -170, 340, 160), .label = "quit_stay",
+                                               .color = palette::kGreen},
+                        .action = "layer.close"},
+                       {.desc = ui::ButtonDesc{.name = "QuitConfirm", .at = ui::Center(190, -170, 340, 160), .label = "quit_confirm",
+                                               .color = palette::kRed},
+                        .action = "app.quit"}}};
 }
+
+Object& BuildQuitScreen(Object& canvas) { return BuildDeclared(canvas, "QuitScreen"); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // question, laid out with the interface kit by anchors so they hold on every window shape.
 
 #include "platform/core/object.h"
+#include "platform/ui/kit_screen.h"
 
 namespace game {
 
@@ -20,5 +21,6 @@ void BuildLevelProgress(platform::Object& topBar, UI_Manager& ui, LevelManager& 
 platform::Object& BuildSettingsScreen(platform::Object& canvas, SettingsManager& settings);
 // "Quit the game?" with quit and stay buttons (inactive); Back opens it on the main menu.
 platform::Object& BuildQuitScreen(platform::Object& canvas);
+platform::ui::NodeDecl QuitDeclaration();
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "content/pause_screen.h"
 
+#include "content/screen_table.h"
+
 #include "game/game_manager.h"
 #include "game/game_timer.h"
 #include "platform/app/app_focus.h"
@@ -9,6 +11,7 @@
 #include "services/localized_text.h"
 #include "services/screen_names.h"
 #include "ui/ui_manager.h"
+#include "platform/ui/kit_screen.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -92,33 +95,27 @@ void PauseScreen::Home() {
   platform::LoadScene(0);
 }
 
+ui::NodeDecl PauseDeclaration() {
+  using Shape = ui::VectorIcon::Shape;
+  auto button = [](const char* name, float y, Vec4 color, const char* key, const char* action, SpritePtr icon) {
+    return ui::NodeDecl{.desc = ui::ButtonDesc{.name = name, .at = ui::Center(0, y, 640, 150), .label = key, .icon = icon,
+                                               .symbol = Shape::Play, .useSymbol = icon == nullptr, .color = color},
+                        .action = action};
+  };
+  // Back closes the layer: that is Resume.
+  return {.desc = ui::ModalDesc{.name = "PauseScreen", .panel = ui::Center(0, 0, 860, 1080), .title = "pause_title",
+                                .accent = palette::kBlue, .closeButton = false},
+          .field = "pause.screen",
+          .action = "pause.resume",
+          .children = {button("PauseResume", 250, palette::kGreen, "pause_resume", "pause.resume", nullptr),
+                       button("PauseRestart", 70, palette::kOrange, "pause_restart", "pause.restart", ui::Icon("\U0001F504")),
+                       button("PauseSettings", -110, palette::kBlue, "pause_settings", "pause.settings", ui::Icon("\u2699\uFE0F")),
+                       button("PauseHome", -290, palette::kPurple, "pause_home", "pause.home", ui::Icon("\U0001F3E0"))}};
+}
+
 PauseScreen& BuildPauseScreen(Object& overlay) {
   auto& pause = overlay.AddComponent<PauseScreen>();
-  ui::ModalLayer& modal = ui::MakeModal(overlay, {.name = "PauseScreen", .panel = ui::Center(0, 0, 860, 1080), .title = " ",
-                                                  .accent = palette::kBlue, .closeButton = false});
-  if (Object* title = modal.panel().Find("PauseScreenTitleText"))
-    if (auto* t = title->GetComponent<Text>()) Localize(*t, "pause_title");
-  Ref<PauseScreen> self = &pause;
-  // Back closes the layer: that is Resume.
-  modal.onClose.AddListener([self] {
-    if (self) self->Resume();
-  });
-  auto button = [&](const std::string& name, float y, Vec4 color, const std::string& key, ui::VectorIcon::Shape symbol, bool useSymbol,
-                    SpritePtr icon, void (PauseScreen::*op)()) {
-    Button& b = ui::MakeButton(modal.panel(), {.name = name, .at = ui::Center(0, y, 640, 150), .label = " ", .icon = std::move(icon),
-                                               .symbol = symbol, .useSymbol = useSymbol, .color = color, .onClick = [self, op] {
-                                                 if (self) (self.get()->*op)();
-                                               }});
-    if (Text* label = b.label()) Localize(*label, key);
-  };
-  button("PauseResume", 250, palette::kGreen, "pause_resume", ui::VectorIcon::Shape::Play, true, nullptr, &PauseScreen::Resume);
-  button("PauseRestart", 70, palette::kOrange, "pause_restart", ui::VectorIcon::Shape::Cross, false, ui::Icon("\U0001F504"),
-         &PauseScreen::Restart);
-  button("PauseSettings", -110, palette::kBlue, "pause_settings", ui::VectorIcon::Shape::Cross, false, ui::Icon("\u2699\uFE0F"),
-         &PauseScreen::OpenSettings);
-  button("PauseHome", -290, palette::kPurple, "pause_home", ui::VectorIcon::Shape::Cross, false, ui::Icon("\U0001F3E0"),
-         &PauseScreen::Home);
-  pause.screen = &modal.object();
+  BuildDeclared(overlay, "PauseScreen", {.pause = &pause});
   return pause;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/kit_screen.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class PauseScreen : public platform::Component {
   void Home();
 };
 
+platform::ui::NodeDecl PauseDeclaration();
 // The pause screen on `overlay` (inactive) and its controller; the HUD's pause button calls it.
 // Build it before the settings screen, which opens over it.
 PauseScreen& BuildPauseScreen(platform::Object& overlay);

@@ -574,6 +574,11 @@ ModalLayer& MakeModal(Object& parent, const ModalDesc& d) {
                                .effectColor = Vec4(Vec3(Darker(d.accent, 0.55f)), 0.9f),
                                .effectWidth = 5});
   }
+  if (d.fitMargin.x >= 0.0f) {
+    Object& fit = Node(layer, d.name + "Fit", Stretch());
+    panel.transform().SetParent(&fit.transform(), false);
+    fit.AddComponent<FitToCanvas>().size = d.panel.size + 2.0f * d.fitMargin;
+  }
   if (d.onClose) m.onClose.AddListener(d.onClose);
   if (d.closeButton) {
     Ref<ModalLayer> ref = &m;

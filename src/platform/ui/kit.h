@@ -381,6 +381,9 @@ struct ModalDesc {
   bool closeButton = true;  // a round close button on the panel's top-right corner
   std::function<void()> onClose;
   bool active = false;
+  // Non-negative: whole on a wide window too. The pop-in scales the panel, so a group around
+  // it ("<name>Fit") shrinks the panel and this margin on each side to fit the canvas.
+  Vec2 fitMargin{-1.0f};
 };
 
 struct GroupDesc {

@@ -1,0 +1,38 @@
+#pragma once
+// The one table of the names declared screens use (platform/ui/kit_screen.h): every field, action
+// and value a declaration may name, and what it means in the game. Actions reach the scene's
+// singletons at the press, as the scene is rebuilt for every level; "show.<screen>" puts a
+// screen of the stack on top.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/ui/kit_screen.h"
+
+namespace game {
+
+class PauseScreen;
+
+// The scene's parts a screen's fields are filled on: they are made before their screens, and
+// their own singletons are set only once the scene starts.
+struct ScreenParts {
+  PauseScreen* pause = nullptr;
+};
+
+// The table for a scene with `parts`; a field of a part not given is logged at the build.
+platform::ui::ScreenBindings ScreenTable(const ScreenParts& parts = {});
+
+// A declaration by name, remade at each build (pictures are made per launch).
+struct DeclaredScreen {
+  std::string name;  // its root's name
+  std::function<platform::ui::NodeDecl()> declare;
+};
+// Every screen the game builds from a declaration.
+const std::vector<DeclaredScreen>& DeclaredScreens();
+
+// Builds the declared screen `name` under `parent` with the table; its root.
+platform::Object& BuildDeclared(platform::Object& parent, const std::string& name, const ScreenParts& parts = {});
+
+}  // namespace game

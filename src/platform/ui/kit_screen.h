@@ -1,0 +1,143 @@
+#pragma once
+// Screens as data: a screen is a tree of the kit's descriptors, each node with up to three names
+// that bind it to the application, and BuildScreen makes every node of it.
+//
+//   ui::NodeDecl pause{.desc = ui::ModalDesc{.name = "Pause", .title = "pause_title"}, .field = "pause.screen",
+//                      .children = {{.desc = ui::ButtonDesc{.name = "Resume", .label = "pause_resume"},
+//                                    .action = "pause.resume"}}};
+//   ui::BuildScreen(overlay, pause, bindings);
+//
+// In a declaration a text's `text`, a button's `label` and a modal's `title` are text keys, put
+// in through the bindings' `words`. The three names:
+//   field   the application's field the node's object fills (a screen's root, say)
+//   action  what a button's tap, a toggle's or slider's change or a modal's close calls
+//   value   what a text, a button's label, a bar, a ring, a toggle or a slider shows: an
+//           observed value, followed as it changes (no one polls it)
+// A name the bindings do not know is logged with the screen and the node's path and kept in the
+// build's problems, so a test fails on it; the node is still built, without that binding.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/kit_inputs.h"
+
+namespace platform::ui {
+
+// Ends a subscription when it goes (or on Cancel).
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      Cancel();
+      cancel_ = std::exchange(o.cancel_, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Cancel(); }
+  void Cancel() {
+    if (auto c = std::exchange(cancel_, nullptr)) c();
+  }
+
+ private:
+  std::function<void()> cancel_;
+};
+
+// A value that tells its subscribers when it changes. A subscriber outliving the value, or the
+// value outliving a subscriber, is safe either way.
+template <class T>
+class Observed {
+ public:
+  Observed() = default;
+  explicit Observed(T value) { state_->value = std::move(value); }
+  Observed(const Observed&) = delete;
+  Observed& operator=(const Observed&) = delete;
+
+  const T& get() const { return state_->value; }
+  // Subscribers hear of it only when it changes.
+  void Set(T value) {
+    if (value == state_->value) return;
+    state_->value = std::move(value);
+    // A listener may subscribe or cancel while it is told: tell the ones there now.
+    const auto listeners = state_->listeners;
+    for (const auto& [id, listener] : listeners) listener(state_->value);
+  }
+  // Calls `listener` with the value now, then on every change while the handle lives.
+  [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> listener) const {
+    listener(state_->value);
+    const int id = state_->next++;
+    state_->listeners.emplace_back(id, std::move(listener));
+    std::weak_ptr<State> weak = state_;
+    return Subscription([weak, id] {
+      if (auto s = weak.lock()) std::erase_if(s->listeners, [id](const auto& l) { return l.first == id; });
+    });
+  }
+
+ private:
+  struct State {
+    T value{};
+    std::vector<std::pair<int, std::function<void(const T&)>>> listeners;
+    int next = 0;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Holds a node's subscriptions for as long as its object lives.
+class ValueFollower : public Component {
+ public:
+  std::vector<Subscription> subscriptions;
+};
+
+// One node of a declared screen. A modal's children go into its panel.
+struct NodeDecl {
+  std::variant<GroupDesc, PanelDesc, TextDesc, IconDesc, ButtonDesc, ToggleDesc, SliderDesc, BarDesc, RingDesc, ModalDesc> desc;
+  std::string field;
+  std::string action;
+  std::string value;
+  std::vector<NodeDecl> children;
+};
+
+// The names a declaration may use, and what each means in the application.
+struct ScreenBindings {
+  // Puts the words of text key `key` into `text` (kept in the current language); none: the
+  // kit's LookupText, once.
+  std::function<void(Text& text, const std::string& key)> words;
+  std::map<std::string, std::function<void(Object&)>, std::less<>> fields;
+  std::map<std::string, std::function<void()>, std::less<>> actions;         // buttons, modals
+  std::map<std::string, std::function<void(bool)>, std::less<>> switches;     // toggles
+  std::map<std::string, std::function<void(float)>, std::less<>> changes;     // sliders
+  std::map<std::string, const Observed<std::string>*, std::less<>> texts;     // texts, labels
+  std::map<std::string, const Observed<float>*, std::less<>> numbers;         // bars, rings, sliders
+  std::map<std::string, const Observed<bool>*, std::less<>> flags;            // toggles
+};
+
+struct ScreenBuild {
+  Object* root = nullptr;
+  // One line per name that did not resolve: the node's path and the name.
+  std::vector<std::string> problems;
+};
+
+// Builds `decl` under `parent`, binding its names through `bindings`; every problem is logged.
+ScreenBuild BuildScreen(Object& parent, const NodeDecl& decl, const ScreenBindings& bindings);
+
+// Every problem of every build since the last clear, for tests: a declared screen with a name
+// the bindings lack fails there.
+const std::vector<std::string>& ScreenProblems();
+void ClearScreenProblems();
+
+// The node's name, as its descriptor has it.
+std::string_view NodeName(const NodeDecl& decl);
+
+}  // namespace platform::ui

@@ -1,0 +1,141 @@
+// Declared screens: one builder makes every node, the names bind it to the application, values
+// are followed as they change, and a name the bindings lack is said with where it is.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/app/test_app.h"
+#include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/kit_screen.h"
+
+namespace platform::ui {
+namespace {
+
+TestAppOptions WithUi() {
+  return {.setup = [](Engine& e) { e.AddModule(std::make_unique<UiModule>()); }};
+}
+
+Object& MakeCanvas() {
+  Object& root = CreateObject("Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  CreateObject("EventSystem").AddComponent<EventSystem>();
+  return root;
+}
+
+struct Game {
+  Ref<Object> menuField;
+  int plays = 0, closes = 0;
+  bool music = true;
+  Observed<std::string> score{"0"};
+  Observed<float> progress{0.25f};
+  Observed<bool> musicShown{true};
+};
+
+ScreenBindings Bind(Game& g) {
+  ScreenBindings b;
+  b.words = [](Text& t, const std::string& key) { t.text = "<" + key + ">"; };
+  b.fields["menu"] = [&g](Object& o) { g.menuField = &o; };
+  b.actions["play"] = [&g] { ++g.plays; };
+  b.actions["menu.close"] = [&g] { ++g.closes; };
+  b.switches["music"] = [&g](bool on) { g.music = on; };
+  b.texts["score"] = &g.score;
+  b.numbers["progress"] = &g.progress;
+  b.flags["music"] = &g.musicShown;
+  return b;
+}
+
+NodeDecl Menu() {
+  return {.desc = ModalDesc{.name = "Menu", .title = "menu_title", .active = true},
+          .field = "menu",
+          .action = "menu.close",
+          .children = {{.desc = ButtonDesc{.name = "Play", .at = Center(0, 200, 400, 150), .label = "play_word"}, .action = "play"},
+                       {.desc = TextDesc{.name = "Score", .at = Center(0, 0, 400, 100)}, .value = "score"},
+                       {.desc = BarDesc{.name = "Progress", .at = Center(0, -100, 400, 50)}, .value = "progress"},
+                       {.desc = ToggleDesc{.name = "Music", .at = Center(0, -250, 180, 96)}, .action = "music", .value = "music"}}};
+}
+
+template <class T>
+T* Get(const char* name) {
+  Object* o = Engine::Current().FindObject(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+TEST(DeclaredScreen, BuildsEveryNodeWithItsNamesBoundAndFollowsItsValues) {
+  Game g;
+  const ScreenBindings bindings = Bind(g);
+  ScreenBuild build;
+  TestApp app([&] { build = BuildScreen(MakeCanvas(), Menu(), bindings); }, WithUi());
+  app.Step();
+  EXPECT_TRUE(build.problems.empty());
+  ASSERT_NE(build.root, nullptr);
+  EXPECT_EQ(g.menuField.get(), build.root) << "the field holds the screen's root";
+
+  // Words come through the application's lookup, on the modal's title and a button's label.
+  EXPECT_EQ(Get<Text>("MenuTitleText")->text, "<menu_title>");
+  EXPECT_EQ(Get<Button>("Play")->label()->text, "<play_word>");
+  // The button sits in the modal's panel and its tap reaches the action.
+  EXPECT_TRUE(app.TapControl("Play"));
+  EXPECT_EQ(g.plays, 1);
+
+  // Values show at once and follow every change, with no one asking.
+  EXPECT_EQ(Get<Text>("Score")->text, "0");
+  EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.25f);
+  g.score.Set("120");
+  g.progress.Set(0.75f);
+  g.musicShown.Set(false);
+  EXPECT_EQ(Get<Text>("Score")->text, "120");
+  EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.75f);
+  EXPECT_FALSE(Get<Toggle>("Music")->isOn());
+  g.music = false;
+  ASSERT_TRUE(app.TapControl("Music"));
+  EXPECT_TRUE(g.music) << "a tap on the toggle reaches the switch";
+
+  // The modal's close is its action; a value outlives the screen it was shown on.
+  EXPECT_TRUE(app.TapControl("MenuClose"));
+  EXPECT_EQ(g.closes, 1);
+  Destroy(*build.root);
+  app.Step();
+  g.score.Set("130");  // its follower went with the text
+}
+
+TEST(DeclaredScreen, ANameTheBindingsLackIsSaidWithTheScreenAndTheNodeAndFailsTheBuild) {
+  Game g;
+  const ScreenBindings bindings = Bind(g);
+  NodeDecl menu = Menu();
+  menu.field = "menu.old";
+  menu.children[0].action = "plya";
+  menu.children[1].value = "high.score";
+  menu.children.push_back({.desc = GroupDesc{.name = "Row"},
+                           .children = {{.desc = IconDesc{.name = "Star"}, .value = "score"},
+                                        {.desc = ToggleDesc{.name = "Sound"}, .action = "sound"}}});
+  ScreenBuild build;
+  LogCapture log;
+  ClearScreenProblems();
+  TestApp app([&] { build = BuildScreen(MakeCanvas(), menu, bindings); }, WithUi());
+  app.Step();
+  const std::vector<std::string> expected{
+      "Menu: Menu: unknown field \"menu.old\"",
+      "Menu: Menu/Play: unknown action \"plya\"",
+      "Menu: Menu/Score: unknown text value \"high.score\"",
+      "Menu: Menu/Row/Star: shows no value (\"score\")",
+      "Menu: Menu/Row/Sound: unknown switch \"sound\"",
+  };
+  EXPECT_EQ(build.problems, expected);
+  EXPECT_EQ(ScreenProblems(), expected) << "kept for the test that builds every screen";
+  for (const std::string& p : expected) {
+    EXPECT_TRUE(log.Contains(p)) << p << " is not in the log";
+  }
+  // What could be bound still is; the rest is built, without its binding.
+  EXPECT_TRUE(app.TapControl("Play"));
+  EXPECT_EQ(g.plays, 0);
+  EXPECT_NE(Engine::Current().FindObject("Sound"), nullptr);
+  ClearScreenProblems();
+}
+
+}  // namespace
+}  // namespace platform::ui

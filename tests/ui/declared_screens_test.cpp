@@ -1,0 +1,41 @@
+// Every declared screen as the game builds it, at every window shape: all its names bound, and
+// every control inside the window, reached at its centre and clear of the others.
+
+#include <gtest/gtest.h>
+
+#include "content/screen_table.h"
+#include "platform/core/engine.h"
+#include "platform/ui/kit_screen.h"
+#include "platform/ui/ui_query.h"
+#include "support/game_scene.h"
+#include "support/layout_check.h"
+
+namespace {
+
+using testsupport::GameScene;
+using testsupport::SceneOptions;
+
+class DeclaredScreens : public ::testing::TestWithParam<testsupport::Shape> {};
+
+TEST_P(DeclaredScreens, BindEveryNameAndHoldTogether) {
+  const testsupport::Shape shape = GetParam();
+  platform::ui::ClearScreenProblems();
+  GameScene scene(SceneOptions{.screenWidth = shape.width, .screenHeight = shape.height});
+  scene.app().StepSeconds(2);  // past the splash
+  EXPECT_EQ(platform::ui::ScreenProblems(), std::vector<std::string>{}) << "every name a declaration uses is in the table";
+  for (const game::DeclaredScreen& declared : game::DeclaredScreens()) {
+    const std::string where = shape.name() + " " + declared.name;
+    platform::Object* root = platform::Engine::Current().FindObject(declared.name);
+    ASSERT_NE(root, nullptr) << where << " is not in the scene";
+    root->SetActive(true);
+    scene.app().StepSeconds(1);  // the pop-in comes to rest
+    testsupport::ExpectLayoutHolds(platform::ui::QueryUi(), where);
+    root->SetActive(false);
+    scene.app().Step(2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DeclaredScreens, ::testing::ValuesIn(testsupport::kShapes),
+                         [](const ::testing::TestParamInfo<testsupport::Shape>& p) { return "w" + p.param.name(); });
+
+}  // namespace
