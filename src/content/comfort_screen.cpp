@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/settings_row.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "platform/core/ref.h"
@@ -83,6 +84,7 @@ void AddComfortRow(Object& settingsPanel, const ui::Place& at, Object& comfortSc
                                                  Player::PlayClick();
                                                }});
   if (Text* label = row.label()) label->object().AddComponent<LocalizedText>().key = "comfort_title";
+  AlignSettingsRowLabel(row, false);
 }
 
 }  // namespace game

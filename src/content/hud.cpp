@@ -8,6 +8,7 @@
 #include "content/language_screen.h"
 #include "content/pause_screen.h"
 #include "content/screen_table.h"
+#include "content/settings_row.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
@@ -288,7 +289,7 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   settings.soundToggleOff = ui::Icon("\U0001F507");
   settings.hapticToggleOn = ui::Icon("\U0001F4F3");
   settings.hapticToggleOff = ui::Icon("\U0001F4F4");
-  constexpr Vec2 kPanel{880, 1330};
+  constexpr Vec2 kPanel{880, 1210};
   ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, kPanel.x, kPanel.y), .title = " "});
   Object& panel = modal.panel();
   // Whole on a wide window too: the pop-in scales the panel, so the fit scales a group around it.
@@ -301,11 +302,8 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   auto row = [&](const std::string& name, const std::string& labelKey, float y, SpritePtr off, std::function<void()> onClick) -> Image& {
     Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(0, y, 740, 190), .label = " ", .icon = off,
                                        .labelSize = 72, .iconScale = 0.78f, .onClick = std::move(onClick)});
-    Text& label_ = Localize(*b.label(), labelKey);
-    label_.style.hAlign = ui::HAlign::Left;
-    auto* labelRect = label_.GetComponent<platform::RectTransform>();
-    labelRect->sizeDelta.x -= 170;  // room for the state word
-    labelRect->anchoredPosition.x -= 85;
+    Localize(*b.label(), labelKey);
+    AlignSettingsRowLabel(b, true);
     Text& state = ui::MakeText(b.object(), {.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .size = 62,
                                             .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right});
     Image& icon = *b.object().Find("Icon")->GetComponent<Image>();
@@ -316,13 +314,13 @@ Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
     look.state = &state;
     return icon;
   };
-  // Four rows of 190, 40 apart, under the title; the developer line keeps the bottom edge.
-  settings.soundIcon = &row("SoundToggle", "settings_sound", 325, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
+  // Four rows of 190, 40 apart, just under the title; the developer line keeps the bottom edge.
+  settings.soundIcon = &row("SoundToggle", "settings_sound", 355, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
   settings.hapticIcon =
-      &row("HapticToggle", "settings_vibration", 95, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
-  AddLanguageRow(panel, ui::Center(0, -135, 740, 190), canvas);
+      &row("HapticToggle", "settings_vibration", 125, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
+  AddLanguageRow(panel, ui::Center(0, -105, 740, 190), canvas);
   // The comfort panel opens over this card, so it is made after it.
-  AddComfortRow(panel, ui::Center(0, -365, 740, 190), BuildComfortScreen(canvas, settings));
+  AddComfortRow(panel, ui::Center(0, -335, 740, 190), BuildComfortScreen(canvas, settings));
   return modal.object();
 }
 

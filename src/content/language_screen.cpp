@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/settings_row.h"
 #include "platform/storage/device_locale.h"
 #include "services/language.h"
 #include "services/localization_manager.h"
@@ -87,6 +88,7 @@ void AddLanguageRow(Object& settingsPanel, const ui::Place& at, Object& overlay)
                                                            platform::SetActive(listObject, true);
                                                          }});
   if (auto* label = row.label()) Localize(*label, "language_name");
+  AlignSettingsRowLabel(row, false);
 }
 
 }  // namespace game
