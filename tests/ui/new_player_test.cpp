@@ -468,7 +468,7 @@ TEST_P(EveryScreenAtShape, HasControlsAFingerHitsAndTextsThatRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreenAtShape, ::testing::ValuesIn(testsupport::kShapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreenAtShape, ::testing::ValuesIn(testsupport::Shapes()),
                          [](const ::testing::TestParamInfo<testsupport::Shape>& p) { return "w" + p.param.name(); });
 
 // ---- a tall phone that gives no insets

@@ -482,12 +482,13 @@ Button& MakeButton(Object& parent, const ButtonDesc& d) {
   if (!d.label.empty()) {
     const float left = hasIcon ? pad + iconSize + pad * 0.5f : pad;
     MakeText(o, {.name = "Label",
-                 .at = Stretch(left, face.lip, pad, 0),
+                 .at = Stretch(left, face.lip, pad + d.labelRoom, 0),
                  .text = d.label,
                  .size = d.labelSize > 0.0f ? d.labelSize : faceH * 0.46f,
                  .color = d.labelColor,
                  .effectColor = Vec4(Vec3(Darker(d.color, 0.55f)), 0.9f),
-                 .effectWidth = std::max(2.0f, faceH * 0.035f)});
+                 .effectWidth = std::max(2.0f, faceH * 0.035f),
+                 .align = d.labelAlign});
   }
   if (hasIcon) {
     const Place at = d.label.empty() ? Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, face.lip * 0.5f}, {iconSize, iconSize}}

@@ -342,6 +342,8 @@ struct ButtonDesc {
   float labelSize = 0;   // 0: from the button's height
   float radius = -1;     // negative: from the height
   float iconScale = 0.7f;  // of the face's height
+  HAlign labelAlign = HAlign::Center;
+  float labelRoom = 0;  // kept clear right of the label (a state word shown there)
   std::function<void()> onClick;
   bool interactable = true;
   bool active = true;

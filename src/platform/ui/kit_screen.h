@@ -9,7 +9,8 @@
 //
 // In a declaration a text's `text`, a button's `label` and a modal's `title` are text keys, put
 // in through the bindings' `words`. The three names:
-//   field   the application's field the node's object fills (a screen's root, say)
+//   field   the application's field the node's object fills (a screen's root, say), once
+//           what is in it is built
 //   action  what a button's tap, a toggle's or slider's change or a modal's close calls
 //   value   what a text, a button's label, a bar, a ring, a toggle or a slider shows: an
 //           observed value, followed as it changes (no one polls it)
