@@ -68,7 +68,7 @@ ui::NodeDecl ComfortDeclaration(const SettingsManager* settings) {
 
 ui::NodeDecl ComfortRow(const ui::Place& at) {
   return {.desc = ui::ButtonDesc{.name = "ComfortButton", .at = at, .label = "comfort_title", .icon = ui::Icon("\u267F"),
-                                 .color = palette::kPurple, .labelSize = 72, .iconScale = 0.78f},
+                                 .color = palette::kPurple, .labelSize = 72, .iconScale = 0.78f, .labelAlign = ui::HAlign::Left},
           .action = "comfort.open"};
 }
 

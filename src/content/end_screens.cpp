@@ -73,8 +73,7 @@ Button& Press(Object& parent, const std::string& name, kit::Place at, Vec4 color
 
 // A continue-style button: greyed and silent until the end sequence arms it and its label fades in.
 Button& Delayed(Button& b) {
-  b.interactable = false;
-  if (Text* label = b.label()) label->color.a = 0;
+  ShowWaiting(b);
   return b;
 }
 

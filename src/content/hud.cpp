@@ -284,8 +284,9 @@ void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
 }
 
 ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
-  constexpr Vec2 kPanel{880, 1330};
-  // One wide button per switch: its icon shows on or off, its colour and word agree.
+  constexpr Vec2 kPanel{880, 1210};
+  // One wide button per switch: its icon shows on or off, its colour and word agree. Every
+  // row's word is left-aligned just after its icon; a switch row keeps room for its ON/OFF word.
   auto row = [](const std::string& name, const char* key, float y, SpritePtr off, const char* action, const char* field) {
     return ui::NodeDecl{.desc = ui::ButtonDesc{.name = name, .at = ui::Center(0, y, 740, 190), .label = key, .icon = std::move(off),
                                                .labelSize = 72, .iconScale = 0.78f, .labelAlign = ui::HAlign::Left, .labelRoom = 170},
@@ -294,14 +295,14 @@ ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
                         .children = {{.desc = ui::TextDesc{.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .size = 62,
                                                            .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right}}}};
   };
-  // Four rows of 190, 40 apart, under the title; the developer line keeps the bottom edge.
+  // Four rows of 190, 40 apart, just under the title; the developer line keeps the bottom edge.
   return {.desc = ui::ModalDesc{.name = "SettingsScreen", .panel = ui::Center(0, 0, kPanel.x, kPanel.y), .title = "settings_title",
                                 .fitMargin = {40, 80}},
-          .children = {row("SoundToggle", "settings_sound", 325, settings ? settings->soundToggleOff : nullptr, "settings.sound",
+          .children = {row("SoundToggle", "settings_sound", 355, settings ? settings->soundToggleOff : nullptr, "settings.sound",
                            "settings.soundRow"),
-                       row("HapticToggle", "settings_vibration", 95, settings ? settings->hapticToggleOff : nullptr, "settings.haptic",
+                       row("HapticToggle", "settings_vibration", 125, settings ? settings->hapticToggleOff : nullptr, "settings.haptic",
                            "settings.hapticRow"),
-                       LanguageRow(ui::Center(0, -135, 740, 190)), ComfortRow(ui::Center(0, -365, 740, 190))}};
+                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190))}};
 }
 
 void SettingsSwitchRowBuilt(Object& row, SpritePtr off, platform::Ref<Image>& iconField) {

@@ -67,7 +67,7 @@ ui::NodeDecl LanguageDeclaration() {
 ui::NodeDecl LanguageRow(const ui::Place& at) {
   // A globe and the language spoken now, in its own words.
   return {.desc = ui::ButtonDesc{.name = "LanguageButton", .at = at, .label = "language_name", .icon = ui::Icon("\U0001F310"),
-                                 .labelSize = 72, .iconScale = 0.78f},
+                                 .labelSize = 72, .iconScale = 0.78f, .labelAlign = ui::HAlign::Left},
           .action = "language.open"};
 }
 

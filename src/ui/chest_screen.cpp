@@ -149,10 +149,7 @@ void ChestScreen::AddKeys() {
   SetClosedChestsTappable(true);
   SetActive(chestButtons, false);
   if (auto* no = noThanksButton.get())
-    if (auto* b = no->GetComponent<Button>()) {
-      b->interactable = false;
-      if (Text* label = b->label()) label->color.a = 0;
-    }
+    if (auto* b = no->GetComponent<Button>()) ShowWaiting(*b);
   extraKeysReceived = true;
 }
 

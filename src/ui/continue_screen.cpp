@@ -56,11 +56,7 @@ void ContinueScreen::OnFrame() {
 void ContinueScreen::RestartContinueScreen() {
   continueTimer = continueTimerMax;
   ShowTimer();
-  if (auto* label = tapToRestart.get()) {
-    platform::Tweens::Kill(*label);
-    label->color = platform::Vec4(1, 1, 1, 0);
-  }
-  if (auto* b = restartButton.get()) b->interactable = false;
+  if (auto* b = restartButton.get()) ShowWaiting(*b);
   SetActive(continueButton, true);
   if (auto* ring = ringImage.get()) ring->value = 1;
   tapToRestartTimer = tapToRestartTimerMax;

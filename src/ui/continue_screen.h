@@ -20,7 +20,7 @@ class ContinueScreen : public platform::Component {
   static inline ContinueScreen* continueScreen = nullptr;
 
   platform::Ref<platform::ui::ProgressRing> ringImage;  // its value is the ring's fill, 1 down to 0
-  platform::Ref<Text> tapToRestart;                     // transparent until the restart is armed
+  platform::Ref<Text> tapToRestart;                     // dimmed until the restart is armed
   platform::Ref<Button> restartButton;
   platform::Ref<platform::Object> continueButton;       // the video offer
   float tapToRestartTimer = 0;

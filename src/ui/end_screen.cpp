@@ -310,13 +310,7 @@ void UI_Manager::RestartEndScreen() {
   if (auto* screens = platform::ui::ScreenStack::Find()) screens->Reset(screens::kGame);
   // The developer menu's hidden interface stays hidden.
   if (DeveloperSwitches::current != nullptr && !DeveloperSwitches::current->uiVisible) SetActive(gameScreen, false);
-  if (auto* b = endMenuResetButton.get()) {
-    if (Text* label = Label(*b)) {
-      platform::Tweens::Kill(*label);
-      label->color = Vec4(1, 1, 1, 0);
-    }
-    b->interactable = false;
-  }
+  if (auto* b = endMenuResetButton.get()) ShowWaiting(*b);
   tapToRestartTimer = tapToRestartTimerMax;
 }
 

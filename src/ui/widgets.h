@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+#include "platform/tween/tween.h"
 
 namespace game {
 
@@ -26,6 +27,18 @@ inline SpritePtr MakeSprite(std::string name) {
   auto sprite = std::make_shared<platform::Sprite>();
   sprite->name = std::move(name);
   return sprite;
+}
+
+// A button that arms after a moment shows its word dimmed until then, so the player reads what
+// it will do instead of a blank pill; arming fades the word up to full.
+inline constexpr float kWaitingLabelAlpha = 0.55f;
+
+inline void ShowWaiting(Button& button) {
+  button.interactable = false;
+  if (Text* label = button.label()) {
+    platform::Tweens::Kill(*label);
+    label->color = platform::Vec4(1, 1, 1, kWaitingLabelAlpha);
+  }
 }
 
 }  // namespace game

@@ -58,6 +58,10 @@ struct EndOfLevel {
     Seconds(2);
   }
   bool Armed(const platform::Ref<game::Button>& b) { return b && b->interactable && b->label() && b->label()->color.a > 0.99f; }
+  // Before it arms a delayed button still reads: its word shows, dimmed, on a pill that takes no tap.
+  bool Waiting(const platform::Ref<game::Button>& b) {
+    return b && !b->interactable && b->label() && b->label()->color.a > 0.4f && b->label()->color.a < 0.9f;
+  }
   // A finger on the middle of the button.
   void Tap(const platform::Ref<game::Button>& b) {
     ASSERT_TRUE(b && b->isActiveAndEnabled()) << "the button is on screen";
@@ -107,14 +111,14 @@ TEST(EndScreen, TheLoseScreenArmsItsRetryAfterTheDelayAndTheRetryStartsOver) {
   end.Finish(9);
   end.Seconds(2.0 + 0.5 + 1.3);
   EXPECT_TRUE(end.ui.endScreenLose->activeSelf());
-  EXPECT_FALSE(end.Armed(end.ui.endMenuResetButton));
+  EXPECT_TRUE(end.Waiting(end.ui.endMenuResetButton));
   end.Seconds(0.8);
   ASSERT_TRUE(end.Armed(end.ui.endMenuResetButton));
   game::GameManager::gameManager->gameHasStarted = true;
   end.Tap(end.ui.endMenuResetButton);
   EXPECT_FALSE(end.ui.endScreenLose->activeSelf());
   EXPECT_TRUE(end.ui.gameScreen->activeSelf());
-  EXPECT_FALSE(end.ui.endMenuResetButton->interactable);
+  EXPECT_TRUE(end.Waiting(end.ui.endMenuResetButton)) << "waiting again for the next loss";
   EXPECT_EQ(end.player.shotAmount, 0) << "the level is played again";
 }
 
@@ -219,7 +223,7 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_GT(largest, 1.01f);
   EXPECT_LT(largest, 1.25f);
   EXPECT_FALSE(end.ui.endScreenWin->activeSelf());
-  EXPECT_FALSE(end.Armed(end.ui.nextLevelButtonGift));
+  EXPECT_TRUE(end.Waiting(end.ui.nextLevelButtonGift));
   end.Seconds(3.4);
   EXPECT_TRUE(end.Armed(end.ui.nextLevelButtonGift));
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -415,13 +416,33 @@ TEST(Back, EveryScreenAnswersBackAsItsCloseOrDeclineDoes) {
   }
 }
 
-// ---- every screen at every shape: inside the window, nothing on top of another, controls a
-// fingertip hits and texts an eye reads
+// ---- every screen at every shape, in each comfort layout: inside the window, nothing on top of
+// another, controls a fingertip hits and texts an eye reads
 
-class EveryScreenAtShape : public ::testing::TestWithParam<testsupport::Shape> {};
+struct ShapeAndLayout {
+  testsupport::Shape shape;
+  const char* layout;    // a name for the test
+  const char* settings;  // the settings store the game starts with
+};
+
+std::vector<ShapeAndLayout> ShapesAndLayouts() {
+  std::vector<ShapeAndLayout> all;
+  for (const testsupport::Shape& shape : testsupport::Shapes()) {
+    all.push_back({shape, "", "{}"});
+    all.push_back({shape, "LeftHanded", R"({"comfortLeftHanded":1})"});
+    all.push_back({shape, "LargerText", R"({"comfortLargerText":1})"});
+    all.push_back({shape, "LeftHandedLargerText", R"({"comfortLeftHanded":1,"comfortLargerText":1})"});
+  }
+  return all;
+}
+
+void PrintTo(const ShapeAndLayout& p, std::ostream* os) { *os << p.shape.name() << " " << p.settings; }
+
+class EveryScreenAtShape : public ::testing::TestWithParam<ShapeAndLayout> {};
 
 TEST_P(EveryScreenAtShape, HasControlsAFingerHitsAndTextsThatRead) {
-  const testsupport::Shape shape = GetParam();
+  const testsupport::Shape shape = GetParam().shape;
+  const std::string settings = GetParam().settings;
   using game::UI_Manager;
   std::vector<ScreenCase> screens{
       {"menu", [](GameScene&) { return UI_Manager::uiManager->mainMenu.get(); }},
@@ -453,10 +474,11 @@ TEST_P(EveryScreenAtShape, HasControlsAFingerHitsAndTextsThatRead) {
   };
   for (ScreenCase& k : EveryScreen()) screens.push_back(std::move(k));
   for (const ScreenCase& k : screens) {
-    const std::string where = shape.name() + " " + k.screen;
+    const std::string where = shape.name() + " " + GetParam().layout + " " + k.screen;
     SCOPED_TRACE(where);
     testsupport::UseTestCourse();
-    GameScene scene(SceneOptions{.screenWidth = shape.width, .screenHeight = shape.height});
+    GameScene scene(SceneOptions{.screenWidth = shape.width, .screenHeight = shape.height,
+                                 .before = [settings](const std::string& dir) { std::ofstream(dir + "/settings.json") << settings; }});
     scene.app().StepSeconds(2);
     platform::Object* screen = k.open(scene);
     ASSERT_NE(screen, nullptr);
@@ -468,8 +490,8 @@ TEST_P(EveryScreenAtShape, HasControlsAFingerHitsAndTextsThatRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreenAtShape, ::testing::ValuesIn(testsupport::Shapes()),
-                         [](const ::testing::TestParamInfo<testsupport::Shape>& p) { return "w" + p.param.name(); });
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryScreenAtShape, ::testing::ValuesIn(ShapesAndLayouts()),
+                         [](const ::testing::TestParamInfo<ShapeAndLayout>& p) { return "w" + p.param.shape.name() + p.param.layout; });
 
 // ---- a tall phone that gives no insets
 

@@ -51,6 +51,8 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
     EXPECT_EQ(Shown(screen.continueTimerText), "5");
     EXPECT_GT(screen.ringImage->value, 0.95f);
     EXPECT_FALSE(screen.restartButton->interactable);
+    const float waiting = screen.tapToRestart->color.a;
+    EXPECT_TRUE(waiting > 0.4f && waiting < 0.9f) << "its word reads, dimmed, before it arms: " << waiting;
     c.StepSeconds(0.6);
     EXPECT_EQ(Shown(screen.continueTimerText), "4");
     c.StepSeconds(1.0);

@@ -280,8 +280,12 @@ void ServiceScreens::SyncBanner(TestAdNetwork* network) {
   rt->anchorMin = rt->anchorMax = Vec2(0.5f, top ? 1.0f : 0.0f);
   rt->pivot = Vec2(0.5f, top ? 1.0f : 0.0f);
   rt->sizeDelta = Vec2(canvas->size().x, height);
+  // Inside the window's unsafe edge (a status bar, a gesture bar), as a phone shows it, not under it.
+  const float scale = std::max(canvas->scaleFactor(), 1e-3f);
+  const Vec4 unsafe = ui::SafeArea::Edges(canvas->size() * scale);
+  rt->anchoredPosition = Vec2(0.0f, top ? -unsafe.w / scale : unsafe.y / scale);
   // Screens laid out in the safe area keep clear of the banner.
-  const float pixels = height * canvas->scaleFactor();
+  const float pixels = height * scale;
   ui::SafeArea::reserved = top ? Vec4(0, 0, 0, pixels) : Vec4(0, pixels, 0, 0);
 }
 

@@ -135,6 +135,28 @@ TEST_F(ServiceScreensTest, BannerStripSitsAtTheBottomAtTheAdaptiveHeightAndTakes
   EXPECT_FALSE(Shown(screens().bannerStrip()));
 }
 
+TEST_F(ServiceScreensTest, OnATallPhoneTheBannerSitsInsideTheBottomMarginAndScreensKeepClearOfBoth) {
+  app.reset();
+  TestAppOptions o;
+  o.screenWidth = 1440;
+  o.screenHeight = 3120;
+  o.setup = [](Engine& e) { ServicesModule::Install(e); };
+  app = std::make_unique<TestApp>([] { CreateObject("game"); }, o);
+  app->Step();
+  ads->LoadBanner(BannerSize::Adaptive, BannerPosition::Bottom);
+  ads->DisplayBanner();
+  app->Step(2);
+  ASSERT_TRUE(Shown(screens().bannerStrip()));
+  const ui::Rect r = screens().bannerStrip()->GetComponent<RectTransform>()->ScreenRect();
+  ui::SafeArea::reserved = Vec4(0.0f);
+  const float margin = ui::SafeArea::Edges({1440, 3120}).y;
+  ASSERT_GT(margin, 0.0f) << "a phone taller than 9:16 keeps its gesture bar clear";
+  EXPECT_NEAR(r.min.y, margin, 0.5f) << "the banner stands on the margin, not under it";
+  EXPECT_NEAR(r.size.x, 1440.0f, 0.5f);
+  app->Step();
+  EXPECT_NEAR(ui::SafeArea::Edges({1440, 3120}).y, r.min.y + r.size.y, 0.5f) << "screens keep clear of the margin and the banner";
+}
+
 TEST_F(ServiceScreensTest, RatingModalAnswersThroughItsButtons) {
   AppRating::SetStoreId("com.example.game");
   struct Case {
