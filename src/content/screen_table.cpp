@@ -8,7 +8,9 @@
 #include "content/daily_power_up_screen.h"
 #include "content/hud.h"
 #include "content/language_screen.h"
+#include "content/model_pictures.h"
 #include "content/pause_screen.h"
+#include "content/shop_screen.h"
 #include "economy/daily_video_manager.h"
 #include "game/settings_manager.h"
 #include "services/language.h"
@@ -110,6 +112,48 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
     screens::Close(screens::kDailyPowerUp);
   };
 
+  // The shop: its screen, its pages, its grids and what it shows.
+  Shop* shop = parts.shop;
+  t.fields["shop.screen"] = [shop](platform::Object& o) {
+    CHECK_OR_RETURN(shop, "the shop, for its screen");
+    shop->shopScreen = &o;
+    o.AddComponent<ModelPictureScreen>();
+  };
+  t.fields["shop.ballsPage"] = Fills(shop, &Shop::shopScreenBalls, "the shop");
+  t.fields["shop.charactersPage"] = Fills(shop, &Shop::shopScreenCharacters, "the shop");
+  t.fields["shop.ballOutline"] = Fills(shop, &Shop::ballSelectedOutline, "the shop");
+  // Calls `built` with the shop, or says it is missing.
+  auto withShop = [shop](void (*built)(platform::Object&, Shop&), const char* what) {
+    return [shop, built, what](platform::Object& o) {
+      if (!shop) {
+        platform::Missing(std::string("the shop, for ") + what);
+        return;
+      }
+      built(o, *shop);
+    };
+  };
+  t.fields["shop.buyCoins"] = withShop(ShopBuyCoinsBuilt, "the extra-coins offer");
+  t.fields["shop.ballsTabLook"] = withShop([](platform::Object& o, Shop& s) { ShopTabBuilt(o, s, true); }, "the balls tab");
+  t.fields["shop.charactersTabLook"] = withShop([](platform::Object& o, Shop& s) { ShopTabBuilt(o, s, false); }, "the characters tab");
+  t.fields["shop.ballItem"] = withShop(ShopBallItemBuilt, "a ball of the grid");
+  t.fields["shop.characterItem"] = withShop(ShopCharacterItemBuilt, "a character of the grid");
+  t.fields["shop.note"] = withShop(ShopNoteBuilt, "the note");
+  t.fields["shop.unlockBall"] = [shop](platform::Object& o) {
+    CHECK_OR_RETURN(shop, "the shop, for its purchase button");
+    shop->unlockBallButton = o.GetComponent<platform::Button>();
+  };
+  t.fields["shop.balance"] = ShopBalanceBuilt;
+  t.fields["shop.price"] = ShopPriceBuilt;
+  t.actions["shop.close"] = OnShop(&Shop::CloseShop);
+  t.actions["shop.buyBall"] = OnShop(&Shop::BuyBall);
+  t.actions["shop.ballsTab"] = OnShop(&Shop::OpenBallsScreen);
+  t.actions["shop.charactersTab"] = OnShop(&Shop::OpenCharacterScreen);
+  if (shop) {
+    t.texts["shop.ballCost"] = &shop->ballCostShown;
+    t.texts["shop.ballsUnlocked"] = &shop->ballsUnlockedShown;
+    t.texts["shop.charactersUnlocked"] = &shop->charactersUnlockedShown;
+  }
+
   // Numbers that never change: a day of the week's strip.
   static const auto* numbers = [] {
     auto* n = new std::array<ui::Observed<std::string>, 7>;
@@ -136,6 +180,7 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"LanguageScreen", [](const ScreenParts&) { return LanguageDeclaration(); }},
       {"ComfortScreen", [](const ScreenParts& p) { return ComfortDeclaration(p.settings); }},
       {"DailyPowerUpScreen", [](const ScreenParts&) { return DailyPowerUpDeclaration(); }},
+      {"ShopScreen", [](const ScreenParts&) { return ShopDeclaration(); }},
   };
   return screens;
 }

@@ -15,6 +15,7 @@ namespace game {
 
 class DailyVideoManager;
 class PauseScreen;
+class Shop;
 class SettingsManager;
 
 // The scene's parts a screen's fields are filled on: they are made before their screens, and
@@ -23,6 +24,7 @@ struct ScreenParts {
   PauseScreen* pause = nullptr;
   SettingsManager* settings = nullptr;
   DailyVideoManager* daily = nullptr;
+  Shop* shop = nullptr;
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.

@@ -437,6 +437,7 @@ Image& MakeIcon(Object& parent, const IconDesc& d) {
   i.color = d.color;
   i.preserveAspect = true;
   i.raycastTarget = d.raycastTarget;
+  i.object().SetActive(d.active);
   return i;
 }
 
@@ -578,7 +579,9 @@ ModalLayer& MakeModal(Object& parent, const ModalDesc& d) {
   if (d.fitMargin.x >= 0.0f) {
     Object& fit = Node(layer, d.name + "Fit", Stretch());
     panel.transform().SetParent(&fit.transform(), false);
-    fit.AddComponent<FitToCanvas>().size = d.panel.size + 2.0f * d.fitMargin;
+    auto& fitting = fit.AddComponent<FitToCanvas>();
+    fitting.size = d.panel.size + 2.0f * d.fitMargin;
+    fitting.margin = d.fitEdge;
   }
   if (d.onClose) m.onClose.AddListener(d.onClose);
   if (d.closeButton) {
