@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/actions.h"
+#include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
 #include "content/language_screen.h"
 #include "content/pause_screen.h"
@@ -302,7 +303,8 @@ ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
                            "settings.soundRow"),
                        row("HapticToggle", "settings_vibration", 125, settings ? settings->hapticToggleOff : nullptr, "settings.haptic",
                            "settings.hapticRow"),
-                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190))}};
+                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190)),
+                       CheatButtonDeclaration(ui::Bottom(0, 24, 420, 80))}};
 }
 
 void SettingsSwitchRowBuilt(Object& row, SpritePtr off, platform::Ref<Image>& iconField) {
