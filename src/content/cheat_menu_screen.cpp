@@ -24,6 +24,7 @@ using platform::Object;
 constexpr float kRowHeight = 150;
 constexpr float kRowTop = -250;  // the first row's centre below the panel's top, under the title
 const platform::Vec4 kAccent = palette::kPurple;
+constexpr const char* kMinus = "\u2212";  // a sign, the same in every language
 
 // A row: its word on the left, its control on the right.
 ui::NodeDecl Row(const std::string& name, int index, const char* labelKey) {
@@ -37,7 +38,7 @@ ui::NodeDecl NumberRow(const std::string& name, int index, const char* labelKey,
   ui::NodeDecl row = Row(name, index, labelKey);
   row.children.push_back({.desc = ui::NumberFieldDesc{.name = name + "Field", .at = ui::Right(-150, 0, 240, 110), .placeholder = placeholder},
                           .field = names + "Field"});
-  row.children.push_back({.desc = ui::ButtonDesc{.name = name + "Minus", .at = ui::Right(-400, 0, 110, 110), .label = "\u2212", .color = kAccent},
+  row.children.push_back({.desc = ui::ButtonDesc{.name = name + "Minus", .at = ui::Right(-400, 0, 110, 110), .label = kMinus, .color = kAccent},
                           .action = names + ".minus"});
   row.children.push_back({.desc = ui::ButtonDesc{.name = name + "Plus", .at = ui::Right(0, 0, 110, 110), .symbol = ui::VectorIcon::Shape::Plus,
                                                  .useSymbol = true, .color = kAccent},
