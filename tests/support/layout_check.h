@@ -56,22 +56,24 @@ inline void ExpectLayoutHolds(const platform::ui::UiSnapshot& s, const std::stri
 // The window shapes every screen is checked at, each at the pixel density a screen of that shape
 // usually has. Our layouts take the 9:16 phone at about 100 px to 9 mm (282 dpi); the 9:19.5
 // phone is as wide in the hand with more pixels (scaled by the short side, 376 dpi); a
-// 1536x2048 screen is a 9.7" tablet (264 dpi); 1920x1080 is a desktop monitor (96 dpi).
+// 1536x2048 screen is a 9.7" tablet (264 dpi); 1920x1080 is a desktop monitor (96 dpi), read
+// from about twice as far as a phone in the hand, so its texts must be twice as tall.
 struct Shape {
   int width, height;
   float dpi;
+  float viewedFrom = 1;  // the eye's distance, in that of a phone held in the hand
   float pixelsPerMm() const { return dpi / 25.4f; }
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-inline constexpr Shape kShapes[] = {{1080, 1920, 282}, {1440, 3120, 376}, {1536, 2048, 264}, {1920, 1080, 96}};
+inline constexpr Shape kShapes[] = {{1080, 1920, 282}, {1440, 3120, 376}, {1536, 2048, 264}, {1920, 1080, 96, 2}};
 
-// About 9 mm for a fingertip, 2.5 mm for a text to be read at arm's length (a text's size is its
-// drawn pixel size after best fit).
+// About 9 mm for a fingertip, 2.5 mm for a text to be read in the hand, more from farther away
+// (a text's size is its drawn pixel size after best fit).
 inline constexpr float kControlMm = 8.5f, kTextMm = 2.5f;
 
 // Every control that takes a tap now is at least kControlMm on each side, and every text shown
 // above the topmost modal screen (what lies under it is dimmed and out of play) is at least
-// kTextMm tall.
+// kTextMm tall at the shape's viewing distance.
 inline void ExpectSizesAFingerAndAnEyeUse(const platform::ui::UiSnapshot& s, const std::string& where, const Shape& shape) {
   using platform::ui::UiElement;
   const float perMm = shape.pixelsPerMm();
@@ -83,7 +85,7 @@ inline void ExpectSizesAFingerAndAnEyeUse(const platform::ui::UiSnapshot& s, con
     const std::string what = where + ": " + e.path;
     if (e.kind == UiElement::Kind::Text && e.textPixels > 0) {
       // One pixel of rounding: the drawn size is a whole number of pixels.
-      EXPECT_GE(static_cast<float>(e.textPixels) + 1.0f, kTextMm * perMm)
+      EXPECT_GE(static_cast<float>(e.textPixels) + 1.0f, kTextMm * shape.viewedFrom * perMm)
           << what << " \"" << e.text << "\" is " << static_cast<float>(e.textPixels) / perMm << " mm tall";
     }
     if (e.isControl() && e.interactable && e.name != "CheatButton") {
