@@ -318,8 +318,8 @@ void BuildGameScene() {
     aim = {p->touched, p->hasShot, p->dead || p->levelCompleted, p->startTouchPos, p->updatedTouchPos, p->refusedReleases};
     return true;
   };
-  // The persistent timer shows the overlay at start-up and the level builder asks it whether
-  // there is one; it points at this scene's overlay, since the last scene's went with it.
+  // The persistent timer shows the overlay at start-up; it points at this scene's overlay,
+  // since the last scene's went with it.
   timer.tutorial = &tutorialRoot;
   if (GameTimer::gameTimer) GameTimer::gameTimer->tutorial = &tutorialRoot;
 

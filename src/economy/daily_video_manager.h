@@ -15,10 +15,11 @@
 #include "platform/sdk/daily_reward_timer.h"
 #include "platform/ui/graphic.h"
 #include "platform/video/video_player_component.h"
+#include "services/daily_gift.h"
 
 namespace game {
 
-class DailyVideoManager : public platform::Component {
+class DailyVideoManager : public platform::Component, public DailyGift {
  public:
   static inline DailyVideoManager* dailyVideoManager = nullptr;
 
@@ -33,21 +34,24 @@ class DailyVideoManager : public platform::Component {
   platform::Ref<platform::Object> daysGroup;
   platform::Ref<platform::Text> powerUpText;
   const platform::Template* powerUpBurst = nullptr;
-  bool isDailyReward = false;
 
   // The name key of the power-up a gift brings, by the count unlocked before it (0 to 6).
   static const char* PowerUpKey(int unlockedBefore);
   static constexpr const char* kTimerName = "daily";
   static constexpr int kTimerCycle = 6;
 
-  void OnCreate() override { dailyVideoManager = this; }
+  void OnCreate() override {
+    dailyVideoManager = this;
+    current = this;
+  }
   void OnDestroy() override {
     if (dailyVideoManager == this) dailyVideoManager = nullptr;
+    if (current == this) current = nullptr;
   }
 
   void CheckDailyReward();
   // Started by the level builder on itself for the daily gift level, and by the timer's firing.
-  platform::Routine ActivateDailyGift(int day);
+  platform::Routine ActivateDailyGift(int day) override;
   void PowerUpCloseReward();
   void SetVideo(int unlockNumber);
   void StopVideo();

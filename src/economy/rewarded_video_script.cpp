@@ -2,22 +2,23 @@
 
 #include <string>
 
-#include "game/game_timer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/time.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/screen_names.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
 namespace {
 // No interstitial follows a rewarded video in this scene.
 void BlockInterstitials() {
-  if (auto* timer = GameTimer::gameTimer) timer->interstitialTimer = 0;
-  if (auto* gm = GameFlow::current) gm->noInterstitial = true;
+  if (auto* gm = GameFlow::current) {
+    gm->RestartInterstitialCoolDown();
+    gm->noInterstitial = true;
+  }
 }
 }  // namespace
 
@@ -72,9 +73,9 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
   videoPaid_ = true;
   ++rewardsGranted_;
   auto* gm = GameFlow::current;
-  auto* ui = UI_Manager::uiManager;
+  auto* hud = Hud::current;
   const std::string name = gm ? gm->rewardAdName : "";
-  if (gm && ui) {
+  if (gm && hud) {
     if (name == "levelskip_ingame" || name == "levelskip_levelfail") {
       gm->RewardedVideoAdLevelSkip();
     } else if (name == "continue_levelfail") {
@@ -98,13 +99,13 @@ void RewardedVideoScript::RewardedVideoAdClosedEvent() {
   BlockInterstitials();
   HoldGame(false);
   auto* gm = GameFlow::current;
-  auto* ui = UI_Manager::uiManager;
-  if (!gm || !ui || !canReceiveGift) return;
+  auto* hud = Hud::current;
+  if (!gm || !hud || !canReceiveGift) return;
   // The gift of this video is opened once, even if the close were reported twice.
   canReceiveGift = false;
   const bool coins = gm->rewardAdName == "gift_chest_coins";
   if (!coins && gm->rewardAdName != "gift_chest_ball") return;
-  if (auto* box = ui->giftBoxAnimator.get()) box->SetBool("Open", true);
+  hud->OpenGiftBox();
   gm->ActivateTheGiftScreen(coins ? screens::kGiftCoins : screens::kGiftBall);
 }
 

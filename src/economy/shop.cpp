@@ -13,9 +13,9 @@
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
 #include "services/screen_names.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -41,6 +41,7 @@ void HeavyImpact() {
 
 void Shop::OnCreate() {
   shop = this;
+  current = this;
   unlockedBalls = {};
   unlockedCharacters = {};
   for (std::size_t i = 0; i < ballItems.size(); ++i) {
@@ -58,7 +59,7 @@ void Shop::OnCreate() {
 void Shop::UnlockBallItem(int i) {
   if (auto* item = ItemAt(ballItems, i)) {
     ShowUnlockedLook(*item);
-    if (auto* button = item->GetComponent<Button>()) button->interactable = true;
+    if (auto* button = item->GetComponent<platform::Button>()) button->interactable = true;
   }
   if (i >= 0) ListSet(unlockedBalls, static_cast<std::size_t>(i), true);
 }
@@ -211,7 +212,7 @@ void Shop::RefusePurchase() {
   platform::Transform& t = button->transform();
   platform::Tweens::Kill(t);
   const platform::Vec3 rest = t.localPosition();
-  platform::Ref<Button> held = button;
+  platform::Ref<platform::Button> held = button;
   platform::Tweens::Float(
       *button, [] { return 0.0f; },
       [held, rest](float k) {
@@ -239,8 +240,7 @@ platform::Routine Shop::RandomizeBallSelect() {
   // beyond the saved coins comes out of those, so the saved balance never goes below zero.
   const int banked = levels->coinAmount + ballCost - levels->coinsAmountCollectedInLevel;
   if (ballCost > banked) levels->coinsAmountCollectedInLevel -= ballCost - std::max(0, banked);
-  if (auto* ui = UI_Manager::uiManager)
-    if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(levels->coinAmount);
+  if (auto* hud = Hud::current) hud->ShowCoinTotal();
 
   ballsUnlockedAmount += 1;
   SetCost();  // the next price shows at once, before the draw ends

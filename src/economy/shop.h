@@ -15,12 +15,13 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
+#include "services/shop_choices.h"
 
 namespace game {
 
 using Curve = std::function<float(float)>;
 
-class Shop : public platform::Component {
+class Shop : public platform::Component, public ShopChoices {
  public:
   static inline Shop* shop = nullptr;
   static constexpr int kBallCount = 12;
@@ -38,12 +39,10 @@ class Shop : public platform::Component {
   BoolList unlockedBalls;
   BoolList unlockedCharacters;
   platform::Ref<platform::Object> currentBallSelected;
-  int currentBallSelectedNumber = 0;
   bool canSelectInShop = true;
   Curve ballUnlockCostCurve;
   Curve characterPercentageIncreaseCurve;
   int ballsUnlockedAmount = 0;
-  int charactersUnlockedAmount = 2;
   platform::Ref<platform::Text> ballUnlockCostText;
   platform::Ref<platform::Text> ballsUnlockedAmountText;
   platform::Ref<platform::Text> charactersUnlockedAmountText;
@@ -54,6 +53,7 @@ class Shop : public platform::Component {
   void OnCreate() override;
   void OnDestroy() override {
     if (shop == this) shop = nullptr;
+    if (current == this) current = nullptr;
   }
 
   void UnlockBallItem(int itemNumber);

@@ -151,6 +151,14 @@ void GameManager::ShowInterstitial(const std::string& placement) {
   if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->SendInterstitialWatched();
 }
 
+void GameManager::RestartInterstitialCoolDown() {
+  if (auto* timer = GameTimer::gameTimer) timer->interstitialTimer = 0;
+}
+
+void GameManager::AddScore(int amount) {
+  if (auto* scores = ScoringSystem::scoringSystem) scores->AddScore(amount);
+}
+
 // =====================================================================================
 // Buttons
 // =====================================================================================

@@ -50,6 +50,8 @@ class GameManager : public platform::Component, public GameFlow {
   void DestroySplashScreen();
   void ActivateRateScreen();
   void ShowInterstitial(const std::string& placement) override;
+  void RestartInterstitialCoolDown() override;
+  void AddScore(int amount) override;
 
   // Reward continuations, called once a video has earned its reward (game_manager_rewards.cpp).
   void RewardedVideoAdLevelSkip() override;

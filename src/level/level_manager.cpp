@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "economy/daily_video_manager.h"
-#include "game/game_timer.h"
 #include "level/color_manager.h"
 #include "level/level_parts.h"
 #include "level/the_level.h"
@@ -12,11 +10,11 @@
 #include "level/tween_animation.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "player/bob.h"
-#include "player/player.h"
+#include "services/ball_start.h"
+#include "services/daily_gift.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/screen_names.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -42,10 +40,7 @@ void LevelManager::AddKey() {
 }
 
 void LevelManager::ShowKeys() {
-  auto* ui = UI_Manager::uiManager;
-  if (!ui) return;
-  for (int i = 0; i < keyAmount && i < static_cast<int>(ui->keys.size()); ++i)
-    SetActive(ui->keys[static_cast<std::size_t>(i)], true);
+  if (auto* hud = Hud::current) hud->ShowKeys(keyAmount);
 }
 
 void LevelManager::ResetSlider() {
@@ -53,16 +48,13 @@ void LevelManager::ResetSlider() {
 }
 
 void LevelManager::MeasureGoal() {
-  const float playerX = Player::player ? Player::player->transform().position().x : 0.0f;
+  const float playerX = BallStart::current ? BallStart::current->BallPosition().x : 0.0f;
   goalDistance = goal ? goal->transform().position().x - playerX : 0.0f;
   if (auto* s = levelSlider.get()) s->maxValue = goalDistance;
 }
 
 void LevelManager::ShowMedalGoals(const TheLevel* built) {
-  auto* ui = UI_Manager::uiManager;
-  if (!ui || !built) return;
-  for (std::size_t i = 0; i < built->medalGoalAmounts.size() && i < ui->levelMedalsAmount.size(); ++i)
-    if (auto* t = ui->levelMedalsAmount[i].get()) t->text = std::to_string(built->medalGoalAmounts[i]);
+  if (auto* hud = Hud::current; hud && built) hud->ShowMedalGoals(built->medalGoalAmounts);
 }
 
 // ---- building
@@ -74,10 +66,10 @@ void LevelManager::SetLevel() {
 
   TheLevel* built = nullptr;
   if (currentLevel == 3 || (currentLevel >= 4 && powerUps == 0)) {
-    if (auto* daily = DailyVideoManager::dailyVideoManager) daily->isDailyReward = true;
+    auto* daily = DailyGift::current;
+    if (daily) daily->isDailyReward = true;
     if (gm) SetActive(gm->powerUpButton, false);
-    if (powerUps <= 0 && DailyVideoManager::dailyVideoManager)
-      StartRoutine(DailyVideoManager::dailyVideoManager->ActivateDailyGift(0));
+    if (powerUps <= 0 && daily) StartRoutine(daily->ActivateDailyGift(0));
     if (!dailyRewardLevels.empty()) {
       // More power-ups than gift levels (a save from the developer menu): the last one is
       // played rather than no level at all, which would leave nothing to throw to.
@@ -101,25 +93,17 @@ void LevelManager::SetLevel() {
   }
   m_CurrentLevel = built;
 
-  if (GameTimer::gameTimer && GameTimer::gameTimer->tutorial && Tutorial::tutorial)
-    SetActive(Tutorial::tutorial->tutNormal, true);
+  if (Tutorial::tutorial) SetActive(Tutorial::tutorial->tutNormal, true);
 
-  if (auto* ui = UI_Manager::uiManager) {
-    const int area = ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0;
-    for (int i = 0; i < area && i < static_cast<int>(ui->checkmarks.size()); ++i)
-      SetActive(ui->checkmarks[static_cast<std::size_t>(i)], true);
-    ShowKeys();
-    if (area >= 0 && area < static_cast<int>(ui->checkmarks.size()))
-      if (auto* dot = ui->currentDot.get())
-        if (auto* mark = ui->checkmarks[static_cast<std::size_t>(area)].get())
-          dot->transform().SetPosition(mark->transform().position());
-    if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(coinAmount);
+  if (auto* hud = Hud::current) {
+    hud->ShowArea(ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0);
+    hud->ShowKeys(keyAmount);
+    hud->ShowCoinTotal();
   }
   ResetSlider();
   if (auto* t = currentLevelText.get()) t->text = std::to_string(uiLevel);
   if (auto* t = nextLevelText.get()) t->text = std::to_string(uiLevel + 1);
 
-  if (built) built->Init();
   if (currentLevel >= 5 && gm && !gm->hasRated) StartRoutine(StartRateScreen(0.5f));
 }
 
@@ -146,8 +130,8 @@ TheLevel* LevelManager::MakeLevelProcedural() {
   // the builder keeps that pose.
   Object& start = platform::Instantiate(*proceduralLevelStart, Vec3(0.0f));
   level = &start;
-  if (Player::player)
-    if (auto* passer = parts::Part(parts::Part(&start, parts::kStartPassers, "passers"), 0, "first passer")) Player::player->SetStartBob(passer->GetComponent<Bob>());
+  if (BallStart::current)
+    if (auto* passer = parts::Part(parts::Part(&start, parts::kStartPassers, "passers"), 0, "first passer")) BallStart::current->StartWith(*passer);
   goal = parts::Part(&start, parts::kStartGoal, "goal");
 
   const int n = platform::Random::Range(chunkAmountMin, chunkAmountMax);

@@ -15,7 +15,6 @@
 namespace game {
 
 class TheLevel;
-class Bob;
 
 class LevelManager : public platform::Component {
  public:

@@ -1,11 +1,6 @@
 #include "level/the_level.h"
 
-#include "platform/core/object.h"
-#include "player/bob.h"
-
 namespace game {
-
-void TheLevel::Init() { m_Bobs = object().GetComponentsInChildren<Bob>(); }
 
 int TheLevel::MedalsFor(int throws) const {
   int medals = 0;

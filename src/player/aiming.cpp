@@ -20,8 +20,8 @@
 #include "player/live_ball.h"
 #include "player/player.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -219,23 +219,14 @@ platform::Routine Player::EnableCollider() {
 
 void Player::IncreaseShots() {
   shotAmount += 1;
-  auto* ui = UI_Manager::uiManager;
-  if (!ui) return;
-  if (auto* t = ui->shotsText.get()) {
-    t->text = std::to_string(shotAmount);
-    if (shotAmount == 1) t->SetEnabled(true);
-  }
+  auto* hud = Hud::current;
+  if (!hud) return;
+  hud->ShowShots(shotAmount);
   auto* levels = LevelManager::levelManager;
   const TheLevel* level = levels && levels->level ? levels->level->GetComponent<TheLevel>() : nullptr;
   if (!level) return;
   // The medals this throw has cost, gold first: each crossed out, the next one down shown.
-  for (int i = level->MedalsFor(shotAmount); i < level->MedalsFor(shotAmount - 1); ++i) {
-    const auto m = static_cast<std::size_t>(i);
-    SetActiveAt(ui->levelCheckMarks, m, false);
-    SetActiveAt(ui->levelXs, m, true);
-    SetActiveAt(ui->progressionMedals, m, false);
-    if (m > 0) SetActiveAt(ui->progressionMedals, m - 1, true);
-  }
+  for (int i = level->MedalsFor(shotAmount); i < level->MedalsFor(shotAmount - 1); ++i) hud->LoseMedal(i);
 }
 
 // =====================================================================================

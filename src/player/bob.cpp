@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "economy/shop.h"
 #include "level/level_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "player/contact_tags.h"
+#include "services/shop_choices.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void Bob::Set(const char* name, bool on) {
 
 void Bob::OnCreate() {
   auto* levels = LevelManager::levelManager;
-  const int unlocked = Shop::shop ? Shop::shop->charactersUnlockedAmount : 2;
+  const int unlocked = ShopChoices::current ? ShopChoices::current->charactersUnlockedAmount : 2;
   // The first passer always shows off one of the two newest characters.
   characterIndex = firstBob ? platform::Random::Range(unlocked - 2, unlocked) : platform::Random::Range(0, unlocked);
   if (levels && characterIndex >= 0 && characterIndex < static_cast<int>(levels->characters.size()) &&

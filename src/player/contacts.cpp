@@ -1,7 +1,6 @@
 // What the ball does with what it touches: tagged trigger volumes, solid colliders, the catch
 // by a passer and the goal.
 
-#include "game/scoring_system.h"
 #include "level/box.h"
 #include "level/cam.h"
 #include "level/coin_ring.h"
@@ -18,12 +17,12 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/coin_pops.h"
 #include "services/developer_switches.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
 #include "services/not_built.h"
-#include "ui/coin_reward.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -155,7 +154,7 @@ void Player::Pickup(Contact contact, platform::Object& item) {
         if (auto* ring = parent->object().GetComponent<CoinRing>(); ring && ring->ringBurst)
           platform::Instantiate(*ring->ringBurst, parent->position());
       item.SetActive(false);
-      if (auto* coins = CoinReward::coinReward) StartRoutine(coins->AddComboCoins(&item, 4, false));
+      if (auto* coins = CoinPops::current) StartRoutine(coins->AddComboCoins(&item, 4, false));
       break;
     }
     case Contact::Key:
@@ -173,8 +172,8 @@ void Player::Pickup(Contact contact, platform::Object& item) {
 void Player::GoalSequence(platform::Collider& goalVolume) {
   PlaySound(&Player::sfx_jingleWin);
   platform::AdNetwork::Get().LoadInterstitial();
-  auto* ui = UI_Manager::uiManager;
-  if (ui) SetActive(ui->levelSkip, false);
+  auto* hud = Hud::current;
+  if (hud) hud->HideLevelSkip();
   // Designed goals carry their motion on the goal object, the volume's parent.
   if (auto* motion = goalVolume.object().GetComponentInParent<TweenAnimation>()) motion->Pause();
   if (!goodBoxIsHit) {
@@ -188,9 +187,9 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   }
   SetBounciness(ball_rules::tuning.bounciness);
   if (auto* body = ball.get()) body->SetFreezePosition(true, false, true);
-  if (ui) SetActive(ui->inGameResetButton, false);
+  if (hud) hud->HideInGameReset();
   auto* levels = LevelManager::levelManager;
-  if (ScoringSystem::scoringSystem && levels) ScoringSystem::scoringSystem->AddScore(levels->currentLevel * 5);
+  if (auto* gm = GameFlow::current; gm && levels) gm->AddScore(levels->currentLevel * 5);
   if (levels)
     if (auto* slider = levels->levelSlider.get()) slider->SetValueWithoutNotify(slider->maxValue);
   if (auto* burst = celebrationBurst.get()) {
@@ -203,7 +202,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   deathTimer = 0;
   restTimers_ = {};
   StartRoutine(DelayNoFollow());
-  if (ui) StartRoutine(ui->SetEndScreen(2));
+  if (hud) StartRoutine(hud->SetEndScreen(2));
 }
 
 // =====================================================================================
@@ -233,7 +232,7 @@ void Player::OnCollisionEnter(const platform::Collision& collision) {
       } else if (canPlayBounce && !levelCompleted && !dead && !inPipe) {
         PlaySound(&Player::sfx_ballBounce, platform::Random::Range(0.8f, 1.2f));
         StartRoutine(TempNoBounceSound());
-        if (hasDiggerCoin && CoinReward::coinReward) StartRoutine(CoinReward::coinReward->AddComboCoins(&object(), 1, false));
+        if (hasDiggerCoin && CoinPops::current) StartRoutine(CoinPops::current->AddComboCoins(&object(), 1, false));
       }
       if (!levelCompleted) LightHaptic();
       break;
@@ -254,12 +253,12 @@ void Player::Catch(Bob& passer) {
   if (p.x - shootPosition.x > perfectDistance) {
     ShootEmoji(true, p);
     if (scores) {
-      if (auto* ui = UI_Manager::uiManager) ui->ShowAwesomeText(p);
-      if (ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->AddScore(level * 3);
+      if (auto* hud = Hud::current) hud->ShowAwesomeText(p);
+      if (gm) gm->AddScore(level * 3);
     }
   } else {
     ShootEmoji(false, p);
-    if (scores && ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->AddScore(level);
+    if (scores && gm) gm->AddScore(level);
   }
   PlaySound(&Player::sfx_ballCatch, platform::Random::Range(0.8f, 1.2f));
   if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
@@ -310,12 +309,11 @@ void Player::CoinPickup(platform::Object& coin) {
     if (s->pitch < 1.5f) s->pitch += 0.025f;
   }
   if (coinBurst) platform::Instantiate(*coinBurst, coin.transform().position());
-  const int n = CoinReward::coinReward && CoinReward::coinReward->canDoubleCoin ? 2 : 1;
+  const int n = CoinPops::current && CoinPops::current->canDoubleCoin ? 2 : 1;
   if (auto* levels = LevelManager::levelManager) {
     levels->coinAmount += n;
     levels->coinsAmountCollectedInLevel += n;
-    if (auto* ui = UI_Manager::uiManager)
-      if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(levels->coinAmount);
+    if (auto* hud = Hud::current) hud->ShowCoinTotal();
   }
   HeavyHaptic();
   coin.SetActive(false);

@@ -1,7 +1,6 @@
 // A failed attempt: the ball breaks, and either a continue is offered or the level starts over
 // in the same scene. Also the continue itself, which hands the ball back to the last passer.
 
-#include "economy/daily_video_manager.h"
 #include "level/cam.h"
 #include "level/level_manager.h"
 #include "level/level_parts.h"
@@ -14,17 +13,18 @@
 #include "platform/tween/tween.h"
 #include "player/bob.h"
 #include "player/player.h"
+#include "services/daily_gift.h"
 #include "services/game_flow.h"
+#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
 #include "services/screen_names.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
 namespace {
 using platform::Vec3;
 bool IsDailyReward() {
-  return DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward;
+  return DailyGift::current && DailyGift::current->isDailyReward;
 }
 }  // namespace
 
@@ -47,8 +47,7 @@ platform::Routine Player::Die() {
   waterBounces = 0;
   PlaySound(&Player::sfx_ballExplosion);
   StopPerfectTrails();
-  auto* ui = UI_Manager::uiManager;
-  if (ui) SetActive(ui->levelSkip, false);
+  if (auto* hud = Hud::current) hud->HideLevelSkip();
   SetActive(meshy, false);
   dead = true;
   if (playerDeathParticle) {
@@ -92,7 +91,7 @@ void Player::ResetDie() {
   SetActive(flappyGroup, false);
   waterBounces = 0;
   PlaySound(&Player::sfx_ballExplosion);
-  if (auto* ui = UI_Manager::uiManager) SetActive(ui->levelSkip, false);
+  if (auto* hud = Hud::current) hud->HideLevelSkip();
   StopPerfectTrails();
   if (auto* t = trailie.get()) t->SetEnabled(false);
   levelCompleted = false;
@@ -121,24 +120,15 @@ void Player::CommonResetR1ToR7() {
   // R3: shots.
   shotAmount = 0;
   dead = false;
-  auto* ui = UI_Manager::uiManager;
-  if (ui)
-    if (auto* t = ui->shotsText.get()) t->SetEnabled(false);
+  auto* hud = Hud::current;
+  if (hud) hud->ShowShots(0);
   // R4: the goal marker.
   if (auto* levels = LevelManager::levelManager)
     if (auto* marker = level_parts::GoalMarker(levels->goal.get())) marker->SetActive(false);
   // R5: the tutorial hint.
   if (tutUsed && Tutorial::tutorial) Tutorial::tutorial->ShowFirstHint();
   // R6: every medal within reach again.
-  if (ui) {
-    for (std::size_t i = 0; i < 3; ++i) {
-      SetActiveAt(ui->levelCheckMarks, i, true);
-      SetActiveAt(ui->levelXs, i, false);
-    }
-    SetActiveAt(ui->progressionMedals, 2, true);
-    SetActiveAt(ui->progressionMedals, 1, false);
-    SetActiveAt(ui->progressionMedals, 0, false);
-  }
+  if (hud) hud->ResetMedals();
   // R7.
   goodBoxIsHit = false;
   ballGravity = startGravity;

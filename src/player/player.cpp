@@ -1,14 +1,14 @@
 #include "player/player.h"
 
-#include "economy/daily_video_manager.h"
-#include "economy/shop.h"
 #include "level/level_manager.h"
 #include "level/smooth_follow.h"
 #include "platform/core/object.h"
 #include "player/bob.h"
+#include "services/coin_pops.h"
+#include "services/daily_gift.h"
 #include "services/game_flow.h"
+#include "services/shop_choices.h"
 #include "services/sound_switch.h"
-#include "ui/coin_reward.h"
 
 namespace game {
 
@@ -18,6 +18,7 @@ namespace game {
 
 void Player::OnCreate() {
   player = this;
+  BallStart::current = this;
   bobsHit.clear();
   obstaclesDestroyed.clear();
   ShowSelectedBall();
@@ -25,7 +26,7 @@ void Player::OnCreate() {
 
 void Player::ShowSelectedBall() {
   if (auto* models = meshy.get()) {
-    const int pick = Shop::shop ? Shop::shop->currentBallSelectedNumber : 0;
+    const int pick = ShopChoices::current ? ShopChoices::current->currentBallSelectedNumber : 0;
     for (int i = 0; i < models->childCount(); ++i) models->child(i)->SetActive(i == pick);
     if (pick >= 0 && pick < models->childCount()) ballSelected = models->child(pick);
   }
@@ -41,13 +42,14 @@ void Player::PlaySound(Sound Player::*which, float pitch) {
 
 void Player::OnDestroy() {
   if (player == this) player = nullptr;
+  if (BallStart::current == this) BallStart::current = nullptr;
 }
 
 void Player::OnFirstActive() {
   // The player is made with the scene, before the save is read: take the saved ball now.
   ShowSelectedBall();
   auto* gm = GameFlow::current;
-  if (DailyVideoManager::dailyVideoManager && DailyVideoManager::dailyVideoManager->isDailyReward && gm)
+  if (DailyGift::current && DailyGift::current->isDailyReward && gm)
     gm->hasPowerUp = true;
   if (gm && gm->hasPowerUp) UnlockPowerups();
   JoinLevel();
@@ -107,10 +109,12 @@ void Player::SetStartBob(Bob* bobbie) {
   if (bobbie) bobbie->SetStandHold();
 }
 
+void Player::StartWith(platform::Object& passer) { SetStartBob(passer.GetComponent<Bob>()); }
+
 void Player::UnlockPowerups() {
   auto* gm = GameFlow::current;
   const int t = gm ? gm->powerUpsUnlocked : 0;
-  auto* coins = CoinReward::coinReward;
+  auto* coins = CoinPops::current;
   if (t == 0) {
     SetActive(fireTrailGroup, false);
     StopPerfectTrails();

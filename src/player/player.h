@@ -17,13 +17,14 @@
 #include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
 #include "player/ball_rules.h"
+#include "services/ball_start.h"
 
 namespace game {
 
 class Bob;
 class SmoothFollow;
 
-class Player : public platform::Component {
+class Player : public platform::Component, public BallStart {
  public:
   using ObjectRef = platform::Ref<platform::Object>;
   using Sound = platform::Ref<platform::SoundSource>;
@@ -118,6 +119,8 @@ class Player : public platform::Component {
   void OnFirstActive() override;
   void OnDestroy() override;
   void SetStartBob(Bob* bobbie);
+  platform::Vec3 BallPosition() const override { return transform().position(); }
+  void StartWith(platform::Object& passer) override;
   void ShowSelectedBall();  // the model of the shop's selected ball, the others hidden
   void UnlockPowerups();
   void ActivatePerfectTrails();

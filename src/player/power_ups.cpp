@@ -13,9 +13,9 @@
 #include "player/bob.h"
 #include "player/live_ball.h"
 #include "player/player.h"
+#include "services/coin_pops.h"
+#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
-#include "ui/coin_reward.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -141,7 +141,7 @@ platform::Routine Player::CreateWaterRipples() {
 
 void Player::MagnetPickup(platform::Object& coin) {
   coin.SetActive(false);
-  auto* rewards = CoinReward::coinReward;
+  auto* rewards = CoinPops::current;
   const platform::Template* look = rewards && rewards->coinGet ? rewards->coinGet : nullptr;
   platform::Object* copy = nullptr;
   if (look) {
@@ -162,12 +162,11 @@ platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie)
   }
   const Vec3 at = coinRef ? coinRef->transform().position() : transform().position();
   if (coinBurst) platform::Instantiate(*coinBurst, at);
-  const int n = CoinReward::coinReward && CoinReward::coinReward->canDoubleCoin ? 2 : 1;
+  const int n = CoinPops::current && CoinPops::current->canDoubleCoin ? 2 : 1;
   if (auto* levels = LevelManager::levelManager) {
     levels->coinAmount += n;
     levels->coinsAmountCollectedInLevel += n;
-    if (auto* ui = UI_Manager::uiManager)
-      if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(levels->coinAmount);
+    if (auto* hud = Hud::current) hud->ShowCoinTotal();
   }
   HeavyHaptic();
   if (auto* c = coinRef.get()) platform::Destroy(*c);

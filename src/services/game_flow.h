@@ -31,6 +31,10 @@ class GameFlow {
   virtual void StartGame() = 0;
   virtual void Die() = 0;
   virtual void ShowInterstitial(const std::string& placement) = 0;
+  // A rewarded video just played: the interstitial cool-down starts over.
+  virtual void RestartInterstitialCoolDown() = 0;
+  // A catch or a goal adds to the run's score.
+  virtual void AddScore(int amount) = 0;
   virtual void Save(bool levelCompleted) = 0;
   // Waits until the latest record is written; true when it is on disk.
   virtual bool WaitForSave() = 0;

@@ -9,31 +9,32 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "services/coin_pops.h"
 
 namespace game {
 
-class CoinReward : public platform::Component {
+class CoinReward : public platform::Component, public CoinPops {
  public:
   static inline CoinReward* coinReward = nullptr;
 
-  // The world coin popping from a pickup, and flying to a magnet ball.
-  const platform::Template* coinGet = nullptr;
   const platform::Template* coinIcon = nullptr;  // the interface coin flying to the panel
   int coinComboIncrement = 3;
   int coinComboStart = 3;
   int coinsSkippedCollected = 0;
   int currentCoinCombo = 3;
   platform::Ref<platform::Object> coinUIPos;
-  bool canDoubleCoin = false;
 
-  void OnCreate() override { coinReward = this; }
+  void OnCreate() override {
+    coinReward = this;
+    CoinPops::current = this;
+  }
   void OnFirstActive() override { currentCoinCombo = 3; }
   void OnDestroy() override {
     if (coinReward == this) coinReward = nullptr;
+    if (CoinPops::current == this) CoinPops::current = nullptr;
   }
 
-  // Pops and counts coins one by one at `coinSpawn`; the player starts it as its own routine.
-  platform::Routine AddComboCoins(platform::Ref<platform::Object> coinSpawn, int coinAmount, bool increaseCombo);
+  platform::Routine AddComboCoins(platform::Ref<platform::Object> coinSpawn, int coinAmount, bool increaseCombo) override;
   void AddEndScreenCoins(int amount);
   void DisperseCoins(platform::Vec3 startPos, int amount);
   platform::Routine IncreaseCoins(int amount);

@@ -13,11 +13,12 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "services/hud.h"
 #include "ui/widgets.h"
 
 namespace game {
 
-class UI_Manager : public platform::Component {
+class UI_Manager : public platform::Component, public Hud {
  public:
   using ObjectRef = platform::Ref<platform::Object>;
   using TextRef = platform::Ref<Text>;
@@ -93,9 +94,13 @@ class UI_Manager : public platform::Component {
   ObjectRef keysHUD;
   std::vector<ObjectRef> progressionMedals;
 
-  void OnCreate() override { uiManager = this; }
+  void OnCreate() override {
+    uiManager = this;
+    Hud::current = this;
+  }
   void OnDestroy() override {
     if (uiManager == this) uiManager = nullptr;
+    if (Hud::current == this) Hud::current = nullptr;
   }
   // Holds the world still while an end screen is up (end_screen.cpp).
   void OnFrame() override;
@@ -104,14 +109,14 @@ class UI_Manager : public platform::Component {
   void UpdateHighScoreText(int amountToChange);
   void UpdateScoreText(int amountToChange);
   void UpdatePreviousScoreText(int amountToChange);
-  void ShowAwesomeText(platform::Vec3 pos);
+  void ShowAwesomeText(platform::Vec3 pos) override;
   void ShowPerfectSwish();
   void AnimatePlusScore(int amount);
 
   // ---- the end of a level (end_screen.cpp)
   // The end sequence after the goal: lose, key chest, gift or win screen once `delay` has passed.
   // The player starts it as a routine of its own.
-  platform::Routine SetEndScreen(float delay);
+  platform::Routine SetEndScreen(float delay) override;
   void SetWinScreenAfterGiftCancel();
   platform::Routine SetWinAfterGift();
   platform::Routine CalculateMedals();
@@ -124,6 +129,18 @@ class UI_Manager : public platform::Component {
   void ShowLevelCompleted();
   void SetCharacterNumber();
   void SetCharacterFills(float amount);
+
+  // ---- what play shows on the HUD (ui_manager_hud.cpp)
+  void ShowCoinTotal() override;
+  void ShowKeys(int count) override;
+  void ShowMedalGoals(const std::array<int, 3>& goals) override;
+  void ShowArea(int area) override;
+  void ShowShots(int shots) override;
+  void LoseMedal(int medal) override;
+  void ResetMedals() override;
+  void HideLevelSkip() override;
+  void HideInGameReset() override;
+  void OpenGiftBox() override;
 
  private:
   platform::Routine TempPlusScoreActive(TextRef textToSwap, float time);

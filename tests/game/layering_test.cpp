@@ -1,7 +1,6 @@
 // The game's folders point one way: a folder includes only folders below it in the order the
-// README's layout section writes. Every include of one game folder by another is checked; the
-// arrows still against the order are listed by name below, so a new one fails here and the
-// list can only shrink (an entry that no longer holds fails too).
+// README's layout section writes. Every include of one game folder by another is checked; what
+// a lower folder needs from a higher one goes through the narrow interfaces in services/.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,20 +19,20 @@ namespace fs = std::filesystem;
 // Bottom first. The save format (game/nrbf) is its own library below all of them.
 const std::vector<std::string> kOrder = {"services", "level", "player", "economy", "ui", "game", "content", "autoplay"};
 
-// "file -> included header" pairs still against the order, to be removed, never added to.
-const std::set<std::string> kKnown = {
-#include "layering_known.inc"
-};
-
 int Rank(const std::string& folder) {
   const auto it = std::find(kOrder.begin(), kOrder.end(), folder);
   return it == kOrder.end() ? -1 : static_cast<int>(it - kOrder.begin());
 }
 
-std::set<std::string> Against() {
+struct Arrows {
+  std::set<std::string> along, against;
+};
+
+// Every include of one game folder by another, as "file -> header".
+Arrows Scan() {
   const fs::path src = fs::path(QUINTARO_TEST_DIR) / ".." / ".." / "src";
   const std::regex include(R"re(^\s*#\s*include\s+"([a-z_]+)/([^"]+)")re");
-  std::set<std::string> out;
+  Arrows out;
   for (const auto& folder : kOrder) {
     const int from = Rank(folder);
     for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
@@ -48,7 +48,8 @@ std::set<std::string> Against() {
         const std::string target = m[1].str() + "/" + m[2].str();
         if (target.rfind("game/nrbf/", 0) == 0) continue;
         const int to = Rank(m[1].str());
-        if (to > from) out.insert(file + " -> " + target);
+        if (to < 0 || to == from) continue;
+        (to > from ? out.against : out.along).insert(file + " -> " + target);
       }
     }
   }
@@ -56,10 +57,10 @@ std::set<std::string> Against() {
 }
 
 TEST(Layering, GameFoldersIncludeOnlyTheFoldersBelowThem) {
-  const std::set<std::string> against = Against();
-  for (const auto& arrow : against) EXPECT_TRUE(kKnown.count(arrow)) << "an include against the layer order: " << arrow;
-  for (const auto& arrow : kKnown) EXPECT_TRUE(against.count(arrow)) << "no longer against the order, strike it from the list: " << arrow;
-  std::printf("%zu includes against the order remain\n", against.size());
+  const Arrows arrows = Scan();
+  for (const auto& arrow : arrows.against) ADD_FAILURE() << "an include against the layer order: " << arrow;
+  // The scan reads the tree: an include known to run down the layers is among what it found.
+  EXPECT_TRUE(arrows.along.count("player/player.cpp -> level/level_manager.h"));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(LevelBuilder, LevelNumbersWithinTheStageCountGetTheirLevel) {
     EXPECT_EQ(game::UI_Manager::uiManager->levelMedalsAmount[2]->text, std::to_string(medals[2]));
     EXPECT_FLOAT_EQ(levels->levelSlider->maxValue, levels->goalDistance);
     EXPECT_GT(levels->goalDistance, 0.0f);
-    EXPECT_FALSE(levels->m_CurrentLevel->m_Bobs.empty());
+    EXPECT_FALSE(levels->level->GetComponentsInChildren<game::Bob>().empty());
     scene.Step(12);  // past the gift's short wait
     EXPECT_EQ(game::GameManager::gameManager->powerUpsUnlocked, c.powerUps + (c.giftStarts ? 1 : 0));
   }

@@ -107,17 +107,13 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
 
   std::string why;
   const bool windowed = !options.headless && (!options.screenshotFile.empty() || DisplayAvailable(&why));
-  if (const std::string cannot = desc.cannotRun ? desc.cannotRun() : std::string(); !cannot.empty()) {
+  // A window that can show why asks once it is open (RunWindowLoop), so what the answer waits
+  // for (files read on the workers `prepare` started) is made while the window and driver start.
+  const bool windowAsks = windowed && desc.errorScene >= 0;
+  if (const std::string cannot = desc.cannotRun && !windowAsks ? desc.cannotRun() : std::string(); !cannot.empty()) {
     Log::Error("cannot start: " + cannot);
-    if (!windowed || desc.errorScene < 0) {
-      std::fprintf(stderr, "%s: cannot start: %s\n", desc.title && *desc.title ? desc.title : desc.name, cannot.c_str());
-      return {.exitCode = 4};
-    }
-    AppDesc showError = desc;
-    showError.firstScene = desc.errorScene;
-    AppResult shown = RunWindowLoop(showError, options, replays);
-    shown.exitCode = 4;
-    return shown;
+    std::fprintf(stderr, "%s: cannot start: %s\n", desc.title && *desc.title ? desc.title : desc.name, cannot.c_str());
+    return {.exitCode = 4};
   }
   if (!windowed) {
     if (!options.headless) Log::Info("running headless: " + why);

@@ -46,9 +46,10 @@ struct AppDesc {
   // Registers the scenes; `firstScene` is built before the first frame.
   std::function<void(Engine&)> scenes;
   int firstScene = 0;
-  // Asked once `prepare` has run: why the app cannot run at all (empty: it can). A headless run
-  // then refuses at once with the reason on standard error; a window shows `errorScene` instead
-  // of the first scene. Either way the run exits with 4.
+  // Asked once `prepare` has run (a window with an `errorScene` asks once it is open): why the
+  // app cannot run at all (empty: it can). A headless run then refuses at once with the reason
+  // on standard error; a window shows `errorScene` instead of the first scene. Either way the
+  // run exits with 4.
   std::function<std::string()> cannotRun;
   int errorScene = -1;
   // A window presents this colour the moment it opens, before anything loads, so the player

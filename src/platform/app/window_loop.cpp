@@ -105,7 +105,10 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   }
   UpdateScreen(*window);
   if (desc.scenes) desc.scenes(engine);
-  engine.LoadSceneNow(desc.firstScene);
+  // Asked as late as it can be: the window, driver and modules have started meanwhile.
+  const std::string cannot = desc.cannotRun && desc.errorScene >= 0 ? desc.cannotRun() : std::string();
+  if (!cannot.empty()) Log::Error("cannot start: " + cannot);
+  engine.LoadSceneNow(cannot.empty() ? desc.firstScene : desc.errorScene);
 
   InstallControllerRumble();
   struct RumbleGuard {
@@ -220,12 +223,13 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
                      pictureFrame < 0 ? "could not be tapped" : "had no time to settle", frames);
       result.lastFrame = render.lastStats();
       result.presentedFrames = render.presentedFrames();
-      result.exitCode = render.screenshotWritten() ? 0 : 1;
+      result.exitCode = !render.screenshotWritten() ? 1 : cannot.empty() ? 0 : 4;
       return result;
     }
   }
   result.lastFrame = render.lastStats();
   result.presentedFrames = render.presentedFrames();
+  if (!cannot.empty()) result.exitCode = 4;
   return result;
 }
 

@@ -670,48 +670,37 @@ const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
   return glyphs_[key] = result;
 }
 
-RgbaImage Font::Render(std::string_view utf8, int pixelSize) {
-  std::vector<uint32_t> cps;
-  std::vector<ShapedGlyph> shaped;
-  Shape(utf8, pixelSize, cps, shaped);
-  struct Piece {
-    RgbaImage image;  // top-down
-    float x, y;       // bottom-left, y up
-  };
-  std::vector<Piece> pieces;
-  std::vector<uint8_t> picture;
-  const float iconScale = static_cast<float>(pixelSize) / static_cast<float>(iconStrike_);
-  for (const ShapedGlyph& g : shaped) {
-    Piece p;
-    float bx = 0, by = 0;
-    if (IsIconFace(g.face)) {
-      // Cut from the icon picture, scaled to the size asked for.
-      if (picture.empty()) picture = ColorAtlasPixels();
-      const Icon& icon = icons_[g.glyph];
-      const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.w) * iconScale)));
-      const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.h) * iconScale)));
-      p.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
-      for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-          const int sx = icon.x + x * icon.w / w, sy = icon.y + icon.h - 1 - y * icon.h / h;  // atlas rows run bottom-up
-          std::copy_n(&picture[(static_cast<size_t>(sy) * static_cast<size_t>(colorWidth_) + static_cast<size_t>(sx)) * 4], 4,
-                      &p.image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
-        }
-      }
-      bx = static_cast<float>(icon.bearingX) * iconScale;
-      by = static_cast<float>(icon.bearingY) * iconScale;
-    } else {
-      Face* face = Opened(static_cast<size_t>(g.face));
-      bool color = false;
-      if (face == nullptr || !Rasterize(*face, g.glyph, pixelSize, p.image, bx, by, color)) continue;
+// One glyph of a picture of text: its pixels (straight alpha, rows top-down) and where they go.
+struct detail::TextPiece {
+  RgbaImage image;
+  float x = 0, y = 0;  // bottom-left, y up
+  int iconX = 0, iconY = 0, iconW = 0, iconH = 0;  // an icon's place in the icon picture (iconW 0: none)
+};
+
+namespace {
+
+using Piece = detail::TextPiece;
+
+// An icon cut from the icon picture (rows bottom-up, `pictureWidth` wide) at the piece's size.
+void CutIcon(const std::vector<uint8_t>& picture, int pictureWidth, Piece& p) {
+  const int w = p.image.width, h = p.image.height;
+  p.image.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int sx = p.iconX + x * p.iconW / w, sy = p.iconY + p.iconH - 1 - y * p.iconH / h;  // atlas rows run bottom-up
+      const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(pictureWidth) + static_cast<size_t>(sx)) * 4;
+      if (from + 4 > picture.size()) continue;
+      std::copy_n(&picture[from], 4, &p.image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
     }
-    p.x = g.offset.x + bx;
-    p.y = g.offset.y + by;
-    pieces.push_back(std::move(p));
   }
+}
+
+// The picture's size and its lower left corner, from the pieces' sizes alone.
+RgbaImage Bounds(const std::vector<Piece>& pieces, float& minX, float& minY) {
   RgbaImage out;
   if (pieces.empty()) return out;
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  minX = 1e9f, minY = 1e9f;
+  float maxX = -1e9f, maxY = -1e9f;
   for (const Piece& p : pieces) {
     minX = std::min(minX, p.x);
     minY = std::min(minY, p.y);
@@ -720,6 +709,14 @@ RgbaImage Font::Render(std::string_view utf8, int pixelSize) {
   }
   out.width = static_cast<int>(maxX - minX + 1.0f);
   out.height = static_cast<int>(maxY - minY + 1.0f);
+  return out;
+}
+
+// The pieces drawn into one picture, rows bottom-up.
+RgbaImage Composite(const std::vector<Piece>& pieces) {
+  float minX = 0, minY = 0;
+  RgbaImage out = Bounds(pieces, minX, minY);
+  if (out.width <= 0 || out.height <= 0) return out;
   out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
   for (const Piece& p : pieces) {
     const int dx = static_cast<int>(p.x - minX), dy = static_cast<int>(p.y - minY);
@@ -734,6 +731,63 @@ RgbaImage Font::Render(std::string_view utf8, int pixelSize) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+Font::LaterPicture Font::Lay(std::string_view utf8, int pixelSize, bool iconsOnly, std::vector<detail::TextPiece>& pieces) {
+  std::vector<uint32_t> cps;
+  std::vector<ShapedGlyph> shaped;
+  Shape(utf8, pixelSize, cps, shaped);
+  if (iconsOnly && std::any_of(shaped.begin(), shaped.end(), [this](const ShapedGlyph& g) { return !IsIconFace(g.face); }))
+    return {};
+  const float iconScale = static_cast<float>(pixelSize) / static_cast<float>(iconStrike_);
+  for (const ShapedGlyph& g : shaped) {
+    detail::TextPiece p;
+    float bx = 0, by = 0;
+    if (IsIconFace(g.face)) {
+      // Cut from the icon picture, scaled to the size asked for (its pixels once the picture is read).
+      const Icon& icon = icons_[g.glyph];
+      p.image.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.w) * iconScale)));
+      p.image.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(icon.h) * iconScale)));
+      p.iconX = icon.x, p.iconY = icon.y, p.iconW = icon.w, p.iconH = icon.h;
+      bx = static_cast<float>(icon.bearingX) * iconScale;
+      by = static_cast<float>(icon.bearingY) * iconScale;
+    } else {
+      Face* face = Opened(static_cast<size_t>(g.face));
+      bool color = false;
+      if (face == nullptr || !Rasterize(*face, g.glyph, pixelSize, p.image, bx, by, color)) continue;
+    }
+    p.x = g.offset.x + bx;
+    p.y = g.offset.y + by;
+    pieces.push_back(std::move(p));
+  }
+  float minX = 0, minY = 0;
+  const RgbaImage size = Bounds(pieces, minX, minY);
+  return {size.width, size.height, nullptr};
+}
+
+RgbaImage Font::Render(std::string_view utf8, int pixelSize) {
+  std::vector<detail::TextPiece> pieces;
+  Lay(utf8, pixelSize, false, pieces);
+  if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.iconW > 0; })) {
+    const std::vector<uint8_t> picture = ColorAtlasPixels();
+    for (detail::TextPiece& p : pieces)
+      if (p.iconW > 0) CutIcon(picture, colorWidth_, p);
+  }
+  return Composite(pieces);
+}
+
+Font::LaterPicture Font::RenderIconsLater(std::string_view utf8, int pixelSize) {
+  std::vector<detail::TextPiece> pieces;
+  LaterPicture later = Lay(utf8, pixelSize, true, pieces);
+  if (later.width <= 0 || later.height <= 0) return {};
+  later.pixels = [pieces = std::move(pieces), picture = iconPicture_, w = colorWidth_, h = colorHeight_, rows = iconRows_]() mutable {
+    const std::vector<uint8_t> atlas = ColorAtlasPixels(picture, w, h, rows);
+    for (detail::TextPiece& p : pieces) CutIcon(atlas, w, p);
+    return Composite(pieces).pixels;
+  };
+  return later;
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 // characters the game's texts use; faces for anything else open the first time they are needed.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ struct RgbaImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
 };
+
+namespace detail {
+struct TextPiece;  // one glyph of a picture of text (font.cpp)
+}
 
 class Font {
  public:
@@ -95,6 +100,15 @@ class Font {
 
   // Draws shaped text into a picture of its own (colour glyphs in colour, others white).
   RgbaImage Render(std::string_view utf8, int pixelSize);
+  // The same picture for text made only of the icon picture's icons, with its size now and its
+  // pixels (rows bottom-up) made when asked: reading the icon picture is the dear part, and a
+  // picture that is never shown need never be made. `pixels` works from copies of what it reads,
+  // so a worker may call it. Nothing (no size) for any other text.
+  struct LaterPicture {
+    int width = 0, height = 0;
+    std::function<std::vector<uint8_t>()> pixels;
+  };
+  LaterPicture RenderIconsLater(std::string_view utf8, int pixelSize);
 
  private:
   struct Face;
@@ -120,6 +134,9 @@ class Font {
     bool Place(int w, int h, int width, int height, int& px, int& py);
   };
   Face* Opened(size_t index);
+  // Shapes and places the text's glyphs (icons sized, not yet cut) and gives the picture's size;
+  // with `iconsOnly`, nothing unless every glyph is an icon.
+  LaterPicture Lay(std::string_view utf8, int pixelSize, bool iconsOnly, std::vector<detail::TextPiece>& pieces);
   // The glyph's pixels at this size, straight alpha RGBA top-down; false when it has none.
   bool Rasterize(Face& face, uint32_t glyph, int pixelSize, RgbaImage& out, float& bearingX, float& bearingY,
                  bool& color);

@@ -34,6 +34,12 @@ SpritePtr SpriteFromEmoji(std::string_view utf8, int pixelSize) {
     s->pixelSize = a.size;
     return s;
   }
+  // A row of icons is cut from the icon picture when first drawn: reading that picture is dear.
+  if (ui::Font::LaterPicture later = font.RenderIconsLater(utf8, pixelSize); later.width > 0) {
+    s->texture = render::Texture::Streamed(later.width, later.height, render::TextureFormat::Rgba8, std::move(later.pixels));
+    s->pixelSize = {later.width, later.height};
+    return s;
+  }
   // Anything else is drawn into a picture of its own.
   ui::RgbaImage image = font.Render(utf8, pixelSize);
   if (image.width <= 0 || image.height <= 0) return nullptr;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -39,6 +40,27 @@ TEST(Sprites, FromPngFilesBottomRowFirstAndFromEmoji) {
   EXPECT_GT(coloured, 200);  // a colour picture, not a grey glyph mask
   std::filesystem::remove(good);
   std::filesystem::remove(bad);
+}
+
+// A row of the build's icons is made when first drawn, and then is the picture drawn at once.
+TEST(Sprites, IconRowsArePaintedLaterAsTheyWouldBeNow) {
+  ui::Font& font = *ui::Font::Default();
+  const char* stars = "\u2B50\u2B50\u2B50";
+  const ui::RgbaImage now = font.Render(stars, 64);
+  ui::Font::LaterPicture later = font.RenderIconsLater(stars, 64);
+  ASSERT_GT(now.width, 64 * 2);
+  EXPECT_EQ(later.width, now.width);
+  EXPECT_EQ(later.height, now.height);
+  ASSERT_TRUE(later.pixels);
+  EXPECT_EQ(later.pixels(), now.pixels);
+
+  SpritePtr row = SpriteFromEmoji(stars, 64);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->pixelSize, glm::vec2(now.width, now.height));
+  EXPECT_TRUE(row->texture->pixels().empty());  // nothing held until it is drawn
+
+  // Text that is not all icons is drawn at once, as before.
+  EXPECT_EQ(font.RenderIconsLater("A\u2B50", 64).width, 0);
 }
 
 }  // namespace
