@@ -144,7 +144,7 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
 // the rating prompt's decline, the continue offer (taken, or declined once the no-thanks is
 // there), the game's rate screen, the daily gift's claim.
 // Vec2(-1): a screen to wait on. `continued` says the tap takes the continue.
-std::optional<Vec2> ScreenToDismiss(bool acceptOffers, bool& continued) {
+std::optional<Vec2> ScreenToDismiss(const platform::ui::UiSnapshot& ui, bool acceptOffers, bool& continued) {
   continued = false;
   auto* engine = platform::Engine::CurrentOrNull();
   if (!engine) return std::nullopt;
@@ -160,21 +160,21 @@ std::optional<Vec2> ScreenToDismiss(bool acceptOffers, bool& continued) {
       if (screens->adCard() && screens->adCard()->activeInHierarchy()) return Vec2(-1);
     }
   if (acceptOffers)
-    if (auto at = platform::ui::TapPoint("ContinueButton")) {
+    if (auto at = platform::ui::TapPoint(ui, "ContinueButton")) {
       continued = true;
       return at;
     }
-  if (auto at = platform::ui::TapPoint("ContinueNoThanks")) return at;
+  if (auto at = platform::ui::TapPoint(ui, "ContinueNoThanks")) return at;
   // The continue offer waits for its no-thanks to arm.
   if (auto* o = engine->FindObject("ContinueScreen"); o && o->activeInHierarchy()) return Vec2(-1);
-  if (auto at = platform::ui::TapPoint("RateNo")) return at;
-  if (auto at = platform::ui::TapPoint("DailyClaimButton")) return at;
+  if (auto at = platform::ui::TapPoint(ui, "RateNo")) return at;
+  if (auto at = platform::ui::TapPoint(ui, "DailyClaimButton")) return at;
   return std::nullopt;
 }
 
 // The number a visible text shows, 0 when it is not on screen.
-int NumberOfText(std::string_view name) {
-  for (const auto& e : platform::ui::QueryUi().elements)
+int NumberOfText(const platform::ui::UiSnapshot& ui, std::string_view name) {
+  for (const auto& e : ui.elements)
     if (e.kind == platform::ui::UiElement::Kind::Text && e.name == name) return NumberIn(e.text);
   return 0;
 }
@@ -582,8 +582,8 @@ void AutoPlayer::StartThrow() {
   shotsBefore_ = game::Player::player ? game::Player::player->shotAmount : 0;
 }
 
-std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap() const {
-  using platform::ui::TapPoint;
+std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap(const platform::ui::UiSnapshot& ui) const {
+  auto TapPoint = [&ui](std::string_view name) { return platform::ui::TapPoint(ui, name); };
   // The chests while keys last, then three more keys for a video when offers are taken.
   for (int i = 0; i < 9; ++i) {
     const std::string chest = "Chest" + std::to_string(i);
@@ -607,7 +607,7 @@ std::optional<std::pair<Vec2, std::string>> AutoPlayer::EndScreenTap() const {
   return std::nullopt;
 }
 
-void AutoPlayer::ReadCoins() {
+void AutoPlayer::ReadCoins(const platform::ui::UiSnapshot& shown) {
   auto* levels = game::LevelManager::levelManager;
   auto* ui = game::UI_Manager::uiManager;
   if (!levels || !ui || coinRowDone_) return;
@@ -623,7 +623,7 @@ void AutoPlayer::ReadCoins() {
     return;
   }
   int chest = 0;
-  for (const auto& e : platform::ui::QueryUi().elements) {
+  for (const auto& e : shown.elements) {
     if (e.kind != platform::ui::UiElement::Kind::Text) continue;
     if (e.name == "CoinRewardText") coinRow_.medals = NumberIn(e.text);
     if (e.name == "PrizeAmount") chest += NumberIn(e.text);
@@ -655,10 +655,12 @@ void AutoPlayer::PollInput() {
     tapUp_.reset();
     return;
   }
-  ReadCoins();
+  // One walk of the interface serves every name looked up this frame.
+  const platform::ui::UiSnapshot ui = platform::ui::CollectUi();
+  ReadCoins(ui);
   bool continued = false;
   if (state_ != State::Dragging)
-    if (auto at = ScreenToDismiss(options_.acceptOffers, continued)) {
+    if (auto at = ScreenToDismiss(ui, options_.acceptOffers, continued)) {
       // Waits a moment on each screen, as a person reads it, then taps it away.
       if (at->x >= 0 && ++screenFrames_ > 30) {
         offers_.continues += continued ? 1 : 0;
@@ -685,7 +687,7 @@ void AutoPlayer::PollInput() {
   if (!p->levelCompleted) lostByThrows_ = false;
   if (levelDone_ || lostByThrows_) {
     // The end screens, read for a moment each and tapped through as a person would.
-    if (auto tap = EndScreenTap()) {
+    if (auto tap = EndScreenTap(ui)) {
       if (tap->second == "NextLevelButton") {
         // The level's account closes once the counter has stopped climbing.
         const auto* coins = game::CoinReward::coinReward;
@@ -699,8 +701,8 @@ void AutoPlayer::PollInput() {
       }
       if (++screenFrames_ > 30) {
         // What a reward screen says it pays, read as its claim is tapped.
-        if (tap->second == "DoubleCoinsClaim") coinRow_.bonus += NumberOfText("RewardScreenText");
-        if (tap->second == "CoinGiftCollect") coinRow_.gift += NumberOfText("CoinGiftAmount");
+        if (tap->second == "DoubleCoinsClaim") coinRow_.bonus += NumberOfText(ui, "RewardScreenText");
+        if (tap->second == "CoinGiftCollect") coinRow_.gift += NumberOfText(ui, "CoinGiftAmount");
         platform::Log::Debug("bot: taps " + tap->second);
         platform::Input::Feed(0, PointerEvent::Down, tap->first);
         tapUp_ = tap->first;

@@ -21,6 +21,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/ui/ui_query.h"
 #include "autoplay/coin_ledger.h"
 #include "autoplay/throw_simulator.h"
 
@@ -133,9 +134,9 @@ class AutoPlayer : public platform::EngineModule {
   void SoftLock(const std::string& what, platform::Vec3 at);
   void Finish(bool won);
   // The next tap a person would make on the screens after the goal, and what it is.
-  std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap() const;
+  std::optional<std::pair<platform::Vec2, std::string>> EndScreenTap(const platform::ui::UiSnapshot& ui) const;
   // Reads what the screens show as paid into this level's coin row.
-  void ReadCoins();
+  void ReadCoins(const platform::ui::UiSnapshot& shown);
 
   AutoPlayerOptions options_;
   std::vector<LevelReport> reports_;

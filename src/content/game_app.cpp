@@ -41,8 +41,8 @@ platform::AppDesc GameApp() {
             if (host == platform::Host::Window) engine.AddModule(std::make_unique<LaunchCount>());
           },
       .prepare =
-          [] {
-            PrepareSoundEffects();
+          [](bool audio) {
+            if (audio) PrepareSoundEffects();
             LevelLibrary::PrepareShipped();
           },
       .scenes =

@@ -11,6 +11,7 @@
 #include "content/sound_effects.h"
 #include "level/level_parts.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/sound_source.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -49,7 +50,8 @@ void Shape(Object& o, const std::string& kind, Vec3 size, MaterialPtr material) 
 
 platform::SoundSource* Sound(Object& owner, const std::string& name, Sfx effect) {
   auto& s = Part(name, &owner).AddComponent<platform::SoundSource>();
-  s.clip = SoundEffect(effect);
+  // A run without audio (--no-audio, the bots' games) makes no sound at all.
+  if (platform::AudioModule::Find() != nullptr) s.clip = SoundEffect(effect);
   return &s;
 }
 

@@ -236,7 +236,8 @@ TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   o.levelFolder = folder.string();
   o.sigmas = {0.06};
   o.games = 3;
-  o.curveGames = 4;  // the curve's route at 6 % plays more
+  o.curveGames = 4;   // the curve's route at 6 % plays more
+  o.unsureGames = 6;  // and more again where one of those 4 was lost
   o.proceduralLevels = 0;
   o.jobs = 4;
   o.progress = false;
@@ -247,7 +248,11 @@ TEST(Difficulty, PlaysEveryLevelPerAimErrorAndRoute) {
   for (const auto& r : result.rows) {
     EXPECT_EQ(r.level, "course");
     EXPECT_EQ(r.order, 1);
-    EXPECT_EQ(r.games, r.route == bot::Route::Next ? 4 : 3);
+    if (r.route == bot::Route::Next) {
+      EXPECT_TRUE(r.games == 6 || (r.games == 4 && r.won == 4)) << r.games << " games, " << r.won << " won";
+    } else {
+      EXPECT_EQ(r.games, 3);
+    }
     EXPECT_EQ(r.unplayed, 0);
     EXPECT_EQ(r.gold + r.silver + r.bronze, r.won);
     EXPECT_EQ(r.softLocks, 0);

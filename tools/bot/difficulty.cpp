@@ -68,6 +68,7 @@ struct Cell {
   std::string kind;
   std::size_t sigma;
   Route route;
+  int stage = -1;  // index in the manifest's stage list
 };
 }  // namespace
 
@@ -192,19 +193,24 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
     cells.push_back(c);
     return cells.size() - 1;
   };
+  // Game i of a stage's cell: its seeds follow from the cell and i alone, so games added later
+  // are new games, never repeats.
+  const auto stageGame = [&](std::size_t c, int i) {
+    GameRun g;
+    g.levelFile = o.levelFolder + "/" + stages[static_cast<std::size_t>(cells[c].stage)];
+    g.seed = o.firstSeed + uint64_t(i);
+    g.aimError = o.sigmas[cells[c].sigma];
+    g.aimSeed = Mix(Mix(o.firstSeed, c), uint64_t(i));
+    g.route = cells[c].route;
+    return g;
+  };
   for (std::size_t s = 0; s < o.sigmas.size(); ++s)
     for (Route route : o.routes) {
       // Stage k is met at level k (level 3 plays the first gift level in its place).
       for (int k = std::max(0, o.firstStage - 1); o.playStages && k < lastStage; ++k) {
-        const std::size_t c = addCell({Stem(stages[k]), k + 1, "stage", s, route});
+        const std::size_t c = addCell({Stem(stages[k]), k + 1, "stage", s, route, k});
         for (int i = 0, n = gamesIn(s, route, o.games); i < n; ++i) {
-          GameRun g;
-          g.levelFile = o.levelFolder + "/" + stages[k];
-          g.seed = o.firstSeed + uint64_t(i);
-          g.aimError = o.sigmas[s];
-          g.aimSeed = Mix(Mix(o.firstSeed, c), uint64_t(i));
-          g.route = route;
-          games.push_back(g);
+          games.push_back(stageGame(c, i));
           cellOf.push_back(c);
         }
       }
@@ -257,24 +263,46 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
     row.sigma = o.sigmas[cells[c].sigma];
     row.route = cells[c].route;
   }
-  for (std::size_t n = 0; n < sorted.size(); ++n) {
-    auto& row = result.rows[cellOf[order[n]]];
-    const auto& p = played[n];
+  const auto tally = [&](DifficultyRow& row, const LevelCheckRow& p) {
     ++row.games;
     if (!p.played) {
       ++row.unplayed;
-      continue;
+      return;
     }
     const auto& r = p.report;
     row.loseScreens += r.loseScreens;
     row.deaths += std::max(0, r.tries - 1 - r.loseScreens);
     row.softLocks += r.softLocks;
-    if (!r.won) continue;
+    if (!r.won) return;
     ++row.won;
     row.winThrows.push_back(r.throws);
     if (r.medal == 3) ++row.gold;
     else if (r.medal == 2) ++row.silver;
     else if (r.medal == 1) ++row.bronze;
+  };
+  for (std::size_t n = 0; n < sorted.size(); ++n) tally(result.rows[cellOf[order[n]]], played[n]);
+
+  // The stages on the curve not won in every game play on to `unsureGames`: only where a share
+  // is below 100 % does sampling move it, and there the steps between stages are judged.
+  if (o.unsureGames > 0) {
+    std::vector<GameRun> more;
+    std::vector<std::size_t> moreCell;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const auto& row = result.rows[c];
+      if (cells[c].stage < 0 || cells[c].route != Route::Next || !IsCurveSigma(row.sigma) || row.won == row.games) continue;
+      for (int i = row.games; i < o.unsureGames; ++i) {
+        more.push_back(stageGame(c, i));
+        moreCell.push_back(c);
+      }
+    }
+    std::vector<std::size_t> byOrder(more.size());
+    std::iota(byOrder.begin(), byOrder.end(), 0);
+    std::stable_sort(byOrder.begin(), byOrder.end(), [&](auto a, auto b) { return cells[moreCell[a]].order > cells[moreCell[b]].order; });
+    std::vector<GameRun> moreSorted;
+    for (auto i : byOrder) moreSorted.push_back(more[i]);
+    result.processes += static_cast<int>(moreSorted.size());
+    const auto morePlayed = PlayGames(moreSorted, o.executable, o.jobs, progress("more games on the stages not always won", moreSorted.size()));
+    for (std::size_t n = 0; n < moreSorted.size(); ++n) tally(result.rows[moreCell[byOrder[n]]], morePlayed[n]);
   }
   for (auto& row : result.rows) row.medianThrows = Median(row.winThrows);
   result.jobs = o.jobs;
@@ -398,14 +426,15 @@ std::string DifficultyResult::Tables() const {
     // differ by sqrt(2 p (1 - p) / n) (one standard deviation), p the mean of the stages not
     // always won.
     double p = 0;
-    int unsure = 0;
-    for (double v : stageShare)
-      if (v < 100) {
-        p += v / 100;
-        ++unsure;
+    int unsure = 0, fewestUnsure = 0;
+    for (std::size_t i = 0; i < stage.size(); ++i)
+      if (stageShare[i] < 100) {
+        p += stageShare[i] / 100;
+        fewestUnsure = unsure++ ? std::min(fewestUnsure, stage[i]->games) : stage[i]->games;
       }
     p = unsure ? p / unsure : 0.8;
-    const double stepSpread = 100 * std::sqrt(2 * p * (1 - p) / std::max(1, fewest));
+    if (!unsure) fewestUnsure = fewest;
+    const double stepSpread = 100 * std::sqrt(2 * p * (1 - p) / std::max(1, fewestUnsure));
     std::string bigSteps;
     for (std::size_t i = 1; i < stageShare.size(); ++i)
       if (std::abs(stageShare[i] - stageShare[i - 1]) > 10) {
@@ -418,11 +447,11 @@ std::string DifficultyResult::Tables() const {
                   "  largest step between stages, running mean: %.0f points, into stage %d (aim <= 15)\n"
                   "  largest step between stages, raw: %.0f points, into stage %d (aim <= 15; at least %d games a stage)\n"
                   "  raw steps over 10 points, into: %s\n"
-                  "  sampling: at %d games, two equal stages at %.0f %% won differ by %.1f points (one standard deviation)\n"
+                  "  sampling: at %d games (the fewest of a stage not always won), two equal stages at %.0f %% won differ by %.1f points (one standard deviation)\n"
                   "  deaths per win against the stage number: Spearman %.2f (aim >= 0.8)\n",
                   stage.front()->order, stageShare.front(), stage.back()->order, stageShare.back(), stageSmooth.front(),
                   stageSmooth.back(), smoothStep, stage[smoothAt]->order, rawStep, stage[rawAt]->order, fewest,
-                  bigSteps.empty() ? "none" : bigSteps.c_str(), fewest, 100 * p, stepSpread, Spearman(number, dpw));
+                  bigSteps.empty() ? "none" : bigSteps.c_str(), fewestUnsure, 100 * p, stepSpread, Spearman(number, dpw));
     out += line;
     if (!proc.empty()) {
       const auto procShare = shares(proc), procSmooth = RunningMean(procShare);

@@ -28,6 +28,9 @@ struct DifficultyOptions {
   // at 20 games one share won already spreads by about 9 points (0: as `games`); its procedural
   // levels play twice this.
   int curveGames = 0;
+  // A stage on that curve not won in all of them plays on to this many (0: no more), so a step
+  // between two stages is not made by sampling alone.
+  int unsureGames = 0;
   // A part of the report, to replay after one edit: the kinds of level played and the stage
   // numbers (from-to, 0: to the last).
   bool playStages = true, playDaily = true, playProcedural = true;

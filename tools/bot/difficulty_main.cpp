@@ -2,13 +2,14 @@
 // the first procedural levels at several aim errors and both routes, and prints the difficulty
 // tables and the curve; the same as JSON, whose path is the last line printed. Exit status 0
 // when every game was played and none met a soft lock.
-//   quintaro-difficulty [--games N] [--curve-games N] [--procedural-levels N] [--procedural-games N] [--jobs J]
+//   quintaro-difficulty [--games N] [--curve-games N] [--unsure-games M] [--procedural-levels N] [--procedural-games N] [--jobs J]
 //                       [--sigmas 0.03,0.06,0.10] [--routes next,far] [--kinds stage,daily,procedural]
 //                       [--stages 30-40] [--json FILE] [--levels DIR] [--exe FILE]
 // --routes, --kinds and --stages play a part of the report (after one level edit, say); the
 // figures are then those of the part.
 // --curve-games N plays N games a level at 6 % on the nearest-passer route, the curve the ramp's
-// steps are judged on (default: as --games). --levels DIR changes the stage levels played; gift and procedural games play the game's own
+// steps are judged on (default: as --games); --unsure-games M plays on to M games on the stages
+// of that curve not won in all N. --levels DIR changes the stage levels played; gift and procedural games play the game's own
 // level folder, as in the level check. --exe plays another build (a copy keeps a long run apart
 // from a rebuild).
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     else if (a == "--procedural-levels") o.proceduralLevels = std::atoi(v.c_str());
     else if (a == "--procedural-games") o.proceduralGames = std::atoi(v.c_str());
     else if (a == "--curve-games") o.curveGames = std::atoi(v.c_str());
+    else if (a == "--unsure-games") o.unsureGames = std::atoi(v.c_str());
     else if (a == "--jobs") o.jobs = std::atoi(v.c_str());
     else if (a == "--first-seed") o.firstSeed = std::strtoull(v.c_str(), nullptr, 10);
     else if (a == "--json") jsonPath = v;
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty() ||
+  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.unsureGames < 0 || o.unsureGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty() ||
       o.routes.empty() || !(o.playStages || o.playDaily || o.playProcedural)) {
     std::fprintf(stderr, "quintaro-difficulty: --games and --curve-games 1-1000, --procedural-levels 0-100, at least one sigma, route and kind\n");
     return 2;

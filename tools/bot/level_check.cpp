@@ -71,7 +71,7 @@ LevelCheckRow Play(const GameRun& g, const std::string& executable, int slot) {
   if (g.onlyBuild) {
     // The level built from this save and seed, read from the game's state after a few frames.
     const std::string state = (dir / "state.json").string();
-    std::vector<std::string> argv{executable, "--headless", "--frames", "5", "--seed", std::to_string(g.seed),
+    std::vector<std::string> argv{executable, "--headless", "--no-audio", "--frames", "5", "--seed", std::to_string(g.seed),
                                   "--data-dir", dir.string(), "--dump-state", state};
     const int code = Run(argv);
     const auto text = platform::ReadFile(state);
@@ -87,7 +87,7 @@ LevelCheckRow Play(const GameRun& g, const std::string& executable, int slot) {
     return row;
   }
   const std::string report = (dir / "report.json").string();
-  std::vector<std::string> argv{executable, "--headless", "--autoplay", "1", "--seed", std::to_string(g.seed),
+  std::vector<std::string> argv{executable, "--headless", "--no-audio", "--autoplay", "1", "--seed", std::to_string(g.seed),
                                 "--data-dir", dir.string(), "--autoplay-report", report};
   if (!g.levelFile.empty()) argv.insert(argv.end(), {"--level", g.levelFile});
   if (g.probe) argv.push_back("--probe-rests");

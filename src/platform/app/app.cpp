@@ -25,11 +25,11 @@
 namespace platform {
 
 void InstallModules(Engine& engine, const AppDesc& desc, Host host, render::Surface* surface,
-                    const ReplaySetup& replays) {
+                    const ReplaySetup& replays, bool audio) {
   engine.AddModule(std::make_unique<InputModule>());
   engine.AddModule(std::make_unique<TweenModule>());
   engine.AddModule(std::make_unique<UiModule>());
-  engine.AddModule(std::make_unique<AudioModule>(host != Host::Window));
+  if (audio) engine.AddModule(std::make_unique<AudioModule>(host != Host::Window));
   EffectsModule::Install(engine);
   // After the input module: the recorder sees the frame's touches, the player feeds the next's.
   if (!replays.recordFile.empty())
@@ -45,7 +45,7 @@ namespace {
 // times while it lasts), for --frames frames or as long as a replay or the app asks.
 AppResult RunHeadless(const AppDesc& desc, const AppOptions& options, const ReplaySetup& replays) {
   Engine engine;
-  InstallModules(engine, desc, Host::Headless, nullptr, replays);
+  InstallModules(engine, desc, Host::Headless, nullptr, replays, !options.noAudio);
   if (desc.scenes) desc.scenes(engine);
   engine.LoadSceneNow(desc.firstScene);
   const std::vector<float>* times = replays.replay ? &replays.replay->frameTimes : nullptr;
@@ -92,7 +92,7 @@ AppResult RunApp(const AppDesc& desc, const AppOptions& options) {
     }
   }
   // After every early return: the workers it starts must find the run going on.
-  if (desc.prepare) desc.prepare();
+  if (desc.prepare) desc.prepare(!options.noAudio);
   Clock::SetOffset(std::chrono::seconds(options.clockOffsetSeconds));
   DeviceLocale::SetChosen(options.language);
   const uint64_t seed = replay ? replay->seed

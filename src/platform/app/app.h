@@ -41,8 +41,9 @@ struct AppDesc {
   std::function<void(Engine&, Host)> modules;
   // Runs first, before the window opens: starts on workers what the first scene will need, so it
   // is made while the window and driver start up. Called once per run (not by the test harness,
-  // whose scenes make the same things when they need them); it should not block.
-  std::function<void()> prepare;
+  // whose scenes make the same things when they need them); it should not block. `audio` is
+  // false when the run has no audio (--no-audio): no sound need be made.
+  std::function<void(bool audio)> prepare;
   // Registers the scenes; `firstScene` is built before the first frame.
   std::function<void(Engine&)> scenes;
   int firstScene = 0;
@@ -82,11 +83,11 @@ struct ReplaySetup {
 };
 
 // The standard modules, in frame order: input, tweens, the interface's event system, audio (on
-// a silent device unless in a visible window), engine effects, the replay recorder and player
+// a silent device unless in a visible window; none without `audio`), engine effects, the replay recorder and player
 // when asked for, then desc.modules, then rendering into `surface` (no rendering module in the
 // test harness; without a surface it draws nothing but still advances particles and trails).
 void InstallModules(Engine& engine, const AppDesc& desc, Host host, render::Surface* surface = nullptr,
-                    const ReplaySetup& replays = {});
+                    const ReplaySetup& replays = {}, bool audio = true);
 
 // Seeds chance (from --seed, a replay, or the clock), sets the data folder (--data-dir, or the
 // per-user folder named after desc.name), installs the modules, builds the first scene and runs

@@ -37,7 +37,8 @@ const char* AppOptionsUsage() {
          "  --record FILE     write the seed and every touch with its frame\n"
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
          "  --frame-stats     windowed: log the drawn frames' work (median, 99th percentile), draw\n"
-         "                    calls and world scale every 120 drawn frames\n";
+         "                    calls and world scale every 120 drawn frames\n"
+         "  --no-audio        no audio device and no sounds made (the bots' many short games)\n";
 }
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
@@ -57,6 +58,8 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--no-audio") {
+      o.noAudio = true;
     } else if (flag == "--frame-stats") {
       o.frameStats = true;
     } else if (flag == "--data-dir") {

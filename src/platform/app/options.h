@@ -38,6 +38,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   bool headless = false;
   bool frameStats = false;
+  bool noAudio = false;  // --no-audio: no audio device and no sounds made
   int autoplayLevels = 0;
   int frames = 3;
   int windowWidth = 540;

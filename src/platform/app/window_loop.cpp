@@ -90,7 +90,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
 
   // Declared after the window so it goes first: GPU resources die while the context lives.
   Engine engine;
-  InstallModules(engine, desc, screenshot ? Host::Offscreen : Host::Window, window.get(), replays);
+  InstallModules(engine, desc, screenshot ? Host::Offscreen : Host::Window, window.get(), replays, !options.noAudio);
   auto& render = *engine.GetModule<RenderModule>();
   if (!render.ready()) {
     result.exitCode = 1;

@@ -428,6 +428,25 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
+  // A cover of one colour from the first item is a clear: the same pixels, and no draw whose
+  // program the driver would have to make first (the launch's first frame waits for that).
+  if (first > 0 && first == CoveringOverlayRange(list, size)) {
+    const EffectDraw& cover = list.effects()[first];
+    const glm::vec4 c = list.effectVertices()[list.effectIndices()[cover.firstIndex]].color;
+    bool uniform = true;
+    for (uint32_t k = 0; k < cover.indexCount; ++k)
+      uniform = uniform && list.effectVertices()[list.effectIndices()[cover.firstIndex + k]].color == c;
+    if (uniform) {
+      gl::ClearColor(c.r, c.g, c.b, c.a);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+      ++first;
+      if (list.effects().size() <= first) {
+        gl::Enable(GL_DEPTH_TEST);
+        if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+      }
+    }
+  }
   UploadEffects(list);
   sprite_.Use();
   sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));

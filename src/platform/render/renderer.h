@@ -66,7 +66,7 @@ class Renderer {
   void Upscale(const RenderTexture& source, glm::ivec2 size);
 
   // Draws 2D geometry in pixel coordinates (origin bottom-left) over whatever is on screen,
-  // from its range `first` on.
+  // from its range `first` on (a cover of one colour there, see below, is drawn as a clear).
   void RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target = nullptr, size_t first = 0);
   // The last overlay range that paints every pixel of a `size` target with one opaque colour (an
   // untextured full-screen quad), so nothing drawn before it shows; 0 when there is none.

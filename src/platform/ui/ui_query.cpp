@@ -73,7 +73,7 @@ const char* KindName(UiElement::Kind kind) {
 namespace {
 // The snapshot without its hit tests: each hit test walks every graphic, so finding one
 // control tests only the candidates, not the whole screen.
-UiSnapshot Collect() {
+UiSnapshot CollectVisible() {
   UiSnapshot snap;
   snap.screen = Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
   struct Drawn {
@@ -130,8 +130,10 @@ UiSnapshot Collect() {
 }
 }  // namespace
 
+UiSnapshot CollectUi() { return CollectVisible(); }
+
 UiSnapshot QueryUi() {
-  UiSnapshot snap = Collect();
+  UiSnapshot snap = CollectVisible();
   for (UiElement& e : snap.elements) HitAt(e.rect.center(), e, e.isControl() ? e.control : nullptr);
   return snap;
 }
@@ -174,7 +176,7 @@ bool NameMatches(const UiElement& e, std::string_view name) {
 }  // namespace
 
 Selectable* FindVisibleControl(std::string_view name) {
-  const UiSnapshot snap = Collect();
+  const UiSnapshot snap = CollectVisible();
   // Topmost first: the last match in draw order is the one a person sees.
   for (auto it = snap.elements.rbegin(); it != snap.elements.rend(); ++it) {
     if (it->isControl() && NameMatches(*it, name)) return it->control;
@@ -182,12 +184,14 @@ Selectable* FindVisibleControl(std::string_view name) {
   return nullptr;
 }
 
-std::optional<Vec2> TapPoint(std::string_view name) {
-  UiSnapshot snap = Collect();
-  for (auto it = snap.elements.rbegin(); it != snap.elements.rend(); ++it) {
+std::optional<Vec2> TapPoint(std::string_view name) { return TapPoint(CollectVisible(), name); }
+
+std::optional<Vec2> TapPoint(const UiSnapshot& ui, std::string_view name) {
+  for (auto it = ui.elements.rbegin(); it != ui.elements.rend(); ++it) {
     if (!it->isControl() || !NameMatches(*it, name) || !it->interactable) continue;
-    HitAt(it->rect.center(), *it, it->control);
-    if (it->reachable) return it->rect.center();
+    UiElement hit = *it;
+    HitAt(hit.rect.center(), hit, hit.control);
+    if (hit.reachable) return hit.rect.center();
   }
   return std::nullopt;
 }

@@ -53,6 +53,8 @@ struct UiSnapshot {
 };
 
 UiSnapshot QueryUi();
+// The same without the hit tests: what is drawn, for looking up several names in one frame.
+UiSnapshot CollectUi();
 const char* KindName(UiElement::Kind kind);
 nlohmann::json ToJson(const UiSnapshot& snapshot);
 
@@ -62,6 +64,8 @@ Selectable* FindVisibleControl(std::string_view name);
 // Where a person would tap that control: its centre, when the tap reaches it and it is
 // interactable; nothing otherwise (hidden, covered, disabled).
 std::optional<Vec2> TapPoint(std::string_view name);
+// The same, looked up in a snapshot taken this frame (CollectUi), so one walk serves many names.
+std::optional<Vec2> TapPoint(const UiSnapshot& ui, std::string_view name);
 
 // Writes the interface as ToJson describes it to a file when the engine goes (--dump-ui), so
 // the file shows the last frame however the run ended.

@@ -94,6 +94,40 @@ TEST_F(RendererTest, FogFadesDistantObjectsToTheFogColour) {
   EXPECT_LT(farBox.g, 10);
 }
 
+// The launch's first frame draws from its cover on: a cover of one colour is cleared, not drawn,
+// and gives the picture the drawn cover gives; a cover whose corners differ is still drawn.
+TEST_F(RendererTest, AOneColourCoverIsClearedToThePictureItWouldDraw) {
+  const glm::ivec2 size(128, 128);
+  auto overlay = [&](glm::vec4 top) {
+    RenderList list;
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 bottom, glm::vec4 upper, Texture* texture = nullptr) {
+      list.BeginEffect(texture, BlendMode::Transparent, false);
+      list.AddQuad({{lo.x, lo.y, 0}, {0, 0}, bottom}, {{hi.x, lo.y, 0}, {1, 0}, bottom}, {{hi.x, hi.y, 0}, {1, 1}, upper},
+                   {{lo.x, hi.y, 0}, {0, 1}, upper});
+      list.EndEffect({});
+    };
+    quad({0, 0}, {20, 20}, {1, 0, 0, 1}, {1, 0, 0, 1});                         // beneath the cover
+    quad({0, 0}, {128, 128}, {0.4f, 0.3f, 0.6f, 1}, top);                       // the cover
+    quad({40, 40}, {80, 60}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}, Texture::White().get());  // a title over it
+    return list;
+  };
+  struct Case {
+    const char* what;
+    glm::vec4 top;
+    int drawCalls;
+  };
+  for (const Case& c : {Case{"one colour", {0.4f, 0.3f, 0.6f, 1}, 1}, Case{"a gradient", {0.1f, 0.9f, 0.2f, 1}, 2}}) {
+    const RenderList list = overlay(c.top);
+    ASSERT_EQ(Renderer::CoveringOverlayRange(list, size), 1u) << c.what;
+    renderer_->RenderOverlay(list, size, nullptr, 0);  // everything drawn: the cover hides the red tile
+    const std::vector<uint8_t> drawn = Renderer::ReadPixels(size);
+    renderer_->RenderOverlay(overlay({1, 1, 0, 1}), size, nullptr, 0);  // something else on screen first
+    renderer_->RenderOverlay(list, size, nullptr, 1);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, c.drawCalls) << c.what;
+    EXPECT_EQ(Renderer::ReadPixels(size), drawn) << c.what;
+  }
+}
+
 TEST_F(RendererTest, RenderTextureReceivesASecondCamera) {
   RenderTexture target(32, 32);
   ASSERT_TRUE(target.valid());
