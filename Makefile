@@ -41,10 +41,12 @@ levelcheck: build
 
 # The difficulty report: every designed level and the first ten procedural levels, 20 games each
 # at aim errors of 3, 6 and 10 % and both routes (40 on the curve the ramp is judged on, 6 % and
-# the nearest passer, 80 on its procedural levels); the tables, then the JSON's path. A part
+# the nearest passer, 80 on its procedural levels, and 100 on its stages not won in all 40, where
+# the steps are judged); the tables, then the JSON's path. A part
 # after one edit: ARGS="--stages 30-40 --kinds stage --routes next --sigmas 0.06".
 difficulty: build
-	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) --jobs $(or $(JOBS),8) \
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) \
+	  --unsure-games $(or $(UNSURE_GAMES),100) --jobs $(or $(JOBS),8) \
 	  --json $(BUILD_DIR)/difficulty.json $(ARGS)
 
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.

@@ -8,7 +8,7 @@ mkdir -p "$out"
 # The gift is saved when it comes, so every picture starts from its own copy of the save.
 echo '{"savedCurrentLevel":3,"savedActualCurrentLevel":2,"savedUILevel":1,"savedAbGroupAdsName":"Level1_Ads","timesSaved":1,"SavedIsHapticOn":true,"savedIsSoundOn":true}' \
   | "$build/tools/save/quintaro-save" write "$out/seed.dat"
-for size in 1080x1920 1440x3120 1536x2048 1920x1080; do
+for size in $(awk '!/^#/ {print $1}' "$(dirname "$0")/../tests/support/window_shapes.txt"); do
   data="$out/daily-data-$size"
   rm -rf "$data"; mkdir -p "$data"; cp "$out/seed.dat" "$data/gameSaveData.dat"
   SDL_VIDEODRIVER=offscreen "$build/src/quintaro" --data-dir "$data" --seed 1 --window $size --frames ${FRAMES:-150} \

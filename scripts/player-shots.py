@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = ["1080x1920", "1440x3120", "1536x2048", "1920x1080"]
+SIZES = [l.split()[0] for l in open(os.path.join(os.path.dirname(__file__), "..", "tests", "support", "window_shapes.txt")) if l.strip() and l[0] != "#"]
 THEMES = 5
 
 parser = argparse.ArgumentParser()

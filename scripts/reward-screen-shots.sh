@@ -10,7 +10,7 @@ build="${1:?usage: reward-screen-shots.sh BUILD_DIR [OUT_DIR] [SIZE...]}"
 out="${2:-$build/screens}"
 shift $(($# > 1 ? 2 : 1))
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1080x1920 1440x3120 1536x2048 1920x1080)
+[ ${#sizes[@]} -gt 0 ] || sizes=($(awk '!/^#/ {print $1}' "$(dirname "$0")/../tests/support/window_shapes.txt"))
 game="$build/src/quintaro"
 save="$build/tools/save/quintaro-save"
 work="$(mktemp -d)"

@@ -8,7 +8,7 @@ out="${2:-$build/screens}"
 game="$build/src/quintaro"
 mkdir -p "$out"
 
-for size in 1080x1920 1440x3120 1536x2048 1920x1080; do
+for size in $(awk '!/^#/ {print $1}' "$(dirname "$0")/../tests/support/window_shapes.txt"); do
   w="${size%x*}"
   h="${size#*x}"
   run() {  # name, then extra flags

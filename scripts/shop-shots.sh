@@ -41,7 +41,7 @@ PY
 # The buttons are tapped where the game lays them out on each window, read from its --dump-ui.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for size in 1080x1920 1440x3120 1536x2048 1920x1080; do
+for size in $(awk '!/^#/ {print $1}' "$(dirname "$0")/../tests/support/window_shapes.txt"); do
   w=${size%x*} h=${size#*x}
   replay() { echo "{\"seed\": 7, \"screen\": [$w, $h], \"events\": [$1]}"; }
   run "$size" 190 "$work/menu.png" "$(replay "")" --dump-ui "$work/menu.json"

@@ -27,10 +27,13 @@
 #include "platform/sdk/services_module.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_stack.h"
 #include "player/bob.h"
 #include "player/contact_tags.h"
 #include "player/player.h"
+#include "services/screen_names.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 
@@ -138,6 +141,12 @@ std::optional<Vec2> ShownButton(platform::Button* b) {
   auto* rect = b->GetComponent<platform::RectTransform>();
   if (!rect) return std::nullopt;
   return rect->ScreenRect().center();
+}
+
+// Whether a screen other than the level's own is up, or a layer is open over it.
+bool ScreenUp() {
+  const auto* stack = platform::ui::ScreenStack::Find();
+  return stack == nullptr || stack->top() != game::screens::kGame || platform::ui::ModalLayer::Topmost() != nullptr;
 }
 
 // A screen in the way of play that a person would close: an ad's close button once it shows,
@@ -655,8 +664,9 @@ void AutoPlayer::PollInput() {
     tapUp_.reset();
     return;
   }
-  // One walk of the interface serves every name looked up this frame.
-  const platform::ui::UiSnapshot ui = platform::ui::CollectUi();
+  // One walk of the interface serves every name looked up this frame; in play, with the level's
+  // own screen on top and no layer open, nothing of the game's is in the way and none is needed.
+  const platform::ui::UiSnapshot ui = ScreenUp() ? platform::ui::CollectUi() : platform::ui::UiSnapshot{};
   ReadCoins(ui);
   bool continued = false;
   if (state_ != State::Dragging)

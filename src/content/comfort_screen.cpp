@@ -3,14 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "content/settings_row.h"
-#include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "platform/core/ref.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/kit_inputs.h"
 #include "player/player.h"
-#include "services/localized_text.h"
 
 namespace game {
 
@@ -19,6 +16,9 @@ using platform::Object;
 using platform::Ref;
 namespace ui = platform::ui;
 namespace palette = platform::ui::palette;
+
+// The scene's panel, for its row to open.
+Ref<Object> panelShown;
 
 // The options as they stand, changed by one control.
 void Change(const std::function<void(ComfortOptions&)>& edit, bool save) {
@@ -29,10 +29,9 @@ void Change(const std::function<void(ComfortOptions&)>& edit, bool save) {
   settings->SetComfort(o, save);
 }
 
-Text& Label(Object& panel, const std::string& name, const std::string& key, float y, float width) {
-  return Localize(ui::MakeText(panel, {.name = name, .at = ui::Left(70, y, width, 110), .size = 62, .color = palette::kInk,
-                                       .look = ui::TextLook::Plain, .align = ui::HAlign::Left}),
-                  key);
+ui::NodeDecl Label(const std::string& name, const char* key, float y, float width) {
+  return {.desc = ui::TextDesc{.name = name, .at = ui::Left(70, y, width, 110), .text = key, .size = 62, .color = palette::kInk,
+                               .look = ui::TextLook::Plain, .align = ui::HAlign::Left}};
 }
 
 // A volume dragged about is applied as it moves and written once, when the panel closes.
@@ -44,47 +43,52 @@ class SaveOnClose : public platform::Component {
 };
 }  // namespace
 
-Object& BuildComfortScreen(Object& canvas, SettingsManager& settings) {
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "ComfortScreen", .panel = ui::Center(0, 0, 900, 1040), .title = " ",
-                                                 .accent = palette::kPurple});
-  Object& panel = modal.panel();
-  if (Object* title = panel.Find("ComfortScreenTitleText")) title->AddComponent<LocalizedText>().key = "comfort_title";
-  modal.object().AddComponent<SaveOnClose>();
-
-  const ComfortOptions& now = settings.comfort;
-  auto toggle = [&](const std::string& name, const std::string& key, float y, bool on, bool ComfortOptions::*field) {
-    Label(panel, name + "Label", key, y, 480);
-    ui::MakeToggle(panel, {.name = name, .at = ui::Right(-70, y, 200, 110), .isOn = on, .onChanged = [field](bool value) {
-                             Change([&](ComfortOptions& o) { o.*field = value; }, true);
-                             Player::PlayClick();
-                           }});
+ui::NodeDecl ComfortDeclaration(const SettingsManager* settings) {
+  const ComfortOptions now = settings ? settings->comfort : ComfortOptions{};
+  ui::NodeDecl panel{.desc = ui::ModalDesc{.name = "ComfortScreen", .panel = ui::Center(0, 0, 900, 1040), .title = "comfort_title",
+                                           .accent = palette::kPurple},
+                     .field = "comfort.screen"};
+  auto toggle = [&](const std::string& name, const char* key, float y, bool on, const char* action) {
+    panel.children.push_back(Label(name + "Label", key, y, 480));
+    panel.children.push_back({.desc = ui::ToggleDesc{.name = name, .at = ui::Right(-70, y, 200, 110), .isOn = on}, .action = action});
   };
-  toggle("ReducedMotionToggle", "comfort_reduced_motion", 300, now.reducedMotion, &ComfortOptions::reducedMotion);
-  toggle("LeftHandedToggle", "comfort_left_handed", 150, now.leftHanded, &ComfortOptions::leftHanded);
-  toggle("LargerTextToggle", "comfort_larger_text", 0, now.largerText, &ComfortOptions::largerText);
-
-  auto slider = [&](const std::string& name, const std::string& key, float y, int value, int ComfortOptions::*field,
-                    platform::Vec4 color) {
-    Label(panel, name + "Label", key, y, 280);
-    ui::MakeSlider(panel, {.name = name, .at = ui::Right(-70, y, 430, 110), .min = 0, .max = 100, .value = static_cast<float>(value),
-                           .color = color, .onChanged = [field](float v) {
-                             Change([&](ComfortOptions& o) { o.*field = static_cast<int>(v + 0.5f); }, false);
-                           }});
+  toggle("ReducedMotionToggle", "comfort_reduced_motion", 300, now.reducedMotion, "comfort.reducedMotion");
+  toggle("LeftHandedToggle", "comfort_left_handed", 150, now.leftHanded, "comfort.leftHanded");
+  toggle("LargerTextToggle", "comfort_larger_text", 0, now.largerText, "comfort.largerText");
+  auto slider = [&](const std::string& name, const char* key, float y, int value, platform::Vec4 color, const char* action) {
+    panel.children.push_back(Label(name + "Label", key, y, 280));
+    panel.children.push_back({.desc = ui::SliderDesc{.name = name, .at = ui::Right(-70, y, 430, 110), .min = 0, .max = 100,
+                                                     .value = static_cast<float>(value), .color = color},
+                              .action = action});
   };
-  slider("MusicVolume", "comfort_music", -170, now.musicVolume, &ComfortOptions::musicVolume, palette::kPurple);
-  slider("EffectsVolume", "comfort_effects", -320, now.effectsVolume, &ComfortOptions::effectsVolume, palette::kBlue);
-  return modal.object();
+  slider("MusicVolume", "comfort_music", -170, now.musicVolume, palette::kPurple, "comfort.music");
+  slider("EffectsVolume", "comfort_effects", -320, now.effectsVolume, palette::kBlue, "comfort.effects");
+  return panel;
 }
 
-void AddComfortRow(Object& settingsPanel, const ui::Place& at, Object& comfortScreen) {
-  Ref<Object> screen = &comfortScreen;
-  platform::Button& row = ui::MakeButton(settingsPanel, {.name = "ComfortButton", .at = at, .label = " ", .icon = ui::Icon("\u267F"),
-                                               .color = palette::kPurple, .labelSize = 72, .iconScale = 0.78f, .onClick = [screen] {
-                                                 if (screen) screen->SetActive(true);
-                                                 Player::PlayClick();
-                                               }});
-  if (Text* label = row.label()) label->object().AddComponent<LocalizedText>().key = "comfort_title";
-  AlignSettingsRowLabel(row, false);
+ui::NodeDecl ComfortRow(const ui::Place& at) {
+  return {.desc = ui::ButtonDesc{.name = "ComfortButton", .at = at, .label = "comfort_title", .icon = ui::Icon("\u267F"),
+                                 .color = palette::kPurple, .labelSize = 72, .iconScale = 0.78f, .labelAlign = ui::HAlign::Left},
+          .action = "comfort.open"};
+}
+
+void ComfortPanelBuilt(Object& panel) {
+  panel.AddComponent<SaveOnClose>();
+  panelShown = &panel;
+}
+
+void OpenComfortPanel() {
+  if (panelShown) panelShown->SetActive(true);
+  Player::PlayClick();
+}
+
+void SetComfortSwitch(bool ComfortOptions::*field, bool value) {
+  Change([&](ComfortOptions& o) { o.*field = value; }, true);
+  Player::PlayClick();
+}
+
+void SetComfortVolume(int ComfortOptions::*field, float value) {
+  Change([&](ComfortOptions& o) { o.*field = static_cast<int>(value + 0.5f); }, false);
 }
 
 }  // namespace game

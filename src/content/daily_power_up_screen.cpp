@@ -1,5 +1,7 @@
 #include "content/daily_power_up_screen.h"
 
+#include "content/screen_table.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -10,7 +12,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/video/video_player_component.h"
-#include "services/localized_text.h"
 #include "platform/ui/kit.h"
 #include "services/screen_names.h"
 #include "ui/widgets.h"
@@ -35,15 +36,6 @@ constexpr float kMarkerStep = 116;
 const char* const kPowerUpIcons[] = {"\U0001F525", "\u26CF\uFE0F", "\U0001F300", "\U0001F4A7",
                                      "\U0001F9F2", "\U0001FAB6", "\U0001FA99"};
 
-// The texts are filled by their keys when the screen first shows (the language is loaded by
-// then, not while the scene is built); the key stands in until that frame ends.
-Text& Localized(Object& parent, ui::TextDesc d, const std::string& key) {
-  d.text = key;
-  Text& t = ui::MakeText(parent, d);
-  t.object().AddComponent<LocalizedText>().key = key;
-  return t;
-}
-
 // A ring of sparks where the ball is when the power-ups come on; it clears itself.
 const platform::Template& PowerUpBurst() {
   static const platform::Template burst = [] {
@@ -65,28 +57,27 @@ const platform::Template& PowerUpBurst() {
   return burst;
 }
 
-// The strip's markers are placed by their transforms, so the day select, a sibling of the strip
-// at the same place, lands on a marker when moved to its position.
-void BuildDays(Object& panel, DailyVideoManager& daily) {
+// The strip of seven markers and the ring on the current day, at the same place (see DaysBuilt).
+std::vector<ui::NodeDecl> Days() {
   const ui::Place strip = ui::Center(0, -335, kMarkerStep * 7, kMarkerSize + 20);
-  Object& days = ui::MakeGroup(panel, {.name = "DaysGroup", .at = strip});
+  ui::NodeDecl days{.desc = ui::GroupDesc{.name = "DaysGroup", .at = strip}, .field = "daily.days"};
   for (int i = 0; i < 7; ++i) {
-    Object& marker = ui::MakeGroup(days, {.name = "Day" + std::to_string(i + 1), .at = ui::Center(0, 0, kMarkerSize, kMarkerSize)});
-    marker.transform().SetLocalPosition({float(i - 3) * kMarkerStep, 0, 0});
     const ui::Place face = ui::Stretch();
-    ui::RoundedBox& notYet = ui::MakePanel(marker, {.name = "NotYet", .at = face, .color = palette::kGrey, .radius = 52,
-                                               .lip = 8, .shadow = false, .raycastTarget = false});
-    ui::MakeText(notYet.object(), {.name = "Number", .at = ui::Stretch(0, 8, 0, 0), .text = std::to_string(i + 1), .size = 56});
-    ui::RoundedBox& unlocked = ui::MakePanel(marker, {.name = "Unlocked", .at = face, .color = palette::kGreen, .radius = 52,
-                                                 .gradient = 0.25f, .lip = 8, .shadow = false, .raycastTarget = false,
-                                                 .active = false});
-    ui::MakeIcon(unlocked.object(), {.name = "Icon", .at = ui::Center(0, 4, 72, 72), .sprite = ui::Icon(kPowerUpIcons[i])});
+    days.children.push_back(
+        {.desc = ui::GroupDesc{.name = "Day" + std::to_string(i + 1), .at = ui::Center(float(i - 3) * kMarkerStep, 0, kMarkerSize, kMarkerSize)},
+         .children = {{.desc = ui::PanelDesc{.name = "NotYet", .at = face, .color = palette::kGrey, .radius = 52, .lip = 8, .shadow = false,
+                                             .raycastTarget = false},
+                       .children = {{.desc = ui::TextDesc{.name = "Number", .at = ui::Stretch(0, 8, 0, 0), .size = 56},
+                                     .value = "number." + std::to_string(i + 1)}}},
+                      {.desc = ui::PanelDesc{.name = "Unlocked", .at = face, .color = palette::kGreen, .radius = 52, .gradient = 0.25f,
+                                             .lip = 8, .shadow = false, .raycastTarget = false, .active = false},
+                       .children = {{.desc = ui::IconDesc{.name = "Icon", .at = ui::Center(0, 4, 72, 72), .sprite = ui::Icon(kPowerUpIcons[i])}}}}}});
   }
-  Object& select = ui::MakeGroup(panel, {.name = "CurrentDaySelect", .at = strip});
-  ui::MakeProgressRing(select, {.name = "Ring", .at = ui::Center(0, 0, kMarkerSize + 26, kMarkerSize + 26), .value = 1,
-                                .thickness = 10, .color = palette::kOrange, .trackColor = Vec4(0.0f)});
-  daily.daysGroup = &days;
-  daily.currentDaySelect = &select;
+  ui::NodeDecl select{.desc = ui::GroupDesc{.name = "CurrentDaySelect", .at = strip},
+                      .field = "daily.select",
+                      .children = {{.desc = ui::RingDesc{.name = "Ring", .at = ui::Center(0, 0, kMarkerSize + 26, kMarkerSize + 26), .value = 1,
+                                                         .thickness = 10, .color = palette::kOrange, .trackColor = Vec4(0.0f)}}}};
+  return {std::move(days), std::move(select)};
 }
 
 }  // namespace
@@ -98,43 +89,44 @@ const std::vector<std::string>& PowerUpClips() {
   return clips;
 }
 
-void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
-  // Its own canvas above the game's interface (and below the splash), so nothing of the HUD
-  // draws over it while it is up.
-  Object& canvas = platform::CreateObject("DailyPowerUpCanvas", nullptr);
-  canvas.AddComponent<platform::RectTransform>();
-  canvas.AddComponent<platform::Canvas>().sortingOrder = 50;
-
+ui::NodeDecl DailyPowerUpDeclaration() {
   // Claiming is the one way out, and Back claims too: the power-ups come on, the clip stops and
-  // the screen closes.
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "DailyPowerUpScreen",
-                                                 .panel = ui::Center(0, 0, kPanelSize.x, kPanelSize.y),
-                                                 .title = "daily_title",
-                                                 .accent = palette::kOrange,
-                                                 .closeButton = false});
-  platform::Ref<Object> screen = &modal.object();
-  modal.onClose.AddListener([screen] {
-    if (auto* manager = DailyVideoManager::dailyVideoManager) {
-      manager->PowerUpCloseReward();
-      manager->StopVideo();
-    }
-    screens::Close(screens::kDailyPowerUp);
-  });
-  if (auto* title = platform::Engine::Current().FindObject("DailyPowerUpScreenTitleText"))
-    title->AddComponent<LocalizedText>().key = "daily_title";
-  // The modal's pop-in scales the panel itself, so the fit to a small window (a wide desktop
-  // window, a tablet) scales a group around it, and the claim button stays in reach.
-  Object& panel = modal.panel();
-  Object& fit = ui::MakeGroup(modal.object(), {.name = "DailyPowerUpFit"});
-  panel.transform().SetParent(&fit.transform(), false);
-  // The title ribbon stands 60 above the panel; the banner ad takes a strip at the bottom.
-  fit.AddComponent<ui::FitToCanvas>().size = kPanelSize + Vec2(80, 2 * 60 + 2 * 130);
-
+  // the screen closes. The modal's pop-in scales the panel itself, so the fit to a small window
+  // (a wide desktop window, a tablet) keeps the claim button in reach; the title ribbon stands
+  // 60 above the panel and the banner ad takes a strip at the bottom.
+  ui::NodeDecl screen{.desc = ui::ModalDesc{.name = "DailyPowerUpScreen", .panel = ui::Center(0, 0, kPanelSize.x, kPanelSize.y),
+                                            .title = "daily_title", .accent = palette::kOrange, .closeButton = false,
+                                            .fitMargin = {40, 60 + 130}},
+                      .field = "daily.screen",
+                      .action = "daily.claimed"};
   // The clip plays into a texture the frame shows; without GL (headless) the frame stays dark.
-  ui::RoundedBox& frame = ui::MakePanel(panel, {.name = "VideoFrame", .at = ui::Center(0, 235, 860, 650),
-                                           .color = palette::kInk, .radius = 36, .lip = 0, .shadow = false,
-                                           .raycastTarget = false});
-  Object& clip = ui::MakeGroup(frame.object(), {.name = "Video", .at = ui::Stretch(20, 20, 20, 20)});
+  screen.children.push_back({.desc = ui::PanelDesc{.name = "VideoFrame", .at = ui::Center(0, 235, 860, 650), .color = palette::kInk,
+                                                   .radius = 36, .lip = 0, .shadow = false, .raycastTarget = false},
+                             .children = {{.desc = ui::GroupDesc{.name = "Video", .at = ui::Stretch(20, 20, 20, 20)}, .field = "daily.video"}}});
+  screen.children.push_back({.desc = ui::TextDesc{.name = "PowerUpText", .at = ui::Center(0, -175, 820, 120),
+                                                  .text = DailyVideoManager::PowerUpKey(0), .size = 88, .color = palette::kOrange,
+                                                  .effectColor = Vec4(Vec3(ui::Darker(palette::kOrange, 0.6f)), 0.9f), .effectWidth = 5},
+                             .field = "daily.powerUpText"});
+  for (ui::NodeDecl& d : Days()) screen.children.push_back(std::move(d));
+  screen.children.push_back({.desc = ui::ButtonDesc{.name = "DailyClaimButton", .at = ui::Bottom(0, 70, 560, 170), .label = "daily_claim",
+                                                    .color = palette::kGreen},
+                             .action = "daily.claim"});
+  return screen;
+}
+
+void DailyDaysBuilt(Object& days, DailyVideoManager& daily) {
+  // The markers stand at their offsets by their transforms, so the day select, a sibling of
+  // the strip at the same place, lands on a marker when moved to its position.
+  for (int i = 0; i < days.childCount(); ++i) {
+    Object& marker = *days.child(i);
+    auto* rect = marker.GetComponent<platform::RectTransform>();
+    marker.transform().SetLocalPosition({rect->anchoredPosition.x, rect->anchoredPosition.y, 0});
+    rect->anchoredPosition = Vec2(0.0f);
+  }
+  daily.daysGroup = &days;
+}
+
+void DailyVideoBuilt(Object& clip, DailyVideoManager& daily) {
   auto& video = clip.AddComponent<platform::VideoPlayerComponent>();
   video.SetLooping(true);
   if (platform::gl::Loaded()) {
@@ -144,25 +136,17 @@ void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
     picture.sprite = ui::IconFromTexture(video.targetTexture->texture(), "DailyClip");
     picture.raycastTarget = false;
   }
-
-  Text& name = Localized(panel, {.name = "PowerUpText", .at = ui::Center(0, -175, 820, 120), .size = 88,
-                                 .color = palette::kOrange, .effectColor = Vec4(Vec3(ui::Darker(palette::kOrange, 0.6f)), 0.9f),
-                                 .effectWidth = 5},
-                         DailyVideoManager::PowerUpKey(0));
-  BuildDays(panel, daily);
-
-  platform::Ref<ui::ModalLayer> layer = &modal;
-  Button& claim = ui::MakeButton(panel, {.name = "DailyClaimButton", .at = ui::Bottom(0, 70, 560, 170),
-                                         .label = "daily_claim", .color = palette::kGreen,
-                                         .onClick = [layer] {
-                                           if (auto* l = layer.get()) l->Close();
-                                         }});
-  if (Text* label = claim.label()) label->object().AddComponent<LocalizedText>().key = "daily_claim";
-
-  daily.videos = PowerUpClips();
   daily.videoPlayer = &video;
-  daily.dailyPowerUpScreen = &modal.object();
-  daily.powerUpText = &name;
+}
+
+void BuildDailyPowerUpScreen(DailyVideoManager& daily) {
+  // Its own canvas above the game's interface (and below the splash), so nothing of the HUD
+  // draws over it while it is up.
+  Object& canvas = platform::CreateObject("DailyPowerUpCanvas", nullptr);
+  canvas.AddComponent<platform::RectTransform>();
+  canvas.AddComponent<platform::Canvas>().sortingOrder = 50;
+  BuildDeclared(canvas, "DailyPowerUpScreen", {.daily = &daily});
+  daily.videos = PowerUpClips();
   daily.powerUpBurst = &PowerUpBurst();
 }
 

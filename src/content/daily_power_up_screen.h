@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/ui/kit_screen.h"
 
 namespace game {
 
@@ -16,5 +17,9 @@ const std::vector<std::string>& PowerUpClips();
 
 // Builds the screen on a canvas of its own, hidden, and wires it into `daily`.
 void BuildDailyPowerUpScreen(DailyVideoManager& daily);
+platform::ui::NodeDecl DailyPowerUpDeclaration();
+void DailyDaysBuilt(platform::Object& days, DailyVideoManager& daily);
+// The clip's player and picture on the screen's video group, built.
+void DailyVideoBuilt(platform::Object& clip, DailyVideoManager& daily);
 
 }  // namespace game

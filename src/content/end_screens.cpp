@@ -134,8 +134,7 @@ void BackToWinScreen() {
   auto* ui = UI_Manager::uiManager;
   if (!ui) return;
   Player::PlayClick();
-  for (auto* screen : {&ui->giftScreen, &ui->rewardGiftScreenBall, &ui->rewardGiftScreenCoins, &ui->keyChestScreen})
-    SetActive(*screen, false);
+  for (std::string_view screen : {screens::kGift, screens::kGiftBall, screens::kGiftCoins, screens::kKeyChest}) screens::Close(screen);
   ui->SetWinScreenAfterGiftCancel();
 }
 

@@ -8,7 +8,6 @@
 #include "content/language_screen.h"
 #include "content/pause_screen.h"
 #include "content/screen_table.h"
-#include "content/settings_row.h"
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
@@ -284,44 +283,50 @@ void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
   ui.currentDot = &dot.object();
 }
 
+ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
+  constexpr Vec2 kPanel{880, 1210};
+  // One wide button per switch: its icon shows on or off, its colour and word agree. Every
+  // row's word is left-aligned just after its icon; a switch row keeps room for its ON/OFF word.
+  auto row = [](const std::string& name, const char* key, float y, SpritePtr off, const char* action, const char* field) {
+    return ui::NodeDecl{.desc = ui::ButtonDesc{.name = name, .at = ui::Center(0, y, 740, 190), .label = key, .icon = std::move(off),
+                                               .labelSize = 72, .iconScale = 0.78f, .labelAlign = ui::HAlign::Left, .labelRoom = 170},
+                        .field = field,
+                        .action = action,
+                        .children = {{.desc = ui::TextDesc{.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .size = 62,
+                                                           .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right}}}};
+  };
+  // Four rows of 190, 40 apart, just under the title; the developer line keeps the bottom edge.
+  return {.desc = ui::ModalDesc{.name = "SettingsScreen", .panel = ui::Center(0, 0, kPanel.x, kPanel.y), .title = "settings_title",
+                                .fitMargin = {40, 80}},
+          .children = {row("SoundToggle", "settings_sound", 355, settings ? settings->soundToggleOff : nullptr, "settings.sound",
+                           "settings.soundRow"),
+                       row("HapticToggle", "settings_vibration", 125, settings ? settings->hapticToggleOff : nullptr, "settings.haptic",
+                           "settings.hapticRow"),
+                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190))}};
+}
+
+void SettingsSwitchRowBuilt(Object& row, SpritePtr off, platform::Ref<Image>& iconField) {
+  auto* b = row.GetComponent<Button>();
+  Image& icon = *row.Find("Icon")->GetComponent<Image>();
+  auto& look = row.AddComponent<ui::IconSwitchLook>();
+  look.icon = &icon;
+  look.offSprite = std::move(off);
+  look.face = b->targetGraphic;
+  if (Object* state = row.Find(row.name + "State")) look.state = state->GetComponent<Text>();
+  iconField = &icon;
+}
+
 Object& BuildSettingsScreen(Object& canvas, SettingsManager& settings) {
   settings.soundToggleOn = ui::Icon("\U0001F50A");
   settings.soundToggleOff = ui::Icon("\U0001F507");
   settings.hapticToggleOn = ui::Icon("\U0001F4F3");
   settings.hapticToggleOff = ui::Icon("\U0001F4F4");
-  constexpr Vec2 kPanel{880, 1210};
-  ui::ModalLayer& modal = ui::MakeModal(canvas, {.name = "SettingsScreen", .panel = ui::Center(0, 0, kPanel.x, kPanel.y), .title = " "});
-  Object& panel = modal.panel();
-  // Whole on a wide window too: the pop-in scales the panel, so the fit scales a group around it.
-  Object& fit = ui::MakeGroup(modal.object(), {.name = "SettingsScreenFit"});
-  panel.transform().SetParent(&fit.transform(), false);
-  fit.AddComponent<ui::FitToCanvas>().size = kPanel + Vec2(80, 2 * 80);
-  if (Object* title = panel.Find("SettingsScreenTitleText")) Localize(*title->GetComponent<Text>(), "settings_title");
-
-  // One wide button per switch: its icon shows on or off, its colour and word agree.
-  auto row = [&](const std::string& name, const std::string& labelKey, float y, SpritePtr off, std::function<void()> onClick) -> Image& {
-    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(0, y, 740, 190), .label = " ", .icon = off,
-                                       .labelSize = 72, .iconScale = 0.78f, .onClick = std::move(onClick)});
-    Localize(*b.label(), labelKey);
-    AlignSettingsRowLabel(b, true);
-    Text& state = ui::MakeText(b.object(), {.name = name + "State", .at = ui::Right(-36, 8, 150, 90), .size = 62,
-                                            .effectColor = Vec4(0.05f, 0.1f, 0.1f, 0.7f), .align = ui::HAlign::Right});
-    Image& icon = *b.object().Find("Icon")->GetComponent<Image>();
-    auto& look = b.object().AddComponent<ui::IconSwitchLook>();
-    look.icon = &icon;
-    look.offSprite = off;
-    look.face = b.targetGraphic;
-    look.state = &state;
-    return icon;
-  };
-  // Four rows of 190, 40 apart, just under the title; the developer line keeps the bottom edge.
-  settings.soundIcon = &row("SoundToggle", "settings_sound", 355, settings.soundToggleOff, OnSettings(&SettingsManager::ToggleSoundButton));
-  settings.hapticIcon =
-      &row("HapticToggle", "settings_vibration", 125, settings.hapticToggleOff, OnSettings(&SettingsManager::ToggleHapticButton));
-  AddLanguageRow(panel, ui::Center(0, -105, 740, 190), canvas);
-  // The comfort panel opens over this card, so it is made after it.
-  AddComfortRow(panel, ui::Center(0, -335, 740, 190), BuildComfortScreen(canvas, settings));
-  return modal.object();
+  const ScreenParts parts{.settings = &settings};
+  Object& screen = BuildDeclared(canvas, "SettingsScreen", parts);
+  // The list and the comfort panel open over this card, so they are made after it.
+  BuildDeclared(canvas, "LanguageScreen", parts);
+  BuildDeclared(canvas, "ComfortScreen", parts);
+  return screen;
 }
 
 ui::NodeDecl QuitDeclaration() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/ui/kit_screen.h"
+#include "ui/widgets.h"
 
 namespace game {
 
@@ -22,5 +23,8 @@ platform::Object& BuildSettingsScreen(platform::Object& canvas, SettingsManager&
 // "Quit the game?" with quit and stay buttons (inactive); Back opens it on the main menu.
 platform::Object& BuildQuitScreen(platform::Object& canvas);
 platform::ui::NodeDecl QuitDeclaration();
+platform::ui::NodeDecl SettingsDeclaration(const SettingsManager* settings);
+// A switch row of the settings card, built: its look follows the icon the settings show in it.
+void SettingsSwitchRowBuilt(platform::Object& row, SpritePtr off, platform::Ref<Image>& iconField);
 
 }  // namespace game

@@ -3,11 +3,18 @@
 // the twelve, kept in the stored settings and spoken at once.
 
 #include "platform/core/object.h"
-#include "platform/ui/kit.h"
+#include "platform/ui/kit_screen.h"
 
 namespace game {
 
-// Adds the row to the settings panel at `at`; the list is built on `overlay`, above the panel.
-void AddLanguageRow(platform::Object& settingsPanel, const platform::ui::Place& at, platform::Object& overlay);
+// The list (inactive); build it after the settings screen, so it opens over it.
+platform::ui::NodeDecl LanguageDeclaration();
+// The settings card's row that opens the list, at `at` on the card.
+platform::ui::NodeDecl LanguageRow(const platform::ui::Place& at);
+
+// What the names of the list do (see content/screen_table.cpp); index -1 is the device's language.
+void LanguageListBuilt(platform::Object& list);
+void OpenLanguageList();
+void PickLanguage(int index);
 
 }  // namespace game

@@ -256,7 +256,7 @@ void BuildGameScene() {
   AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   auto& back = overlay.AddComponent<BackButton>();
-  back.quitScreen = &BuildQuitScreen(overlay);
+  platform::ui::ScreenStack::Get().Register({.name = std::string(screens::kQuit), .root = &BuildQuitScreen(overlay), .covers = false});
   // Back during a run pauses it; on the menu it asks whether to quit.
   back.backInPlay = [] { return PauseScreen::pauseScreen && PauseScreen::pauseScreen->Pause(); };
 

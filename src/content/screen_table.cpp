@@ -1,10 +1,19 @@
 #include "content/screen_table.h"
 
+#include <array>
 #include <source_location>
 
 #include "content/actions.h"
+#include "content/comfort_screen.h"
+#include "content/daily_power_up_screen.h"
 #include "content/hud.h"
+#include "content/language_screen.h"
+#include "content/model_pictures.h"
 #include "content/pause_screen.h"
+#include "content/shop_screen.h"
+#include "economy/daily_video_manager.h"
+#include "game/settings_manager.h"
+#include "services/language.h"
 #include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -47,6 +56,112 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["pause.settings"] = On(&PauseScreen::pauseScreen, &PauseScreen::OpenSettings, "the pause screen");
   t.actions["pause.home"] = On(&PauseScreen::pauseScreen, &PauseScreen::Home, "the pause screen");
 
+  // The settings card. Its switch rows show the icon the settings manager keeps in step.
+  t.actions["settings.sound"] = OnSettings(&SettingsManager::ToggleSoundButton);
+  t.actions["settings.haptic"] = OnSettings(&SettingsManager::ToggleHapticButton);
+  SettingsManager* settings = parts.settings;
+  t.fields["settings.soundRow"] = [settings](platform::Object& row) {
+    CHECK_OR_RETURN(settings, "the settings manager, for the sound row");
+    SettingsSwitchRowBuilt(row, settings->soundToggleOff, settings->soundIcon);
+  };
+  t.fields["settings.hapticRow"] = [settings](platform::Object& row) {
+    CHECK_OR_RETURN(settings, "the settings manager, for the vibration row");
+    SettingsSwitchRowBuilt(row, settings->hapticToggleOff, settings->hapticIcon);
+  };
+
+  t.fields["language.list"] = LanguageListBuilt;
+  t.actions["language.open"] = OpenLanguageList;
+  t.actions["language.device"] = [] { PickLanguage(-1); };
+  for (int i = 0; i < kLanguageCount; ++i)
+    t.actions["language." + std::string(kLanguageCodes[static_cast<std::size_t>(i)])] = [i] { PickLanguage(i); };
+
+  t.fields["comfort.screen"] = ComfortPanelBuilt;
+  t.actions["comfort.open"] = OpenComfortPanel;
+  t.switches["comfort.reducedMotion"] = [](bool on) { SetComfortSwitch(&ComfortOptions::reducedMotion, on); };
+  t.switches["comfort.leftHanded"] = [](bool on) { SetComfortSwitch(&ComfortOptions::leftHanded, on); };
+  t.switches["comfort.largerText"] = [](bool on) { SetComfortSwitch(&ComfortOptions::largerText, on); };
+  t.changes["comfort.music"] = [](float v) { SetComfortVolume(&ComfortOptions::musicVolume, v); };
+  t.changes["comfort.effects"] = [](float v) { SetComfortVolume(&ComfortOptions::effectsVolume, v); };
+
+  DailyVideoManager* daily = parts.daily;
+  t.fields["daily.screen"] = Fills(daily, &DailyVideoManager::dailyPowerUpScreen, "the daily video manager");
+  t.fields["daily.days"] = [daily](platform::Object& o) {
+    CHECK_OR_RETURN(daily, "the daily video manager, for the day strip");
+    DailyDaysBuilt(o, *daily);
+  };
+  t.fields["daily.select"] = Fills(daily, &DailyVideoManager::currentDaySelect, "the daily video manager");
+  t.fields["daily.powerUpText"] = [daily](platform::Object& o) {
+    CHECK_OR_RETURN(daily, "the daily video manager, for the power-up's name");
+    daily->powerUpText = o.GetComponent<platform::Text>();
+  };
+  t.fields["daily.video"] = [daily](platform::Object& o) {
+    CHECK_OR_RETURN(daily, "the daily video manager, for the clip");
+    DailyVideoBuilt(o, *daily);
+  };
+  // The claim closes the screen as Back does; closing it switches the power-ups on.
+  t.actions["daily.claim"] = [] {
+    auto* manager = DailyVideoManager::dailyVideoManager;
+    CHECK_OR_RETURN(manager && manager->dailyPowerUpScreen, "the daily power-up screen");
+    if (auto* layer = manager->dailyPowerUpScreen->GetComponent<ui::ModalLayer>()) layer->Close();
+  };
+  t.actions["daily.claimed"] = [] {
+    if (auto* manager = DailyVideoManager::dailyVideoManager) {
+      manager->PowerUpCloseReward();
+      manager->StopVideo();
+    }
+    screens::Close(screens::kDailyPowerUp);
+  };
+
+  // The shop: its screen, its pages, its grids and what it shows.
+  Shop* shop = parts.shop;
+  t.fields["shop.screen"] = [shop](platform::Object& o) {
+    CHECK_OR_RETURN(shop, "the shop, for its screen");
+    shop->shopScreen = &o;
+    o.AddComponent<ModelPictureScreen>();
+  };
+  t.fields["shop.ballsPage"] = Fills(shop, &Shop::shopScreenBalls, "the shop");
+  t.fields["shop.charactersPage"] = Fills(shop, &Shop::shopScreenCharacters, "the shop");
+  t.fields["shop.ballOutline"] = Fills(shop, &Shop::ballSelectedOutline, "the shop");
+  // Calls `built` with the shop, or says it is missing.
+  auto withShop = [shop](void (*built)(platform::Object&, Shop&), const char* what) {
+    return [shop, built, what](platform::Object& o) {
+      if (!shop) {
+        platform::Missing(std::string("the shop, for ") + what);
+        return;
+      }
+      built(o, *shop);
+    };
+  };
+  t.fields["shop.buyCoins"] = withShop(ShopBuyCoinsBuilt, "the extra-coins offer");
+  t.fields["shop.ballsTabLook"] = withShop([](platform::Object& o, Shop& s) { ShopTabBuilt(o, s, true); }, "the balls tab");
+  t.fields["shop.charactersTabLook"] = withShop([](platform::Object& o, Shop& s) { ShopTabBuilt(o, s, false); }, "the characters tab");
+  t.fields["shop.ballItem"] = withShop(ShopBallItemBuilt, "a ball of the grid");
+  t.fields["shop.characterItem"] = withShop(ShopCharacterItemBuilt, "a character of the grid");
+  t.fields["shop.note"] = withShop(ShopNoteBuilt, "the note");
+  t.fields["shop.unlockBall"] = [shop](platform::Object& o) {
+    CHECK_OR_RETURN(shop, "the shop, for its purchase button");
+    shop->unlockBallButton = o.GetComponent<platform::Button>();
+  };
+  t.fields["shop.balance"] = ShopBalanceBuilt;
+  t.fields["shop.price"] = ShopPriceBuilt;
+  t.actions["shop.close"] = OnShop(&Shop::CloseShop);
+  t.actions["shop.buyBall"] = OnShop(&Shop::BuyBall);
+  t.actions["shop.ballsTab"] = OnShop(&Shop::OpenBallsScreen);
+  t.actions["shop.charactersTab"] = OnShop(&Shop::OpenCharacterScreen);
+  if (shop) {
+    t.texts["shop.ballCost"] = &shop->ballCostShown;
+    t.texts["shop.ballsUnlocked"] = &shop->ballsUnlockedShown;
+    t.texts["shop.charactersUnlocked"] = &shop->charactersUnlockedShown;
+  }
+
+  // Numbers that never change: a day of the week's strip.
+  static const auto* numbers = [] {
+    auto* n = new std::array<ui::Observed<std::string>, 7>;
+    for (int i = 0; i < 7; ++i) (*n)[static_cast<std::size_t>(i)].Set(std::to_string(i + 1));
+    return n;
+  }();
+  for (int i = 0; i < 7; ++i) t.texts["number." + std::to_string(i + 1)] = &(*numbers)[static_cast<std::size_t>(i)];
+
   // The topmost modal layer closes, as Back would close it.
   t.actions["layer.close"] = [] { ui::ModalLayer::CloseTopmost(); };
   t.actions["app.quit"] = [] { platform::Engine::Current().RequestQuit(); };
@@ -59,15 +174,20 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
 
 const std::vector<DeclaredScreen>& DeclaredScreens() {
   static const std::vector<DeclaredScreen> screens{
-      {"PauseScreen", PauseDeclaration},
-      {"QuitScreen", QuitDeclaration},
+      {"PauseScreen", [](const ScreenParts&) { return PauseDeclaration(); }},
+      {"QuitScreen", [](const ScreenParts&) { return QuitDeclaration(); }},
+      {"SettingsScreen", [](const ScreenParts& p) { return SettingsDeclaration(p.settings); }},
+      {"LanguageScreen", [](const ScreenParts&) { return LanguageDeclaration(); }},
+      {"ComfortScreen", [](const ScreenParts& p) { return ComfortDeclaration(p.settings); }},
+      {"DailyPowerUpScreen", [](const ScreenParts&) { return DailyPowerUpDeclaration(); }},
+      {"ShopScreen", [](const ScreenParts&) { return ShopDeclaration(); }},
   };
   return screens;
 }
 
 platform::Object& BuildDeclared(platform::Object& parent, const std::string& name, const ScreenParts& parts) {
   for (const DeclaredScreen& s : DeclaredScreens()) {
-    if (s.name == name) return *ui::BuildScreen(parent, s.declare(), ScreenTable(parts)).root;
+    if (s.name == name) return *ui::BuildScreen(parent, s.declare(parts), ScreenTable(parts)).root;
   }
   // A programming error: every caller names a screen of the list above.
   platform::Log::Error("no declared screen named " + name);

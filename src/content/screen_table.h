@@ -13,21 +13,28 @@
 
 namespace game {
 
+class DailyVideoManager;
 class PauseScreen;
+class Shop;
+class SettingsManager;
 
 // The scene's parts a screen's fields are filled on: they are made before their screens, and
 // their own singletons are set only once the scene starts.
 struct ScreenParts {
   PauseScreen* pause = nullptr;
+  SettingsManager* settings = nullptr;
+  DailyVideoManager* daily = nullptr;
+  Shop* shop = nullptr;
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.
 platform::ui::ScreenBindings ScreenTable(const ScreenParts& parts = {});
 
-// A declaration by name, remade at each build (pictures are made per launch).
+// A declaration by name, remade at each build (pictures are made per launch; a control may
+// start as the part it shows stands).
 struct DeclaredScreen {
   std::string name;  // its root's name
-  std::function<platform::ui::NodeDecl()> declare;
+  std::function<platform::ui::NodeDecl(const ScreenParts&)> declare;
 };
 // Every screen the game builds from a declaration.
 const std::vector<DeclaredScreen>& DeclaredScreens();

@@ -1,9 +1,11 @@
 #include "content/shop_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "content/actions.h"
+#include "content/screen_table.h"
 #include "content/model_pictures.h"
 #include "content/scene_values.h"
 #include "economy/rewarded_video_button.h"
@@ -96,202 +98,191 @@ class TabLook : public platform::Component {
   }
 };
 
-// A grid item: a rounded tile (the button's face), child 0 the picture, child 1 the locked look
-// (the outline as a dark silhouette under a lock).
-Object& Item(Object& parent, const std::string& name, Vec2 at, const SpritePtr& picture, const SpritePtr& outline) {
-  Object& item = ui::MakePanel(parent, {.name = name,
-                                        .at = ui::Center(at.x, at.y, kTile, kTile),
-                                        .color = kTileColour,
-                                        .radius = 44,
-                                        .gradient = 0.12f,
-                                        .lip = 10,
-                                        .shadow = false})
-                     .object();
+// A grid item: a rounded tile (the face of the button the shop makes of it), child 0 the
+// picture, child 1 the locked look (the outline as a dark silhouette under a lock).
+ui::NodeDecl Item(const std::string& name, Vec2 at, const SpritePtr& picture, const SpritePtr& outline, const char* field) {
   const float inner = kTile * 0.88f;
-  ui::MakeIcon(item, {.name = "Unlocked", .at = ui::Center(0, 5, inner, inner), .sprite = picture}).object().SetActive(false);
-  Object& locked = ui::MakeIcon(item, {.name = "Locked", .at = ui::Center(0, 5, inner, inner), .sprite = outline, .color = kSilhouette,
-                                       .raycastTarget = true})
-                      .object();
-  ui::MakeIcon(locked, {.name = "Lock", .at = ui::Center(0, -10, kTile * 0.36f, kTile * 0.36f), .sprite = ui::Icon("\U0001F512")});
-  return item;
+  return {.desc = ui::PanelDesc{.name = name, .at = ui::Center(at.x, at.y, kTile, kTile), .color = kTileColour, .radius = 44,
+                                .gradient = 0.12f, .lip = 10, .shadow = false},
+          .field = field,
+          .children = {{.desc = ui::IconDesc{.name = "Unlocked", .at = ui::Center(0, 5, inner, inner), .sprite = picture, .active = false}},
+                       {.desc = ui::IconDesc{.name = "Locked", .at = ui::Center(0, 5, inner, inner), .sprite = outline, .color = kSilhouette,
+                                             .raycastTarget = true},
+                        .children = {{.desc = ui::IconDesc{.name = "Lock", .at = ui::Center(0, -10, kTile * 0.36f, kTile * 0.36f),
+                                                           .sprite = ui::Icon("\U0001F512")}}}}}};
 }
 
 Vec2 Cell(int i) { return {kTileStep * static_cast<float>(i % 3 - 1), 280.0f - kTileStep * static_cast<float>(i / 3)}; }
 
 // A small pill with a count ("3 / 12") under the tabs.
-Text& CountPill(Object& page, const std::string& name) {
-  Object& pill = ui::MakePanel(page, {.name = name + "Pill",
-                                      .at = ui::Center(0, 440, 220, 56),
-                                      .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
-                                      .radius = 28,
-                                      .lip = 0,
-                                      .shadow = false,
-                                      .raycastTarget = false})
-                     .object();
-  return ui::MakeText(pill, {.name = name, .at = ui::Stretch(), .text = "1 / 12", .size = 40, .color = palette::kInk,
-                             .look = ui::TextLook::Plain});
+ui::NodeDecl CountPill(const std::string& name, const char* value) {
+  return {.desc = ui::PanelDesc{.name = name + "Pill", .at = ui::Center(0, 440, 220, 56), .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
+                                .radius = 28, .lip = 0, .shadow = false, .raycastTarget = false},
+          .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(), .size = 40, .color = palette::kInk, .look = ui::TextLook::Plain},
+                        .value = value}}};
 }
+
+// The index at the end of an item's name ("BallItem7").
+int ItemIndex(const Object& item) {
+  const std::string& name = item.name;
+  std::size_t digits = name.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+  return digits < name.size() ? std::stoi(name.substr(digits)) : -1;
+}
+
+// A tap on a locked item says how it unlocks.
+void Explain(Object& item, void (Shop::*op)()) {
+  Object* locked = item.childCount() > 1 ? item.child(1) : nullptr;
+  if (!locked) return;
+  auto& b = locked->AddComponent<Button>();
+  b.targetGraphic = locked->GetComponent<Image>();
+  b.colors.pressed = Vec4(0.85f, 0.85f, 0.9f, 1.0f);
+  b.onClick.AddListener(OnShop(op));
+}
+
+// The toast's face shows with its words.
+class ToastFace : public platform::Component {
+ public:
+  platform::Ref<Text> words;
+  void OnFrame() override {
+    if (auto* face = GetComponent<ui::RoundedBox>()) face->SetEnabled(words && words->enabled());
+  }
+};
 }  // namespace
 
-Shop& BuildShop() {
-  Object& canvasObject = platform::CreateObject("ShopCanvas");
-  canvasObject.AddComponent<platform::RectTransform>();
-  canvasObject.AddComponent<platform::Canvas>().sortingOrder = 10;
-
-  ui::ModalLayer& modal = ui::MakeModal(canvasObject, {.name = "ShopScreen",
-                                                       .panel = ui::Center(0, 0, kPanelWidth, kPanelHeight),
-                                                       .panelColor = palette::kCream,
-                                                       .title = " ",
-                                                       .accent = kAccent,
-                                                       .onClose = OnShop(&Shop::CloseShop)});
-  Object& screen = modal.object();
-  if (Object* title = modal.panel().Find("ShopScreenTitleText")) Localize(*title->GetComponent<Text>(), "shop_title");
-  screen.AddComponent<ModelPictureScreen>();
-  // The panel pops in on its own scale; a group around it shrinks it to the window.
-  // Room for the title ribbon above the panel and the close button beside it.
-  Object& fit = ui::MakeGroup(screen, {.name = "ShopFit", .at = ui::Center(0, 0, kPanelWidth + 80, kPanelHeight + 120)});
-  // Clear of the banner ad along the bottom edge (the fit keeps its strip).
-  auto& fitting = fit.AddComponent<ui::FitToCanvas>();
-  fitting.size = {kPanelWidth + 80, kPanelHeight + 120};
-  fitting.margin = {16, 16};
-  Object& panel = modal.panel();
-  panel.transform().SetParent(&fit.transform(), false);
-  panel.GetComponent<platform::RectTransform>()->anchoredPosition = {0, -30};
-
-  auto& shop = platform::CreateObject("Shop", &canvasObject).AddComponent<Shop>();
-  shop.shopScreen = &screen;
-
-  // The balance.
-  Object& balance = ui::MakePanel(panel, {.name = "Balance",
-                                          .at = ui::Center(-250, 660, 330, 96),
-                                          .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
-                                          .radius = 48,
-                                          .lip = 0,
-                                          .shadow = false,
-                                          .raycastTarget = false})
-                        .object();
-  ui::MakeIcon(balance, {.name = "CoinIcon", .at = ui::Left(14, 0, 72, 72), .sprite = ui::Icon("\U0001FA99")});
-  ui::MakeText(balance, {.name = "CoinBalance", .at = ui::Stretch(100, 0, 20, 0), .text = "0", .size = 56, .color = palette::kInk,
-                         .look = ui::TextLook::Plain})
-      .object()
-      .AddComponent<CoinBalanceText>();
-
-  // The extra-coins offer: a video for coins.
-  Button& extra = ui::MakeButton(panel, {.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = " ",
-                                         .icon = ui::Icon("\U0001F3AC"), .color = palette::kBlue, .labelSize = 44});
-  Localize(*extra.label(), "shop_free");
-  platform::Ref<RewardedVideoButton> offer = &extra.object().AddComponent<RewardedVideoButton>();
-  extra.onClick.AddListener([offer] {
-    if (offer) offer->OnRewardExtraCoinsButtonPressed();
-  });
-  shop.buyCoinsButton = &extra;
-
-  // Tabs: the header images carry the state; the faces follow them.
-  shop.tabOn = MakeSprite("tab_on");
-  shop.tabOff = MakeSprite("tab_off");
-  const auto tab = [&](const std::string& name, float x, const std::string& labelKey, void (Shop::*open)()) -> Image& {
-    Button& b = ui::MakeButton(panel, {.name = name, .at = ui::Center(x, 535, 430, 112), .label = " ", .color = kAccent,
-                                       .labelSize = 50, .onClick = OnShop(open)});
-    Localize(*b.label(), labelKey);
-    Image& header = b.object().AddComponent<Image>();
-    header.color = Vec4(0.0f);
-    header.raycastTarget = false;
-    auto& look = b.object().AddComponent<TabLook>();
-    look.header = &header;
-    look.on = shop.tabOn;
-    return header;
-  };
-  shop.ballsTab = &tab("BallsTab", -222, "shop_balls", &Shop::OpenBallsScreen);
-  shop.charactersTab = &tab("CharactersTab", 222, "shop_characters", &Shop::OpenCharacterScreen);
-  shop.ballsTab->sprite = shop.tabOn;
-  shop.charactersTab->sprite = shop.tabOff;
-
-  Object& balls = ui::MakeGroup(panel, {.name = "ShopScreenBalls"});
-  Object& characters = ui::MakeGroup(panel, {.name = "ShopScreenCharacters", .active = false});
-  shop.shopScreenBalls = &balls;
-  shop.shopScreenCharacters = &characters;
-
-  // The balls page: count, grid, the frame on the selected ball, and the purchase button.
+ui::NodeDecl ShopDeclaration() {
   const ModelPictures& pictures = ModelPictures::Get();
-  shop.ballsUnlockedAmountText = &CountPill(balls, "BallsUnlockedAmountText");
-  for (int i = 0; i < Shop::kBallCount; ++i) {
-    Object& item = Item(balls, "BallItem" + std::to_string(i), Cell(i), pictures.Ball(i), pictures.BallSilhouette(i));
-    item.AddComponent<Ball_Item>();
-    auto& button = item.AddComponent<Button>();
-    button.targetGraphic = item.GetComponent<ui::RoundedBox>();
-    button.colors.disabled = Vec4(0.82f, 0.8f, 0.88f, 1.0f);
-    button.interactable = false;
-    button.onClick.AddListener([i] {
-      if (Shop::shop) Shop::shop->SelectBall(i);
-    });
-    item.AddComponent<ui::PressFeedback>();
-    shop.ballItems.push_back(&item);
-  }
-  auto& frame = ui::MakePanel(balls, {.name = "BallSelectedOutline",
-                                      .at = ui::Center(0, 0, kTile + 22, kTile + 22),
-                                      .color = Vec4(0.0f),
-                                      .radius = 54,
-                                      .borderWidth = 12,
-                                      .borderColor = kAccent,
-                                      .lip = 0,
-                                      .shadow = false,
-                                      .raycastTarget = false});
-  shop.ballSelectedOutline = &frame.object();
-
-  Button& buy = ui::MakeButton(balls, {.name = "UnlockBallButton", .at = ui::Center(0, -690, 620, 170), .color = palette::kGreen,
-                                       .onClick = OnShop(&Shop::BuyBall)});
-  Localize(ui::MakeText(buy.object(), {.name = "UnlockBallText", .at = ui::Center(0, 38, 560, 64), .size = 52,
-                                       .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f)}),
-           "shop_unlock_random");
-  ui::MakeIcon(buy.object(), {.name = "PriceCoin", .at = ui::Center(-70, -28, 64, 64), .sprite = ui::Icon("\U0001FA99")});
-  shop.ballUnlockCostText = &ui::MakeText(buy.object(), {.name = "BallUnlockCostText", .at = ui::Center(50, -28, 180, 66),
-                                                         .text = "0", .size = 58, .effectColor = Vec4(0.05f, 0.3f, 0.08f, 0.9f),
-                                                         .align = platform::ui::HAlign::Left});
-  shop.ballUnlockCostText->object().AddComponent<PriceLook>();
-  shop.unlockBallButton = &buy;
+  // Tabs: the header images carry the state; the faces follow them.
+  auto tab = [](const char* name, float x, const char* key, const char* action, const char* field) {
+    return ui::NodeDecl{.desc = ui::ButtonDesc{.name = name, .at = ui::Center(x, 535, 430, 112), .label = key, .color = kAccent, .labelSize = 50},
+                        .field = field,
+                        .action = action};
+  };
+  // The balls page: count, grid, the frame on the selected ball, and the purchase button.
+  ui::NodeDecl balls{.desc = ui::GroupDesc{.name = "ShopScreenBalls"}, .field = "shop.ballsPage"};
+  balls.children.push_back(CountPill("BallsUnlockedAmountText", "shop.ballsUnlocked"));
+  for (int i = 0; i < Shop::kBallCount; ++i)
+    balls.children.push_back(Item("BallItem" + std::to_string(i), Cell(i), pictures.Ball(i), pictures.BallSilhouette(i), "shop.ballItem"));
+  balls.children.push_back({.desc = ui::PanelDesc{.name = "BallSelectedOutline", .at = ui::Center(0, 0, kTile + 22, kTile + 22),
+                                                  .color = Vec4(0.0f), .radius = 54, .borderWidth = 12, .borderColor = kAccent, .lip = 0,
+                                                  .shadow = false, .raycastTarget = false},
+                            .field = "shop.ballOutline"});
+  const Vec4 priceInk{0.05f, 0.3f, 0.08f, 0.9f};
+  balls.children.push_back(
+      {.desc = ui::ButtonDesc{.name = "UnlockBallButton", .at = ui::Center(0, -690, 620, 170), .color = palette::kGreen},
+       .field = "shop.unlockBall",
+       .action = "shop.buyBall",
+       .children = {{.desc = ui::TextDesc{.name = "UnlockBallText", .at = ui::Center(0, 38, 560, 64), .text = "shop_unlock_random", .size = 52,
+                                          .effectColor = priceInk}},
+                    {.desc = ui::IconDesc{.name = "PriceCoin", .at = ui::Center(-70, -28, 64, 64), .sprite = ui::Icon("\U0001FA99")}},
+                    {.desc = ui::TextDesc{.name = "BallUnlockCostText", .at = ui::Center(50, -28, 180, 66), .size = 58, .effectColor = priceInk,
+                                          .align = ui::HAlign::Left},
+                     .field = "shop.price",
+                     .value = "shop.ballCost"}}});
 
   // The characters page: count, grid, and how they are won.
-  shop.charactersUnlockedAmountText = &CountPill(characters, "CharactersUnlockedAmountText");
+  ui::NodeDecl characters{.desc = ui::GroupDesc{.name = "ShopScreenCharacters", .active = false}, .field = "shop.charactersPage"};
+  characters.children.push_back(CountPill("CharactersUnlockedAmountText", "shop.charactersUnlocked"));
   for (int i = 0; i < 12; ++i)
-    shop.characterItems.push_back(
-        &Item(characters, "CharacterItem" + std::to_string(i), Cell(i), pictures.Character(i), pictures.CharacterSilhouette(i)));
-  Localize(ui::MakeText(characters, {.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .size = 46,
-                                     .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true}),
-           "shop_characters_hint");
+    characters.children.push_back(
+        Item("CharacterItem" + std::to_string(i), Cell(i), pictures.Character(i), pictures.CharacterSilhouette(i), "shop.characterItem"));
+  characters.children.push_back({.desc = ui::TextDesc{.name = "CharactersHint", .at = ui::Center(0, -690, 820, 120), .text = "shop_characters_hint",
+                                                      .size = 46, .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = true}});
 
-  // Why a tap did nothing: a dark toast over the grid's last row, above everything on the panel.
-  Object& toast = ui::MakePanel(panel, {.name = "ShopNotePanel", .at = ui::Center(0, -480, 900, 120), .color = Vec4(0.1f, 0.08f, 0.2f, 0.88f),
-                                        .radius = 40, .lip = 0, .shadow = false, .raycastTarget = false})
-                      .object();
-  Text& note = ui::MakeText(toast, {.name = "ShopNote", .at = ui::Stretch(24, 0, 24, 0), .size = 48, .color = palette::kWhite,
-                                    .look = ui::TextLook::Plain, .wrap = true, .enabled = false});
-  note.object().AddComponent<LocalizedText>();
-  auto& notes = note.object().AddComponent<ShopNote>();
-  // The toast's face shows with its words.
-  class ToastFace : public platform::Component {
-   public:
-    platform::Ref<Text> words;
-    void OnFrame() override {
-      if (auto* face = GetComponent<ui::RoundedBox>()) face->SetEnabled(words && words->enabled());
-    }
-  };
-  toast.AddComponent<ToastFace>().words = &note;
+  // The panel pops in on its own scale; a group around it shrinks it to the window, with room
+  // for the title ribbon above the panel and the close button beside it, clear of the banner
+  // ad along the bottom edge (the fit keeps its strip).
+  return {.desc = ui::ModalDesc{.name = "ShopScreen", .panel = ui::Center(0, -30, kPanelWidth, kPanelHeight), .panelColor = palette::kCream,
+                                .title = "shop_title", .accent = kAccent, .fitMargin = {40, 60}, .fitEdge = {16, 16}},
+          .field = "shop.screen",
+          .action = "shop.close",
+          .children = {
+              {.desc = ui::PanelDesc{.name = "Balance", .at = ui::Center(-250, 660, 330, 96), .color = Vec4(0.27f, 0.2f, 0.45f, 0.12f),
+                                     .radius = 48, .lip = 0, .shadow = false, .raycastTarget = false},
+               .children = {{.desc = ui::IconDesc{.name = "CoinIcon", .at = ui::Left(14, 0, 72, 72), .sprite = ui::Icon("\U0001FA99")}},
+                            {.desc = ui::TextDesc{.name = "CoinBalance", .at = ui::Stretch(100, 0, 20, 0), .size = 56, .color = palette::kInk,
+                                                  .look = ui::TextLook::Plain},
+                             .field = "shop.balance"}}},
+              // The extra-coins offer: a video for coins.
+              {.desc = ui::ButtonDesc{.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = "shop_free",
+                                      .icon = ui::Icon("\U0001F3AC"), .color = palette::kBlue, .labelSize = 44},
+               .field = "shop.buyCoins"},
+              tab("BallsTab", -222, "shop_balls", "shop.ballsTab", "shop.ballsTabLook"),
+              tab("CharactersTab", 222, "shop_characters", "shop.charactersTab", "shop.charactersTabLook"),
+              std::move(balls),
+              std::move(characters),
+              // Why a tap did nothing: a dark toast over the grid's last row, above everything on the panel.
+              {.desc = ui::PanelDesc{.name = "ShopNotePanel", .at = ui::Center(0, -480, 900, 120), .color = Vec4(0.1f, 0.08f, 0.2f, 0.88f),
+                                     .radius = 40, .lip = 0, .shadow = false, .raycastTarget = false},
+               .children = {{.desc = ui::TextDesc{.name = "ShopNote", .at = ui::Stretch(24, 0, 24, 0), .size = 48, .color = palette::kWhite,
+                                                  .look = ui::TextLook::Plain, .wrap = true, .enabled = false},
+                             .field = "shop.note"}}}}};
+}
+
+void ShopBalanceBuilt(Object& text) { text.AddComponent<CoinBalanceText>(); }
+void ShopPriceBuilt(Object& text) { text.AddComponent<PriceLook>(); }
+
+void ShopBuyCoinsBuilt(Object& button, Shop& shop) {
+  platform::Ref<RewardedVideoButton> offer = &button.AddComponent<RewardedVideoButton>();
+  auto* b = button.GetComponent<Button>();
+  b->onClick.AddListener([offer] {
+    if (offer) offer->OnRewardExtraCoinsButtonPressed();
+  });
+  shop.buyCoinsButton = b;
+}
+
+void ShopTabBuilt(Object& button, Shop& shop, bool balls) {
+  Image& header = button.AddComponent<Image>();
+  header.color = Vec4(0.0f);
+  header.raycastTarget = false;
+  auto& look = button.AddComponent<TabLook>();
+  look.header = &header;
+  look.on = shop.tabOn;
+  header.sprite = balls ? shop.tabOn : shop.tabOff;
+  (balls ? shop.ballsTab : shop.charactersTab) = &header;
+}
+
+void ShopBallItemBuilt(Object& item, Shop& shop) {
+  const int i = ItemIndex(item);
+  item.AddComponent<Ball_Item>();
+  auto& button = item.AddComponent<Button>();
+  button.targetGraphic = item.GetComponent<ui::RoundedBox>();
+  button.colors.disabled = Vec4(0.82f, 0.8f, 0.88f, 1.0f);
+  button.interactable = false;
+  button.onClick.AddListener([i] {
+    if (Shop::shop) Shop::shop->SelectBall(i);
+  });
+  item.AddComponent<ui::PressFeedback>();
+  Explain(item, &Shop::ExplainLockedBall);
+  shop.ballItems.push_back(&item);
+}
+
+void ShopCharacterItemBuilt(Object& item, Shop& shop) {
+  Explain(item, &Shop::ExplainLockedCharacter);
+  shop.characterItems.push_back(&item);
+}
+
+void ShopNoteBuilt(Object& note, Shop& shop) {
+  note.AddComponent<LocalizedText>();
+  auto& notes = note.AddComponent<ShopNote>();
+  Object& toast = *note.parent();
+  toast.AddComponent<ToastFace>().words = note.GetComponent<Text>();
   toast.GetComponent<ui::RoundedBox>()->SetEnabled(false);
   platform::Ref<ShopNote> noteRef = &notes;
   shop.showNote = [noteRef](const std::string& key, int number) {
     if (noteRef) noteRef->Show(key, number);
   };
-  // A tap on a locked item says how it unlocks.
-  auto explain = [](Object& item, void (Shop::*op)()) {
-    Object* locked = item.childCount() > 1 ? item.child(1) : nullptr;
-    if (!locked) return;
-    auto& b = locked->AddComponent<Button>();
-    b.targetGraphic = locked->GetComponent<Image>();
-    b.colors.pressed = Vec4(0.85f, 0.85f, 0.9f, 1.0f);
-    b.onClick.AddListener(OnShop(op));
-  };
-  for (auto& item : shop.ballItems) explain(*item, &Shop::ExplainLockedBall);
-  for (auto& item : shop.characterItems) explain(*item, &Shop::ExplainLockedCharacter);
+}
+
+Shop& BuildShop() {
+  Object& canvasObject = platform::CreateObject("ShopCanvas");
+  canvasObject.AddComponent<platform::RectTransform>();
+  canvasObject.AddComponent<platform::Canvas>().sortingOrder = 10;
+  // Made first, so the screen's fields have it to fill.
+  auto& shop = platform::CreateObject("Shop", &canvasObject).AddComponent<Shop>();
+  shop.tabOn = MakeSprite("tab_on");
+  shop.tabOff = MakeSprite("tab_off");
+  BuildDeclared(canvasObject, "ShopScreen", {.shop = &shop});
 
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;

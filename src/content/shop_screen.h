@@ -4,11 +4,24 @@
 
 #include "economy/shop.h"
 #include "platform/core/object.h"
+#include "platform/ui/kit_screen.h"
 
 namespace game {
 
 // The shop component and its screen, on a canvas of its own drawn above the game's interface.
 Shop& BuildShop();
+platform::ui::NodeDecl ShopDeclaration();
+
+// What the names of the screen do, once a node is built (see content/screen_table.cpp): the
+// balance and the price follow the coins, the tabs their header pictures, and the grid's
+// items become the shop's buttons.
+void ShopBalanceBuilt(platform::Object& text);
+void ShopPriceBuilt(platform::Object& text);
+void ShopBuyCoinsBuilt(platform::Object& button, Shop& shop);
+void ShopTabBuilt(platform::Object& button, Shop& shop, bool balls);
+void ShopBallItemBuilt(platform::Object& item, Shop& shop);
+void ShopCharacterItemBuilt(platform::Object& item, Shop& shop);
+void ShopNoteBuilt(platform::Object& note, Shop& shop);
 
 // The shop button of the main menu; its badge is one of the shop's notifications.
 void AddShopButton(platform::Object& mainMenu, Shop& shop);

@@ -96,7 +96,7 @@ void Shop::PlaceOutline(platform::Object* item) {
 }
 
 void Shop::ShowBallsUnlockedAmount() {
-  if (auto* t = ballsUnlockedAmountText.get()) t->text = std::to_string(ballsUnlockedAmount) + " / 12";
+  ballsUnlockedShown.Set(std::to_string(ballsUnlockedAmount) + " / 12");
 }
 
 // =====================================================================================
@@ -111,7 +111,7 @@ void Shop::OpenShop() {
   if (ballsUnlockedAmount == kBallCount)
     if (auto* b = unlockBallButton.get()) b->object().SetActive(false);
   SetCost();
-  if (auto* t = charactersUnlockedAmountText.get()) t->text = std::to_string(charactersUnlockedAmount / 2) + " / 12";
+  charactersUnlockedShown.Set(std::to_string(charactersUnlockedAmount / 2) + " / 12");
   screens->Show(screens::kShop);
   if (charactersUnlockedAmount >= 2)
     for (int i = 0; i < charactersUnlockedAmount / 2; ++i) UnlockCharacterItem(i);
@@ -149,7 +149,7 @@ int Shop::CostAt(int unlocked) const {
 
 void Shop::SetCost() {
   ballCost = CostAt(ballsUnlockedAmount);
-  if (auto* t = ballUnlockCostText.get()) t->text = std::to_string(ballCost);
+  ballCostShown.Set(std::to_string(ballCost));
 }
 
 bool Shop::CanAffordBall() const {

@@ -14,6 +14,7 @@
 #include "platform/core/routine.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/kit_observed.h"
 #include "platform/ui/sprite.h"
 #include "services/shop_choices.h"
 
@@ -43,9 +44,10 @@ class Shop : public platform::Component, public ShopChoices {
   Curve ballUnlockCostCurve;
   Curve characterPercentageIncreaseCurve;
   int ballsUnlockedAmount = 0;
-  platform::Ref<platform::Text> ballUnlockCostText;
-  platform::Ref<platform::Text> ballsUnlockedAmountText;
-  platform::Ref<platform::Text> charactersUnlockedAmountText;
+  // What the screen shows: the price of the next ball and the counts, as they change.
+  platform::ui::Observed<std::string> ballCostShown{"0"};
+  platform::ui::Observed<std::string> ballsUnlockedShown{"1 / 12"};
+  platform::ui::Observed<std::string> charactersUnlockedShown{"1 / 12"};
   int ballCost = 0;
   std::vector<platform::Ref<platform::Object>> shopNotifications;
   platform::Ref<platform::Text> rewardScreenText;

@@ -17,7 +17,6 @@
 #include "platform/core/log.h"
 #include "services/localization_manager.h"
 #include "services/localized_text.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -155,10 +154,6 @@ void Cheats::LoadCheats() {
     if (auto* s = powerupValue.get()) s->SetValueWithoutNotify(static_cast<float>(cheatsPowerUpNumber));
 
     cheatsEnabled = false;
-    if (auto* ui = UI_Manager::uiManager) {
-      if (auto* o = ui->gameScreen.get()) o->SetActive(true);
-      if (auto* o = ui->coinPanel.get()) o->SetActive(true);
-    }
     uiVisible = true;
     adsVisible = true;
   } else {

@@ -27,6 +27,7 @@ inline constexpr std::string_view kGiftCoins = "GiftCoins";
 inline constexpr std::string_view kGiftBall = "GiftBall";
 inline constexpr std::string_view kSettings = "Settings";
 inline constexpr std::string_view kDailyPowerUp = "DailyPowerUp";
+inline constexpr std::string_view kQuit = "Quit";  // the question whether to quit, over what shows
 
 // The running scene's stack; a scene without one is logged with the screen asked for.
 inline platform::ui::ScreenStack* Stack(std::string_view asking) {

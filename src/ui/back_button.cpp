@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/screen_stack.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void BackButton::OnFrame() {
   }
   if (BackTarget::PressTopmost()) return;
   if (backInPlay && backInPlay()) return;
-  if (auto* q = quitScreen.get()) q->SetActive(true);
+  screens::Show(screens::kQuit);
 }
 
 void BackTarget::OnEnable() {

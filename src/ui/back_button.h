@@ -3,7 +3,7 @@
 // (which Back does not simply close) presses its BackTarget's button once it can be tapped;
 // else Back goes through the screen stack (a modal layer first, then the top screen's own Back);
 // else the newest other screen with a BackTarget presses its close or decline button; else a
-// run under way pauses; else the game asks whether to quit.
+// run under way pauses; else the game asks whether to quit (the stack's quit screen).
 
 #include <functional>
 #include <vector>
@@ -17,7 +17,6 @@ namespace game {
 
 class BackButton : public platform::Component {
  public:
-  platform::Ref<platform::Object> quitScreen;
   // Pauses play if a run is under way; true when it did.
   std::function<bool()> backInPlay;
   void OnFrame() override;

@@ -307,9 +307,11 @@ void UI_Manager::RestartEndScreen() {
   Enable(endScreenPerfectText, false);
   Enable(objectiveText, true);
   Enable(levelCompleted, false);
-  if (auto* screens = platform::ui::ScreenStack::Find()) screens->Reset(screens::kGame);
-  // The developer menu's hidden interface stays hidden.
-  if (DeveloperSwitches::current != nullptr && !DeveloperSwitches::current->uiVisible) SetActive(gameScreen, false);
+  if (auto* screens = platform::ui::ScreenStack::Find()) {
+    screens->Reset(screens::kGame);
+    // The developer menu's hidden interface stays hidden.
+    if (DeveloperSwitches::current != nullptr && !DeveloperSwitches::current->uiVisible) screens->Close(screens::kGame);
+  }
   if (auto* b = endMenuResetButton.get()) ShowWaiting(*b);
   tapToRestartTimer = tapToRestartTimerMax;
 }

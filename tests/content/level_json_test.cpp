@@ -49,7 +49,12 @@ TEST(LevelFiles, ShippedLevelsHaveTheChildrenTheBuilderReads) {
     auto* theLevel = level.GetComponent<game::TheLevel>();
     ASSERT_NE(theLevel, nullptr);
     const auto& m = theLevel->medalGoalAmounts;
-    EXPECT_TRUE(m[0] >= m[1] && m[1] >= m[2] && m[2] >= 1) << "bronze allows the most throws";
+    EXPECT_TRUE(m[0] > m[1] && m[1] >= m[2] && m[2] >= 1) << "bronze allows the most throws: " << m[0] << " " << m[1] << " " << m[2];
+    // A silver asking as few throws as gold can never be earned: where bronze leaves room
+    // between them, silver has a count of its own.
+    if (m[0] - m[2] >= 2) {
+      EXPECT_GT(m[1], m[2]) << "silver as gold: " << m[0] << " " << m[1] << " " << m[2];
+    }
     ASSERT_GE(level.childCount(), 2);
     checkGoal(level.child(1));
     EXPECT_GE(Passers(level), 2);

@@ -11,6 +11,7 @@
 #include "game/game_manager.h"
 #include "support/game_scene.h"
 #include "level/level_manager.h"
+#include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/event_system.h"
 #include "player/player.h"
@@ -31,6 +32,13 @@ void WaitForMenu(GameScene& scene) {
     auto* splash = Find("SplashBackground");
     return !splash || !splash->activeInHierarchy();
   }, 600));
+}
+
+// The words the screen shows in the text of that name.
+std::string Shown(const char* name) {
+  platform::Object* o = platform::Engine::Current().FindObject(name);
+  const auto* text = o ? o->GetComponent<platform::Text>() : nullptr;
+  return text ? text->text : "(no text " + std::string(name) + ")";
 }
 
 void Tap(GameScene& scene, const std::string& name) {
@@ -95,8 +103,8 @@ TEST(Shop, APurchaseUnlocksOneLockedBallSelectsItTakesThePriceAndSaves) {
   EXPECT_FALSE(DrawOver());
   EXPECT_EQ(LevelManager::levelManager->coinAmount, 7) << "paid when the draw starts";
   EXPECT_GT(shop.ballCost, price) << "the next price shows at once";
-  EXPECT_EQ(shop.ballUnlockCostText->text, std::to_string(shop.ballCost));
-  EXPECT_EQ(shop.ballsUnlockedAmountText->text, "1 / 12") << "the count changes when the draw ends";
+  EXPECT_EQ(Shown("BallUnlockCostText"), std::to_string(shop.ballCost));
+  EXPECT_EQ(Shown("BallsUnlockedAmountText"), "1 / 12") << "the count changes when the draw ends";
   // Taps during the draw change nothing: no second draw, the shop stays open on its tab.
   LevelManager::levelManager->coinAmount = 100000;
   Tap(scene, "UnlockBallButton");
@@ -115,7 +123,7 @@ TEST(Shop, APurchaseUnlocksOneLockedBallSelectsItTakesThePriceAndSaves) {
   EXPECT_EQ(shop.currentBallSelected.get(), shop.ballItems[static_cast<std::size_t>(won)].get());
   EXPECT_EQ(shop.ballSelectedOutline->transform().parent(), &shop.ballItems[static_cast<std::size_t>(won)]->transform());
   EXPECT_EQ(ShownBall(), won) << "the ball in the hands is the new one";
-  EXPECT_EQ(shop.ballsUnlockedAmountText->text, "2 / 12");
+  EXPECT_EQ(Shown("BallsUnlockedAmountText"), "2 / 12");
   EXPECT_FALSE(shop.shopNotifications[0]->activeSelf()) << "7 coins buy nothing";
 
   ASSERT_TRUE(scene.saveExists());
@@ -162,7 +170,7 @@ TEST(Shop, TheLastLockedBallIsTheOneDrawnAndThenThePurchaseButtonGoes) {
   ASSERT_TRUE(scene.app().StepUntil(DrawOver, 600));
   EXPECT_EQ(shop.currentBallSelectedNumber, 7);
   EXPECT_EQ(shop.ballsUnlockedAmount, 12);
-  EXPECT_EQ(shop.ballsUnlockedAmountText->text, "12 / 12");
+  EXPECT_EQ(Shown("BallsUnlockedAmountText"), "12 / 12");
   Tap(scene, "ShopScreenClose");
   EXPECT_FALSE(shop.shopScreen->activeSelf());
   Tap(scene, "ShopButton");
@@ -201,7 +209,7 @@ TEST(Shop, CharactersTabShowsTheUnlockedCharactersInPairs) {
   EXPECT_TRUE(shop.shopScreenCharacters->activeSelf());
   EXPECT_FALSE(shop.shopScreenBalls->activeSelf());
   EXPECT_EQ(shop.charactersTab->sprite, shop.tabOn);
-  EXPECT_EQ(shop.charactersUnlockedAmountText->text, "3 / 12");
+  EXPECT_EQ(Shown("CharactersUnlockedAmountText"), "3 / 12");
   for (int i = 0; i < 12; ++i) EXPECT_EQ(shop.characterItems[static_cast<std::size_t>(i)]->child(0)->activeSelf(), i < 3) << i;
   Tap(scene, "BallsTab");
   EXPECT_TRUE(shop.shopScreenBalls->activeSelf());

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,16 +58,41 @@ inline void ExpectLayoutHolds(const platform::ui::UiSnapshot& s, const std::stri
 }
 
 // The window shapes every screen is checked at, each at the pixel density a screen of that shape
-// usually has. Our layouts take the 9:16 phone at about 100 px to 9 mm (282 dpi); the 9:19.5
-// phone is as wide in the hand with more pixels (scaled by the short side, 376 dpi); a
-// 1536x2048 screen is a 9.7" tablet (264 dpi); 1920x1080 is a desktop monitor (96 dpi).
+// usually has: support/window_shapes.txt, which the picture scripts read too.
 struct Shape {
   int width, height;
   float dpi;
   float pixelsPerMm() const { return dpi / 25.4f; }
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-inline constexpr Shape kShapes[] = {{1080, 1920, 282}, {1440, 3120, 376}, {1536, 2048, 264}, {1920, 1080, 96}};
+
+// A test folder beside support/ finds the list from its own folder.
+#define QUINTARO_WINDOW_SHAPES QUINTARO_TEST_DIR "/../support/window_shapes.txt"
+
+inline const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = [] {
+    std::vector<Shape> read;
+    std::ifstream file(QUINTARO_WINDOW_SHAPES);
+    for (std::string line; std::getline(file, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      Shape s{};
+      char x = 0;
+      std::istringstream in(line);
+      if (!(in >> s.width >> x >> s.height >> s.dpi) || x != 'x') {
+        std::fprintf(stderr, "%s: not a shape: %s\n", QUINTARO_WINDOW_SHAPES, line.c_str());
+        std::abort();
+      }
+      read.push_back(s);
+    }
+    // Without the list every shape test would pass by checking nothing.
+    if (read.empty()) {
+      std::fprintf(stderr, "%s: no window shapes\n", QUINTARO_WINDOW_SHAPES);
+      std::abort();
+    }
+    return read;
+  }();
+  return shapes;
+}
 
 // About 9 mm for a fingertip, 2.5 mm for a text to be read at arm's length (a text's size is its
 // drawn pixel size after best fit).

@@ -170,7 +170,7 @@ TEST(Comfort, LeftHandedAndLargerTextLayoutsHoldTogetherOnEveryWindowShape) {
     const char* name;
     const char* json;
   };
-  for (const testsupport::Shape& density : testsupport::kShapes) {
+  for (const testsupport::Shape& density : testsupport::Shapes()) {
     const Size size{density.width, density.height};
     const std::string shape = density.name();
     // Where the right-handed HUD puts its controls, to find them mirrored.

@@ -35,7 +35,7 @@ TEST_P(DeclaredScreens, BindEveryNameAndHoldTogether) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DeclaredScreens, ::testing::ValuesIn(testsupport::kShapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, DeclaredScreens, ::testing::ValuesIn(testsupport::Shapes()),
                          [](const ::testing::TestParamInfo<testsupport::Shape>& p) { return "w" + p.param.name(); });
 
 }  // namespace

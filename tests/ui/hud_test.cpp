@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/kit.h"
+#include "services/screen_names.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -93,6 +94,15 @@ TEST(Hud, HiddenInterfaceKeepsThePopUpsAndTheMenuAway) {
   game::GameManager::gameManager->StartGame();
   ScoringSystem::scoringSystem->ResetScore();
   EXPECT_FALSE(ui->mainMenu->activeSelf());
+
+  // Starting over leaves the game screen closed on the stack while hidden, shown once not.
+  ui->RestartEndScreen();
+  EXPECT_FALSE(ui->gameScreen->activeSelf());
+  EXPECT_FALSE(game::screens::IsShown(game::screens::kGame));
+  game::Cheats::cheats->uiVisible = true;
+  ui->RestartEndScreen();
+  EXPECT_TRUE(ui->gameScreen->activeSelf());
+  EXPECT_TRUE(game::screens::IsShown(game::screens::kGame));
 }
 
 TEST(Scoring, AFailedRunBanksABetterScoreAndStartsAgain) {

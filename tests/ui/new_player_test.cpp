@@ -427,7 +427,7 @@ struct ShapeAndLayout {
 
 std::vector<ShapeAndLayout> ShapesAndLayouts() {
   std::vector<ShapeAndLayout> all;
-  for (const testsupport::Shape& shape : testsupport::kShapes) {
+  for (const testsupport::Shape& shape : testsupport::Shapes()) {
     all.push_back({shape, "", "{}"});
     all.push_back({shape, "LeftHanded", R"({"comfortLeftHanded":1})"});
     all.push_back({shape, "LargerText", R"({"comfortLargerText":1})"});

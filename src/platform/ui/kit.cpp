@@ -437,6 +437,7 @@ Image& MakeIcon(Object& parent, const IconDesc& d) {
   i.color = d.color;
   i.preserveAspect = true;
   i.raycastTarget = d.raycastTarget;
+  i.object().SetActive(d.active);
   return i;
 }
 
@@ -482,12 +483,13 @@ Button& MakeButton(Object& parent, const ButtonDesc& d) {
   if (!d.label.empty()) {
     const float left = hasIcon ? pad + iconSize + pad * 0.5f : pad;
     MakeText(o, {.name = "Label",
-                 .at = Stretch(left, face.lip, pad, 0),
+                 .at = Stretch(left, face.lip, pad + d.labelRoom, 0),
                  .text = d.label,
                  .size = d.labelSize > 0.0f ? d.labelSize : faceH * 0.46f,
                  .color = d.labelColor,
                  .effectColor = Vec4(Vec3(Darker(d.color, 0.55f)), 0.9f),
-                 .effectWidth = std::max(2.0f, faceH * 0.035f)});
+                 .effectWidth = std::max(2.0f, faceH * 0.035f),
+                 .align = d.labelAlign});
   }
   if (hasIcon) {
     const Place at = d.label.empty() ? Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, face.lip * 0.5f}, {iconSize, iconSize}}
@@ -577,7 +579,9 @@ ModalLayer& MakeModal(Object& parent, const ModalDesc& d) {
   if (d.fitMargin.x >= 0.0f) {
     Object& fit = Node(layer, d.name + "Fit", Stretch());
     panel.transform().SetParent(&fit.transform(), false);
-    fit.AddComponent<FitToCanvas>().size = d.panel.size + 2.0f * d.fitMargin;
+    auto& fitting = fit.AddComponent<FitToCanvas>();
+    fitting.size = d.panel.size + 2.0f * d.fitMargin;
+    fitting.margin = d.fitEdge;
   }
   if (d.onClose) m.onClose.AddListener(d.onClose);
   if (d.closeButton) {

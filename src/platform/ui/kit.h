@@ -313,6 +313,7 @@ struct IconDesc {
   SpritePtr sprite;
   Vec4 color = palette::kWhite;
   bool raycastTarget = false;
+  bool active = true;
 };
 
 struct PanelDesc {
@@ -342,6 +343,8 @@ struct ButtonDesc {
   float labelSize = 0;   // 0: from the button's height
   float radius = -1;     // negative: from the height
   float iconScale = 0.7f;  // of the face's height
+  HAlign labelAlign = HAlign::Center;
+  float labelRoom = 0;  // kept clear right of the label (a state word shown there)
   std::function<void()> onClick;
   bool interactable = true;
   bool active = true;
@@ -384,6 +387,7 @@ struct ModalDesc {
   // Non-negative: whole on a wide window too. The pop-in scales the panel, so a group around
   // it ("<name>Fit") shrinks the panel and this margin on each side to fit the canvas.
   Vec2 fitMargin{-1.0f};
+  Vec2 fitEdge{0.0f};  // canvas units kept clear of the canvas's edges as well (FitToCanvas::margin)
 };
 
 struct GroupDesc {

@@ -20,15 +20,16 @@ class Builder {
     const std::string path = path_;
     Object* into = nullptr;
     Object& made = std::visit([&](const auto& desc) -> Object& { return Make(parent, d, desc, into); }, d.desc);
+    for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);
+    // The field gets the node whole, with what is in it.
     path_ = path;
     if (!d.field.empty()) {
-      if (auto it = bindings_.fields.find(d.field); it != bindings_.fields.end()) {
+      if (auto it = bindings_.fields.find(d.field); it != bindings_.fields.end() && it->second) {
         it->second(made);
       } else {
         Problem("field", d.field);
       }
     }
-    for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);
     return made;
   }
 

@@ -119,11 +119,11 @@ TEST(DeclaredScreen, ANameTheBindingsLackIsSaidWithTheScreenAndTheNodeAndFailsTh
   TestApp app([&] { build = BuildScreen(MakeCanvas(), menu, bindings); }, WithUi());
   app.Step();
   const std::vector<std::string> expected{
-      "Menu: Menu: unknown field \"menu.old\"",
       "Menu: Menu/Play: unknown action \"plya\"",
       "Menu: Menu/Score: unknown text value \"high.score\"",
       "Menu: Menu/Row/Star: shows no value (\"score\")",
       "Menu: Menu/Row/Sound: unknown switch \"sound\"",
+      "Menu: Menu: unknown field \"menu.old\"",
   };
   EXPECT_EQ(build.problems, expected);
   EXPECT_EQ(ScreenProblems(), expected) << "kept for the test that builds every screen";
