@@ -1,5 +1,6 @@
 #include "economy/daily_video_manager.h"
 
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "player/player.h"
@@ -45,7 +46,8 @@ void DailyVideoManager::CheckDailyReward() {
 platform::Routine DailyVideoManager::ActivateDailyGift(int day) {
   co_await platform::Wait(0.1f);
   auto* gm = GameFlow::current;
-  if (!gm || day > 6 || (DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) co_return;
+  CHECK_OR_CO_RETURN(gm, "the flow controller");
+  if (day > 6 || (DeveloperSwitches::current && DeveloperSwitches::current->cheatsEnabled)) co_return;
   // A second routine from the same scene start (the gift level's and the timer's) brings
   // nothing more: one power-up per start.
   if (grantedThisScene_ > 0) co_return;

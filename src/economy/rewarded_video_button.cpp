@@ -2,6 +2,7 @@
 
 #include "economy/shop.h"
 #include "level/level_manager.h"
+#include "platform/core/check.h"
 #include "platform/core/random.h"
 #include "platform/net/open_url.h"
 #include "platform/sdk/ad_network.h"
@@ -51,7 +52,7 @@ void RewardedVideoButton::AddCharacterAmountUnlocked() {
 
 void RewardedVideoButton::GoToPlayStore() {
   auto* gm = GameFlow::current;
-  if (!gm) return;
+  CHECK_OR_RETURN(gm, "the flow controller");
   gm->hasRated = true;
   gm->Save(false);
   platform::OpenUrl::OpenStorePage(gm->storePageId);
@@ -59,7 +60,7 @@ void RewardedVideoButton::GoToPlayStore() {
 
 void RewardedVideoButton::DenyGoToPlaystore() {
   auto* gm = GameFlow::current;
-  if (!gm) return;
+  CHECK_OR_RETURN(gm, "the flow controller");
   gm->hasRated = true;
   gm->Save(false);
 }

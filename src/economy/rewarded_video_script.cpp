@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_source.h"
+#include "platform/core/check.h"
 #include "platform/core/time.h"
 #include "services/game_flow.h"
 #include "services/hud.h"
@@ -75,6 +76,9 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
   auto* gm = GameFlow::current;
   auto* hud = Hud::current;
   const std::string name = gm ? gm->rewardAdName : "";
+  // The video has played: a reward with nobody to pay it says so.
+  if (!gm) platform::Missing("the flow controller, for a rewarded video's reward");
+  else if (!hud) platform::Missing("the HUD, for the reward of \"" + name + "\"");
   if (gm && hud) {
     if (name == "levelskip_ingame" || name == "levelskip_levelfail") {
       gm->RewardedVideoAdLevelSkip();
@@ -98,9 +102,11 @@ void RewardedVideoScript::RewardedVideoAdRewardedEvent() {
 void RewardedVideoScript::RewardedVideoAdClosedEvent() {
   BlockInterstitials();
   HoldGame(false);
+  if (!canReceiveGift) return;
   auto* gm = GameFlow::current;
   auto* hud = Hud::current;
-  if (!gm || !hud || !canReceiveGift) return;
+  CHECK_OR_RETURN(gm, "the flow controller");
+  CHECK_OR_RETURN(hud, "the HUD");
   // The gift of this video is opened once, even if the close were reported twice.
   canReceiveGift = false;
   const bool coins = gm->rewardAdName == "gift_chest_coins";

@@ -2,13 +2,14 @@
 
 #include "game/cheats.h"
 #include "game/game_manager.h"
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 
 namespace game {
 
 void CheatButton::OnCheatButtonPressed() {
   auto* c = Cheats::cheats;
-  if (!c) return;
+  CHECK_OR_RETURN(c, "the developer menu");
   c->buttonPresses += 1;
   if (c->buttonPresses == c->buttonPressesToUnlock)
     if (auto* menu = c->cheatMenu.get()) menu->SetActive(true);
@@ -16,7 +17,8 @@ void CheatButton::OnCheatButtonPressed() {
 
 void CheatButton::OnCheatMenuClose() {
   auto* c = Cheats::cheats;
-  if (!c || !c->SaveCheats()) return;
+  CHECK_OR_RETURN(c, "the developer menu");
+  if (!c->SaveCheats()) return;  // the menu says which field to mend
   if (auto* gm = GameManager::gameManager) gm->Save(true);
   platform::LoadScene(0);
 }

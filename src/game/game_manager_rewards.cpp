@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/core/check.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
 #include "services/ios_haptic_controller.h"
@@ -32,7 +33,8 @@ void BurstAt(const platform::Ref<platform::Object>& screen) {
 
 void GameManager::RewardedVideoAdLevelSkip() {
   auto* ui = UI_Manager::uiManager;
-  if (!ui || !ui->levelSkip || !ui->levelSkip->activeSelf()) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
+  if (!ui->levelSkip || !ui->levelSkip->activeSelf()) return;
   VideoWatched();
   SetActive(ui->levelSkip, false);
   NextLevel(true);
@@ -40,7 +42,8 @@ void GameManager::RewardedVideoAdLevelSkip() {
 
 void GameManager::RewardedVideoAdContinue() {
   auto* ui = UI_Manager::uiManager;
-  if (!ui || !ui->continueScreen || !ui->continueScreen->activeSelf()) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
+  if (!ui->continueScreen || !ui->continueScreen->activeSelf()) return;
   VideoWatched();
   Player::PlaySound(&Player::sfx_UI_Button);
   if (auto* levels = LevelManager::levelManager) levels->isRevived = true;
@@ -77,7 +80,7 @@ void GameManager::RewardedVideoDoubleCoinsContinue() {
   Player::PlaySound(&Player::sfx_collectRing);
   rewardIsGiven = doubleCoinsGiven = true;
   auto* ui = UI_Manager::uiManager;
-  if (!ui) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
   if (auto* coins = CoinReward::coinReward) {
     coins->AddEndScreenCoins(4 * ui->coinReward);
     if (auto* win = ui->endScreenWin.get()) coins->DisperseCoins(UiPoint(*win), 10);
@@ -91,7 +94,8 @@ void GameManager::RewardedVideoExtraCoinsContinue(int rewardAmount) {
   auto* ui = UI_Manager::uiManager;
   // Paid from its own screen: a second tap as it closes, or a claim with no screen up, pays
   // nothing (each watched video opens the screen once, so each video pays once).
-  if (!ui || !ui->rewardScreenExtraCoinShop || !ui->rewardScreenExtraCoinShop->activeSelf()) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
+  if (!ui->rewardScreenExtraCoinShop || !ui->rewardScreenExtraCoinShop->activeSelf()) return;
   VideoWatched();
   Player::PlaySound(&Player::sfx_UI_Button);
   Player::PlaySound(&Player::sfx_collectRing);
@@ -109,7 +113,7 @@ void GameManager::RewardedVideoSkinContinue() {
   screens::Show(screens::kRewardCharacter);
   rewardIsGiven = skinGiven = true;
   if (auto* shop = Shop::shop) shop->charactersUnlockedAmount += 2;
-  if (!ui) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
   BurstAt(ui->rewardScreenCharacterUnlock);
   SetActive(ui->claimSkinRewardButton, false);
   ui->skinPercentateUnlockFill = 0;
@@ -119,7 +123,7 @@ void GameManager::ActivateTheGiftScreen(std::string_view screen) { StartRoutine(
 
 platform::Routine GameManager::ActivateGiftScreen(std::string screen) {
   auto* ui = UI_Manager::uiManager;
-  if (!ui) co_return;
+  CHECK_OR_CO_RETURN(ui, "the interface manager");
   if (auto* button = ui->giftButton.get())
     if (auto* offer = button->object().parent()) {
       if (offer->activeSelf()) VideoWatched();

@@ -1,6 +1,7 @@
 #include "ui/gift.h"
 
 #include "economy/shop.h"
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "player/player.h"
@@ -62,7 +63,7 @@ void Gift::RewardedVideoGiftCoinsContinue() {
   coinsPaid_ = true;
   Player::PlaySound(&Player::sfx_collectRing);
   auto* ui = UI_Manager::uiManager;
-  if (!ui) return;
+  CHECK_OR_RETURN(ui, "the interface manager");
   platform::Vec3 at = UiPoint(object());
   if (auto* screen = ui->rewardScreenExtraCoinShop.get()) at = UiPoint(*screen);
   if (ui->rewardBurst) platform::Instantiate(*ui->rewardBurst, at, platform::kIdentityRotation, &ui->object());
