@@ -1,5 +1,7 @@
 #include "content/cheat_menu_screen.h"
 
+#include "content/screen_table.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,7 +11,7 @@
 #include "game/cheats.h"
 #include "platform/core/engine.h"
 #include "platform/ui/kit_inputs.h"
-#include "services/localized_text.h"
+#include "platform/core/check.h"
 
 namespace game {
 
@@ -22,73 +24,45 @@ using platform::Object;
 constexpr float kRowHeight = 150;
 constexpr float kRowTop = -250;  // the first row's centre below the panel's top, under the title
 const platform::Vec4 kAccent = palette::kPurple;
+constexpr const char* kMinus = "\u2212";  // a sign, the same in every language
 
-Object& Row(Object& panel, const std::string& name, int index, const std::string& labelKey) {
-  Object& row = ui::MakeGroup(panel, {.name = name + "Row", .at = ui::Top(0, kRowTop - kRowHeight * index, 860, kRowHeight - 20)});
-  Localize(ui::MakeText(row, {.name = name + "Label",
-                              .at = ui::Left(0, 0, 330, 90),
-                              .size = 54,
-                              .color = palette::kInk,
-                              .look = ui::TextLook::Plain,
-                              .align = platform::ui::HAlign::Left}),
-           labelKey);
+// A row: its word on the left, its control on the right.
+ui::NodeDecl Row(const std::string& name, int index, const char* labelKey) {
+  return {.desc = ui::GroupDesc{.name = name + "Row", .at = ui::Top(0, kRowTop - kRowHeight * static_cast<float>(index), 860, kRowHeight - 20)},
+          .children = {{.desc = ui::TextDesc{.name = name + "Label", .at = ui::Left(0, 0, 330, 90), .text = labelKey, .size = 54,
+                                             .color = palette::kInk, .look = ui::TextLook::Plain, .align = ui::HAlign::Left}}}};
+}
+
+// A number field with a minus and a plus button that step it by one.
+ui::NodeDecl NumberRow(const std::string& name, int index, const char* labelKey, const char* placeholder, const std::string& names) {
+  ui::NodeDecl row = Row(name, index, labelKey);
+  row.children.push_back({.desc = ui::NumberFieldDesc{.name = name + "Field", .at = ui::Right(-150, 0, 240, 110), .placeholder = placeholder},
+                          .field = names + "Field"});
+  row.children.push_back({.desc = ui::ButtonDesc{.name = name + "Minus", .at = ui::Right(-400, 0, 110, 110), .label = kMinus, .color = kAccent},
+                          .action = names + ".minus"});
+  row.children.push_back({.desc = ui::ButtonDesc{.name = name + "Plus", .at = ui::Right(0, 0, 110, 110), .symbol = ui::VectorIcon::Shape::Plus,
+                                                 .useSymbol = true, .color = kAccent},
+                          .action = names + ".plus"});
   return row;
 }
 
-// Steps a number field by one; an empty field counts as 0.
-void Step(platform::InputField* field, int by) {
-  if (!field) return;
-  const std::string& s = field->text();
-  long long v = 0;
-  std::from_chars(s.data(), s.data() + s.size(), v);
-  field->SetText(std::to_string(v + by));
+// A slider with the whole number it stands at beside it.
+ui::NodeDecl SliderRow(const std::string& name, int index, const char* labelKey, float max, const std::string& names) {
+  ui::NodeDecl row = Row(name, index, labelKey);
+  row.children.push_back({.desc = ui::TextDesc{.name = name + "Shown", .at = ui::Right(0, 0, 90, 90), .size = 56, .color = palette::kInk,
+                                               .look = ui::TextLook::Plain},
+                          .value = names + "Shown"});
+  row.children.push_back({.desc = ui::SliderDesc{.name = name + "Value", .at = ui::Right(-110, 0, 400, 80), .max = max, .color = kAccent},
+                          .field = names + "Slider",
+                          .action = names});
+  return row;
 }
 
-void NumberRow(Object& panel, const std::string& name, int index, const std::string& labelKey,
-               platform::Ref<platform::InputField>& slot, const std::string& placeholder) {
-  Object& row = Row(panel, name, index, labelKey);
-  platform::InputField& field = ui::MakeNumberField(row, {.name = name + "Field",
-                                                          .at = ui::Right(-150, 0, 240, 110),
-                                                          .placeholder = placeholder});
-  slot = &field;
-  platform::Ref<platform::InputField> ref = &field;
-  auto stepper = [&](const std::string& n, float x, platform::ui::VectorIcon::Shape shape, int by) {
-    ui::MakeButton(row, {.name = name + n,
-                         .at = ui::Right(x, 0, 110, 110),
-                         .label = by > 0 ? "" : "\u2212",
-                         .symbol = shape,
-                         .useSymbol = by > 0,
-                         .color = kAccent,
-                         .onClick = [ref, by] { Step(ref.get(), by); }});
-  };
-  stepper("Minus", -400, platform::ui::VectorIcon::Shape::Cross, -1);
-  stepper("Plus", 0, platform::ui::VectorIcon::Shape::Plus, 1);
-}
-
-void SliderRow(Object& panel, const std::string& name, int index, const std::string& labelKey, float max,
-               platform::Ref<platform::Slider>& slot) {
-  Object& row = Row(panel, name, index, labelKey);
-  platform::Text& shown = ui::MakeText(row, {.name = name + "Shown",
-                                             .at = ui::Right(0, 0, 90, 90),
-                                             .text = "0",
-                                             .size = 56,
-                                             .color = palette::kInk,
-                                             .look = ui::TextLook::Plain});
-  platform::Ref<platform::Text> shownRef = &shown;
-  platform::Slider& s = ui::MakeSlider(row, {.name = name + "Value",
-                                             .at = ui::Right(-110, 0, 400, 80),
-                                             .max = max,
-                                             .color = kAccent,
-                                             .onChanged = [shownRef](float v) {
-                                               if (auto* t = shownRef.get()) t->text = std::to_string(static_cast<int>(std::trunc(v)));
-                                             }});
-  slot = &s;
-}
-
-void SwitchRow(Object& panel, const std::string& name, int index, const std::string& labelKey,
-               platform::Ref<platform::Toggle>& slot) {
-  Object& row = Row(panel, name, index, labelKey);
-  slot = &ui::MakeToggle(row, {.name = name + "Toggle", .at = ui::Right(0, 0, 180, 96), .onColor = kAccent});
+ui::NodeDecl SwitchRow(const std::string& name, int index, const char* labelKey, const std::string& names) {
+  ui::NodeDecl row = Row(name, index, labelKey);
+  row.children.push_back({.desc = ui::ToggleDesc{.name = name + "Toggle", .at = ui::Right(0, 0, 180, 96), .onColor = kAccent},
+                          .field = names + "Toggle"});
+  return row;
 }
 
 CheatButton& CheatButtonOn(Object& o) {
@@ -98,73 +72,63 @@ CheatButton& CheatButtonOn(Object& o) {
 
 }  // namespace
 
-void BuildCheatMenu(Cheats& cheats, Object& canvas) {
-  platform::Ref<Cheats> ref = &cheats;
-  ui::ModalLayer& menu = ui::MakeModal(canvas, {.name = "CheatMenu",
-                                                .panel = ui::Center(0, 0, 960, 1560),
-                                                .title = " ",
-                                                .accent = kAccent,
-                                                .onClose = [ref] {
-                                                  if (auto* c = ref.get()) c->LoadSceneAfterSave();
-                                                }});
-  Object& panel = menu.panel();
-  if (Object* title = panel.Find("CheatMenuTitleText")) Localize(*title->GetComponent<platform::Text>(), "dev_title");
-  cheats.cheatMenu = &menu.object();
-  CheatButton& closer = CheatButtonOn(menu.object());
-
-  // Names keep the fields' own names, which tests and the autoplayer tap.
-  NumberRow(panel, "LevelNumber", 0, "dev_level", cheats.levelNumberField, "1");
-  NumberRow(panel, "AreaNumber", 1, "dev_area", cheats.areaNumberField, "0");
-  SliderRow(panel, "Color", 2, "dev_colour", 10, cheats.colorValue);
-  SliderRow(panel, "Powerup", 3, "dev_power_ups", 7, cheats.powerupValue);  // the power-up tiers
-  SwitchRow(panel, "UiVisible", 4, "dev_interface", cheats.uiVisibleToggle);
-  SwitchRow(panel, "Keys", 5, "dev_keys", cheats.keysToggle);
-
-  platform::Text& hint = ui::MakeText(panel, {.name = "CheatHint",
-                                              .at = ui::Bottom(0, 230, 860, 130),
-                                              .size = 44,
-                                              .color = palette::kRed,
-                                              .look = ui::TextLook::Plain,
-                                              .wrap = true,
-                                              .enabled = false});
-  cheats.hintText = &hint;
-
-  Localize(*ui::MakeButton(panel, {.name = "ResetCheats",
-                                   .at = ui::BottomLeft(50, 50, 400, 150),
-                                   .label = " ",
-                                   .color = palette::kRed,
-                                   .onClick = [ref] {
-                                     if (auto* c = ref.get()) c->ResetCheats();
-                                   }})
-                 .label(),
-           "dev_reset");
-  platform::Ref<CheatButton> closeRef = &closer;
-  Localize(*ui::MakeButton(panel, {.name = "CloseCheats",
-                                   .at = ui::BottomRight(-50, 50, 400, 150),
-                                   .label = " ",
-                                   .color = palette::kGreen,
-                                   .onClick = [closeRef] {
-                                     if (auto* b = closeRef.get()) b->OnCheatMenuClose();
-                                   }})
-                 .label(),
-           "dev_apply");
+ui::NodeDecl CheatMenuDeclaration() {
+  // Names keep the fields' own names, which tests and the autoplayer tap. Whole on a wide
+  // window too, as the settings card is.
+  return {.desc = ui::ModalDesc{.name = "CheatMenu", .panel = ui::Center(0, 0, 960, 1560), .title = "dev_title", .accent = kAccent,
+                                .fitMargin = {40, 80}},
+          .field = "dev.menu",
+          .action = "dev.close",
+          .children = {NumberRow("LevelNumber", 0, "dev_level", "1", "dev.level"), NumberRow("AreaNumber", 1, "dev_area", "0", "dev.area"),
+                       SliderRow("Color", 2, "dev_colour", 10, "dev.colour"),
+                       SliderRow("Powerup", 3, "dev_power_ups", 7, "dev.powerUps"),  // the power-up tiers
+                       SwitchRow("UiVisible", 4, "dev_interface", "dev.interface"), SwitchRow("Keys", 5, "dev_keys", "dev.keys"),
+                       {.desc = ui::TextDesc{.name = "CheatHint", .at = ui::Bottom(0, 230, 860, 130), .size = 44, .color = palette::kRed,
+                                             .look = ui::TextLook::Plain, .wrap = true, .enabled = false},
+                        .field = "dev.hint"},
+                       {.desc = ui::ButtonDesc{.name = "ResetCheats", .at = ui::BottomLeft(50, 50, 400, 150), .label = "dev_reset",
+                                               .color = palette::kRed},
+                        .action = "dev.reset"},
+                       {.desc = ui::ButtonDesc{.name = "CloseCheats", .at = ui::BottomRight(-50, 50, 400, 150), .label = "dev_apply",
+                                               .color = palette::kGreen},
+                        .action = "dev.apply"}}};
 }
 
-void AddCheatButton(Object& parent, const ui::Place& at) {
-  platform::Button& b = ui::MakeButton(parent, {.name = "CheatButton",
-                                                .at = at,
-                                                .label = " ",
-                                                .color = platform::Vec4(0.0f),
-                                                .labelColor = palette::kGrey,
-                                                .labelSize = 40});
-  Localize(*b.label(), "dev_version");
+ui::NodeDecl CheatButtonDeclaration(const ui::Place& at) {
+  return {.desc = ui::ButtonDesc{.name = "CheatButton", .at = at, .label = "dev_version", .color = platform::Vec4(0.0f),
+                                 .labelColor = palette::kGrey, .labelSize = 40},
+          .field = "dev.button"};
+}
+
+void CheatMenuBuilt(Object& menu, Cheats& cheats) {
+  cheats.cheatMenu = &menu;
+  CheatButtonOn(menu);
+}
+
+void CheatButtonBuilt(Object& button) {
   // A line of small print, not a button a player would aim for.
-  if (auto* face = b.object().GetComponent<ui::RoundedBox>()) face->shadowBlur = 0;
-  CheatButton& counter = CheatButtonOn(b.object());
-  platform::Ref<CheatButton> ref = &counter;
-  b.onClick.AddListener([ref] {
-    if (auto* c = ref.get()) c->OnCheatButtonPressed();
+  if (auto* face = button.GetComponent<ui::RoundedBox>()) face->shadowBlur = 0;
+  // Its own counter takes the presses.
+  platform::Ref<CheatButton> counter = &CheatButtonOn(button);
+  button.GetComponent<platform::Button>()->onClick.AddListener([counter] {
+    if (auto* c = counter.get()) c->OnCheatButtonPressed();
   });
 }
+
+void ApplyCheatMenu() {
+  auto* cheats = Cheats::cheats;
+  CHECK_OR_RETURN(cheats && cheats->cheatMenu, "the developer menu");
+  CheatButtonOn(*cheats->cheatMenu).OnCheatMenuClose();
+}
+
+void StepCheatField(platform::InputField* field, int by) {
+  if (!field) return;
+  const std::string& s = field->text();
+  long long v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  field->SetText(std::to_string(v + by));
+}
+
+void BuildCheatMenu(Cheats& cheats, Object& canvas) { BuildDeclared(canvas, "CheatMenu", {.cheats = &cheats}); }
 
 }  // namespace game

@@ -67,8 +67,8 @@ std::vector<ui::NodeDecl> Days() {
         {.desc = ui::GroupDesc{.name = "Day" + std::to_string(i + 1), .at = ui::Center(float(i - 3) * kMarkerStep, 0, kMarkerSize, kMarkerSize)},
          .children = {{.desc = ui::PanelDesc{.name = "NotYet", .at = face, .color = palette::kGrey, .radius = 52, .lip = 8, .shadow = false,
                                              .raycastTarget = false},
-                       .children = {{.desc = ui::TextDesc{.name = "Number", .at = ui::Stretch(0, 8, 0, 0), .size = 56},
-                                     .value = "number." + std::to_string(i + 1)}}},
+                       .children = {{.desc = ui::TextDesc{.name = "Number", .at = ui::Stretch(0, 8, 0, 0), .text = std::to_string(i + 1),
+                                                          .size = 56}}}},
                       {.desc = ui::PanelDesc{.name = "Unlocked", .at = face, .color = palette::kGreen, .radius = 52, .gradient = 0.25f,
                                              .lip = 8, .shadow = false, .raycastTarget = false, .active = false},
                        .children = {{.desc = ui::IconDesc{.name = "Icon", .at = ui::Center(0, 4, 72, 72), .sprite = ui::Icon(kPowerUpIcons[i])}}}}}});

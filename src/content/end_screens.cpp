@@ -559,6 +559,7 @@ void BuildContinueScreen(Object& canvas, UI_Manager& ui) {
   number.text = "5";
   screen.continueTimerText = &number;
   screen.onLapse = OnGame(&GameManager::RetryButton);
+  if (Object* medals = ui.gameScreen ? ui.gameScreen->Find("MedalPanel") : nullptr) screen.coveredHud.push_back(medals);
   Object& offer = kit::MakeGroup(card, {.name = "ContinueOffer", .at = kit::Bottom(0, 230, 640, 170)});
   auto& videos = offer.AddComponent<RewardedVideoButton>();
   platform::Ref<RewardedVideoButton> video = &videos;

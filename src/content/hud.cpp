@@ -1,9 +1,11 @@
 #include "content/hud.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/actions.h"
+#include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
 #include "content/language_screen.h"
 #include "content/pause_screen.h"
@@ -57,6 +59,36 @@ Text& HudText(Object& parent, const std::string& name, const ui::Place& at, std:
   return ui::MakeText(parent, {.name = name, .at = at, .text = std::move(value), .size = size, .color = color, .enabled = enabled});
 }
 
+// A wide window is filled with the level (the camera keeps the phone's area), so the flight
+// and its coins reach the top of the screen: there the HUD's centre column would stand over
+// them, and it moves up into the top row, beside the level track.
+class WideWindowPlace : public platform::Component {
+ public:
+  static constexpr float kMinAspect = 1.5f;  // width / height: 3:2 and wider
+  ui::Place narrow, wide;
+
+  void OnFrame() override {
+    auto* rect = GetComponent<platform::RectTransform>();
+    if (rect == nullptr) return;
+    const float aspect = static_cast<float>(platform::Screen::width) / static_cast<float>(std::max(platform::Screen::height, 1));
+    const int now = aspect >= kMinAspect ? 1 : 0;
+    if (now == applied_) return;
+    applied_ = now;
+    (now == 1 ? wide : narrow).ApplyTo(*rect);
+  }
+
+ private:
+  int applied_ = -1;
+};
+
+template <typename T>
+T& OnWideWindowAt(T& element, const ui::Place& narrow, const ui::Place& wide) {
+  auto& place = element.object().template AddComponent<WideWindowPlace>();
+  place.narrow = narrow;
+  place.wide = wide;
+  return element;
+}
+
 void BuildCoinPanel(Object& topBar, UI_Manager& ui) {
   Object& panel = Pill(topBar, "CoinPanel", ui::TopRight(0, 0, 250, 110), 55).object();
   ui.coinPanel = &panel;
@@ -68,14 +100,20 @@ void BuildCoinPanel(Object& topBar, UI_Manager& ui) {
 void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
   Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true, .mirror = kHandSide});
 
-  // The score, under the top bar.
-  Localize(HudText(safe, "ScoreCaption", ui::Top(0, -150, 300, 46), "", 38, palette::kCream), "hud_score");
-  ui.scoreText = &HudText(safe, "ScoreText", ui::Top(0, -190, 520, 130), "0", 120);
-  ui.plusScoreText = &HudText(safe, "PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false);
+  // The score, under the top bar (on a wide window beside its level track, on the right).
+  auto score = [&](const std::string& name, const ui::Place& at, std::string value, float size, Vec4 color, bool enabled) -> Text& {
+    const ui::Place wide = ui::Top(at.position.x + 620, at.position.y + 140, std::min(at.size.x, 360.0f), at.size.y);
+    return OnWideWindowAt(HudText(safe, name, at, std::move(value), size, color, enabled), at, wide);
+  };
+  Localize(score("ScoreCaption", ui::Top(0, -150, 300, 46), "", 38, palette::kCream, true), "hud_score");
+  ui.scoreText = &score("ScoreText", ui::Top(0, -190, 520, 130), "0", 120, palette::kWhite, true);
+  ui.plusScoreText = &score("PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false);
 
   // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
-  // the best one still in reach glows.
-  Object& medals = Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)).object();
+  // the best one still in reach glows. On a wide window it stands left of the level track.
+  Object& medals =
+      OnWideWindowAt(Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)), ui::Top(0, -330, 560, 230), ui::Top(-600, -10, 560, 230))
+          .object();
   // A line read left to right: it keeps its order when the HUD is mirrored.
   medals.GetComponent<platform::RectTransform>()->mirror = platform::RectTransform::Mirror::Hold;
   Localize(ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .size = 44,
@@ -205,8 +243,10 @@ void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
                         .color = palette::kBlue, .radius = 62, .iconScale = 0.66f, .onClick = OnGame(&GameManager::ActivateSettings)});
   Text& title = ui::MakeText(safe, {.name = "Title", .at = ui::Top(0, -600, 1000, 210), .text = "Quintaro", .size = 180,
                                     .color = palette::kYellow, .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9});
-  // Under the HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
-  title.object().AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -580, 1000, 210)},
+  // On a wide window just under its top row, which holds the whole HUD there; else under the
+  // HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
+  title.object().AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -170, 1000, 210), WideWindowPlace::kMinAspect},
+                                                           {ui::Top(0, -580, 1000, 210)},
                                                            {ui::Bottom(0, 640, 1000, 210)},
                                                            {ui::TopRight(-40, -290, 640, 170), 1.2f}};
   // The first drag starts the game: the hint says so beside the hand that shows it.
@@ -302,7 +342,8 @@ ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
                            "settings.soundRow"),
                        row("HapticToggle", "settings_vibration", 125, settings ? settings->hapticToggleOff : nullptr, "settings.haptic",
                            "settings.hapticRow"),
-                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190))}};
+                       LanguageRow(ui::Center(0, -105, 740, 190)), ComfortRow(ui::Center(0, -335, 740, 190)),
+                       CheatButtonDeclaration(ui::Bottom(0, 24, 420, 80))}};
 }
 
 void SettingsSwitchRowBuilt(Object& row, SpritePtr off, platform::Ref<Image>& iconField) {

@@ -140,6 +140,7 @@ void ModelPictures::Refresh() {
 void ModelPictures::FinishDrawing() {
   if (auto* studio = studio_.get()) platform::Destroy(*studio);
   studio_ = nullptr;
+  if (atlas_) atlas_->DropDepth();  // the pictures are only shown from now on
   if (!atlas_ || outlinesTaken_) return;  // ball 0's colour changes nothing of its outline
   const auto outlines = Outlines(platform::render::Renderer::ReadPixels({atlas_->width(), atlas_->height()}, atlas_.get()),
                                  atlas_->width(), atlas_->height());

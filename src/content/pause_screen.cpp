@@ -103,14 +103,15 @@ ui::NodeDecl PauseDeclaration() {
                         .action = action};
   };
   // Back closes the layer: that is Resume.
-  return {.desc = ui::ModalDesc{.name = "PauseScreen", .panel = ui::Center(0, 0, 860, 1080), .title = "pause_title",
+  return {.desc = ui::ModalDesc{.name = "PauseScreen", .panel = ui::Center(0, 0, 860, 940), .title = "pause_title",
                                 .accent = palette::kBlue, .closeButton = false},
           .field = "pause.screen",
           .action = "pause.resume",
-          .children = {button("PauseResume", 250, palette::kGreen, "pause_resume", "pause.resume", nullptr),
-                       button("PauseRestart", 70, palette::kOrange, "pause_restart", "pause.restart", ui::Icon("\U0001F504")),
-                       button("PauseSettings", -110, palette::kBlue, "pause_settings", "pause.settings", ui::Icon("\u2699\uFE0F")),
-                       button("PauseHome", -290, palette::kPurple, "pause_home", "pause.home", ui::Icon("\U0001F3E0"))}};
+          // Four rows 30 apart, the same room above them (under the title) as below.
+          .children = {button("PauseResume", 229, palette::kGreen, "pause_resume", "pause.resume", nullptr),
+                       button("PauseRestart", 49, palette::kOrange, "pause_restart", "pause.restart", ui::Icon("\U0001F504")),
+                       button("PauseSettings", -131, palette::kBlue, "pause_settings", "pause.settings", ui::Icon("\u2699\uFE0F")),
+                       button("PauseHome", -311, palette::kPurple, "pause_home", "pause.home", ui::Icon("\U0001F3E0"))}};
 }
 
 PauseScreen& BuildPauseScreen(Object& overlay) {

@@ -253,7 +253,6 @@ void BuildGameScene() {
   PauseScreen& pause = BuildPauseScreen(overlay);
   Object& settingsScreen = BuildSettingsScreen(overlay, settings);
   pause.settingsScreen = &settingsScreen;
-  AddCheatButton(settingsScreen.GetComponent<platform::ui::ModalLayer>()->panel(), platform::ui::Bottom(0, 24, 420, 80));
   Node("BackgroundMusic", &managers).AddComponent<BackgroundMusic>();
   auto& back = overlay.AddComponent<BackButton>();
   platform::ui::ScreenStack::Get().Register({.name = std::string(screens::kQuit), .root = &BuildQuitScreen(overlay), .covers = false});

@@ -1,9 +1,12 @@
 #include "content/screen_table.h"
 
-#include <array>
+#include <cmath>
 #include <source_location>
+#include <tuple>
+#include <type_traits>
 
 #include "content/actions.h"
+#include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
 #include "content/daily_power_up_screen.h"
 #include "content/hud.h"
@@ -12,6 +15,7 @@
 #include "content/pause_screen.h"
 #include "content/shop_screen.h"
 #include "economy/daily_video_manager.h"
+#include "game/cheats.h"
 #include "game/settings_manager.h"
 #include "services/language.h"
 #include "platform/core/check.h"
@@ -154,13 +158,46 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
     t.texts["shop.charactersUnlocked"] = &shop->charactersUnlockedShown;
   }
 
-  // Numbers that never change: a day of the week's strip.
-  static const auto* numbers = [] {
-    auto* n = new std::array<ui::Observed<std::string>, 7>;
-    for (int i = 0; i < 7; ++i) (*n)[static_cast<std::size_t>(i)].Set(std::to_string(i + 1));
-    return n;
-  }();
-  for (int i = 0; i < 7; ++i) t.texts["number." + std::to_string(i + 1)] = &(*numbers)[static_cast<std::size_t>(i)];
+  // The developer menu, and the version line whose presses open it.
+  Cheats* cheats = parts.cheats;
+  t.fields["dev.menu"] = [cheats](platform::Object& o) {
+    CHECK_OR_RETURN(cheats, "the developer switches, for their menu");
+    CheatMenuBuilt(o, *cheats);
+  };
+  auto control = [cheats]<class T>(platform::Ref<T> Cheats::*field, const char* what) {
+    return [cheats, field, what](platform::Object& o) {
+      if (!cheats) {
+        platform::Missing(std::string("the developer switches, for ") + what);
+        return;
+      }
+      cheats->*field = o.GetComponent<T>();
+    };
+  };
+  t.fields["dev.levelField"] = control(&Cheats::levelNumberField, "the level field");
+  t.fields["dev.areaField"] = control(&Cheats::areaNumberField, "the area field");
+  t.fields["dev.colourSlider"] = control(&Cheats::colorValue, "the colour slider");
+  t.fields["dev.powerUpsSlider"] = control(&Cheats::powerupValue, "the power-up slider");
+  t.fields["dev.interfaceToggle"] = control(&Cheats::uiVisibleToggle, "the interface switch");
+  t.fields["dev.keysToggle"] = control(&Cheats::keysToggle, "the keys switch");
+  t.fields["dev.hint"] = control(&Cheats::hintText, "the hint");
+  t.fields["dev.button"] = CheatButtonBuilt;
+  for (auto [name, field, by] : {std::tuple{"dev.level.minus", &Cheats::levelNumberField, -1}, std::tuple{"dev.level.plus", &Cheats::levelNumberField, 1},
+                                 std::tuple{"dev.area.minus", &Cheats::areaNumberField, -1}, std::tuple{"dev.area.plus", &Cheats::areaNumberField, 1}})
+    t.actions[name] = [field, by] {
+      CHECK_OR_RETURN(Cheats::cheats, "the developer switches");
+      StepCheatField((Cheats::cheats->*field).get(), by);
+    };
+  if (cheats) {
+    t.texts["dev.colourShown"] = &cheats->colourShown;
+    t.texts["dev.powerUpsShown"] = &cheats->powerUpsShown;
+  }
+  for (auto [name, shown] : {std::pair{"dev.colour", &Cheats::colourShown}, std::pair{"dev.powerUps", &Cheats::powerUpsShown}})
+    t.changes[name] = [shown](float v) {
+      if (Cheats::cheats) (Cheats::cheats->*shown).Set(std::to_string(static_cast<int>(std::trunc(v))));
+    };
+  t.actions["dev.reset"] = On(&Cheats::cheats, &Cheats::ResetCheats, "the developer switches");
+  t.actions["dev.close"] = On(&Cheats::cheats, &Cheats::LoadSceneAfterSave, "the developer switches");
+  t.actions["dev.apply"] = ApplyCheatMenu;
 
   // The topmost modal layer closes, as Back would close it.
   t.actions["layer.close"] = [] { ui::ModalLayer::CloseTopmost(); };
@@ -181,6 +218,7 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"ComfortScreen", [](const ScreenParts& p) { return ComfortDeclaration(p.settings); }},
       {"DailyPowerUpScreen", [](const ScreenParts&) { return DailyPowerUpDeclaration(); }},
       {"ShopScreen", [](const ScreenParts&) { return ShopDeclaration(); }},
+      {"CheatMenu", [](const ScreenParts&) { return CheatMenuDeclaration(); }},
   };
   return screens;
 }

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class Cheats;
 class DailyVideoManager;
 class PauseScreen;
 class Shop;
@@ -25,6 +26,7 @@ struct ScreenParts {
   SettingsManager* settings = nullptr;
   DailyVideoManager* daily = nullptr;
   Shop* shop = nullptr;
+  Cheats* cheats = nullptr;
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/ui/kit_observed.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "services/developer_switches.h"
@@ -30,6 +31,8 @@ class Cheats : public platform::Component, public DeveloperSwitches {
   platform::Ref<Slider> colorValue, powerupValue;
   // Why the menu refused or adjusted an entry; empty while every entry is fine.
   platform::Ref<Text> hintText;
+  // The whole numbers the colour and power-up sliders stand at, as the menu shows them.
+  platform::ui::Observed<std::string> colourShown{"0"}, powerUpsShown{"0"};
 
   void OnCreate() override {
     cheats = this;

@@ -21,6 +21,21 @@ void ContinueScreen::OnFirstActive() {
   tapToRestartTimer = tapToRestartTimerMax;
 }
 
+void ContinueScreen::OnEnable() {
+  for (const auto& piece : coveredHud) {
+    if (auto* o = piece.get(); o && o->activeSelf()) {
+      o->SetActive(false);
+      hidden_.push_back(piece);
+    }
+  }
+}
+
+void ContinueScreen::OnDisable() {
+  for (const auto& piece : hidden_)
+    if (auto* o = piece.get()) o->SetActive(true);
+  hidden_.clear();
+}
+
 void ContinueScreen::OnFrame() {
   const float dt = platform::Time::deltaTime;
   continueTimer = std::max(0.0f, continueTimer - dt);

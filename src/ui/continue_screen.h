@@ -6,6 +6,7 @@
 // ad is on screen.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -31,12 +32,16 @@ class ContinueScreen : public platform::Component {
   platform::Ref<Text> continueTimerText;
   // What the lapse does: the restart a decline makes (the game flow's retry, set by the scene).
   std::function<void()> onLapse;
+  // HUD pieces the card's title ribbon would cut through on a phone: hidden while the offer is up.
+  std::vector<platform::Ref<platform::Object>> coveredHud;
 
   void OnCreate() override { continueScreen = this; }
   void OnDestroy() override {
     if (continueScreen == this) continueScreen = nullptr;
   }
   void OnFirstActive() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
   // Back to a full ring, a full count and an unarmed restart, and hidden.
@@ -45,6 +50,7 @@ class ContinueScreen : public platform::Component {
  private:
   void ShowTimer();
   bool lapsed_ = false;
+  std::vector<platform::Ref<platform::Object>> hidden_;  // what this showing hid, to give back
   bool armed_ = false;   // the restart is armed and its label fading in  // the offer ran out in this showing: the retry is asked for once
 };
 

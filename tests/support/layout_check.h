@@ -58,10 +58,12 @@ inline void ExpectLayoutHolds(const platform::ui::UiSnapshot& s, const std::stri
 }
 
 // The window shapes every screen is checked at, each at the pixel density a screen of that shape
-// usually has: support/window_shapes.txt, which the picture scripts read too.
+// usually has, and how far away it is read: support/window_shapes.txt, which the picture
+// scripts read too.
 struct Shape {
   int width, height;
   float dpi;
+  float viewedFrom = 1;  // the eye's distance, in that of a phone held in the hand
   float pixelsPerMm() const { return dpi / 25.4f; }
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
@@ -78,7 +80,10 @@ inline const std::vector<Shape>& Shapes() {
       Shape s{};
       char x = 0;
       std::istringstream in(line);
-      if (!(in >> s.width >> x >> s.height >> s.dpi) || x != 'x') {
+      const bool whole = (in >> s.width >> x >> s.height >> s.dpi) && x == 'x';
+      std::string far;  // optional: how many times farther away than a phone in the hand
+      if (in >> far) s.viewedFrom = std::strtof(far.c_str(), nullptr);
+      if (!whole || s.viewedFrom <= 0) {
         std::fprintf(stderr, "%s: not a shape: %s\n", QUINTARO_WINDOW_SHAPES, line.c_str());
         std::abort();
       }
@@ -94,13 +99,13 @@ inline const std::vector<Shape>& Shapes() {
   return shapes;
 }
 
-// About 9 mm for a fingertip, 2.5 mm for a text to be read at arm's length (a text's size is its
-// drawn pixel size after best fit).
+// About 9 mm for a fingertip, 2.5 mm for a text to be read in the hand, more from farther away
+// (a text's size is its drawn pixel size after best fit).
 inline constexpr float kControlMm = 8.5f, kTextMm = 2.5f;
 
 // Every control that takes a tap now is at least kControlMm on each side, and every text shown
 // above the topmost modal screen (what lies under it is dimmed and out of play) is at least
-// kTextMm tall.
+// kTextMm tall at the shape's viewing distance.
 inline void ExpectSizesAFingerAndAnEyeUse(const platform::ui::UiSnapshot& s, const std::string& where, const Shape& shape) {
   using platform::ui::UiElement;
   const float perMm = shape.pixelsPerMm();
@@ -112,7 +117,7 @@ inline void ExpectSizesAFingerAndAnEyeUse(const platform::ui::UiSnapshot& s, con
     const std::string what = where + ": " + e.path;
     if (e.kind == UiElement::Kind::Text && e.textPixels > 0) {
       // One pixel of rounding: the drawn size is a whole number of pixels.
-      EXPECT_GE(static_cast<float>(e.textPixels) + 1.0f, kTextMm * perMm)
+      EXPECT_GE(static_cast<float>(e.textPixels) + 1.0f, kTextMm * shape.viewedFrom * perMm)
           << what << " \"" << e.text << "\" is " << static_cast<float>(e.textPixels) / perMm << " mm tall";
     }
     if (e.isControl() && e.interactable && e.name != "CheatButton") {

@@ -197,13 +197,17 @@ TEST(Comfort, LeftHandedAndLargerTextLayoutsHoldTogetherOnEveryWindowShape) {
       testsupport::ExpectSizesAFingerAndAnEyeUse(play, where + " in play after a retry", density);
 
       const bool mirrored = std::string(option.json).find("LeftHanded") != std::string::npos;
-      for (const char* control : {"InGameResetButton", "CoinAmountText", "LevelMedalAmount2"}) {
+      // The medal line keeps its order: a medal's place within its panel stays, the panel's is mirrored.
+      const auto medalPanel = Find(play, "MedalPanel");
+      ASSERT_TRUE(medalPanel) << where;
+      for (const char* control : {"InGameResetButton", "CoinAmountText", "MedalPanel", "LevelMedalAmount2"}) {
         const auto e = Find(play, control);
         ASSERT_TRUE(e) << where << ": " << control;
-        const float x = e->rect.center().x;
+        const bool inPanel = std::string(control) == "LevelMedalAmount2";
+        const float x = e->rect.center().x - (inPanel ? medalPanel->rect.center().x : 0.0f);
         if (std::string(option.name) == "right-handed") {
           rightHanded[control] = x;
-        } else if (mirrored && std::string(control) != "LevelMedalAmount2") {
+        } else if (mirrored && !inPanel) {
           EXPECT_NEAR(x, size.w - rightHanded[control], 1.5f) << where << ": " << control << " is mirrored";
         } else {
           EXPECT_NEAR(x, rightHanded[control], 1.5f) << where << ": " << control << " stays";

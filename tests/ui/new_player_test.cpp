@@ -290,6 +290,43 @@ TEST(Framing, TheGameCameraFollowsTheWindowShape) {
   EXPECT_LT(platform::Camera::main()->view().fieldOfView, 40.0f) << "closer in than the phone's 60";
 }
 
+// A wide window is filled with the level up to its top edge, so the HUD's centre column (score,
+// medals) moves up into the top row there, out of the flight; a phone keeps it centred.
+TEST(Framing, OnAWideWindowTheHudKeepsToTheTopRowAndGoesBackOnAPhone) {
+  GameScene scene;
+  game::GameManager::gameManager->StartGame();
+  scene.Step(2);
+  const int w0 = platform::Screen::width, h0 = platform::Screen::height;
+  auto at = [&](int w, int h) {
+    platform::Screen::width = w;
+    platform::Screen::height = h;
+    scene.Step(2);
+    return platform::ui::QueryUi();
+  };
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+    const std::string where = std::to_string(w) + "x" + std::to_string(h);
+    const UiSnapshot s = at(w, h);
+    const UiElement* medals = Shown(s, "MedalPanel");
+    const UiElement* score = Shown(s, "ScoreText");
+    ASSERT_TRUE(medals && score) << where;
+    if (w > h) {
+      for (const UiElement* e : {medals, score}) {
+        EXPECT_GE(e->rect.min.y, 0.75f * static_cast<float>(h)) << where << ": " << e->name << " in the top row";
+        for (const char* other : {"CurrentLevelText", "NextLevelText", "CoinPanel", "PauseButton", "Key2"}) {
+          const UiElement* o = Shown(s, other);
+          EXPECT_TRUE(!o || !testsupport::Overlap(e->rect, o->rect)) << where << ": " << e->name << " on " << other;
+        }
+      }
+      EXPECT_FALSE(testsupport::Overlap(medals->rect, score->rect)) << where;
+    } else {
+      EXPECT_NEAR(medals->rect.center().x, static_cast<float>(w) / 2, 1.0f) << where << ": centred under the score";
+      EXPECT_LT(medals->rect.max().y, score->rect.min.y + 1.0f) << where;
+    }
+  }
+  platform::Screen::width = w0;
+  platform::Screen::height = h0;
+}
+
 TEST(Framing, ALandscapeWindowsInterfaceGrowsSmoothlyFromTheSquare) {
   GameScene scene;
   auto& canvas = *game::UI_Manager::uiManager->object().parent()->GetComponent<platform::Canvas>();

@@ -46,8 +46,11 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
   auto& screen = *ContinueScreen::continueScreen;
   FailOnce(c);
   ASSERT_TRUE(ui.continueScreen->activeSelf());
+  platform::Object* medals = ui.gameScreen->Find("MedalPanel");
+  ASSERT_NE(medals, nullptr);
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt == 0 ? "first failure" : "second failure");
+    EXPECT_FALSE(medals->activeSelf()) << "the card's title would cut through the medal panel";
     EXPECT_EQ(Shown(screen.continueTimerText), "5");
     EXPECT_GT(screen.ringImage->value, 0.95f);
     EXPECT_FALSE(screen.restartButton->interactable);
@@ -63,6 +66,7 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
     EXPECT_TRUE(ui.continueScreen->activeSelf());
     c.StepSeconds(0.6);
     EXPECT_FALSE(ui.continueScreen->activeSelf()) << "the ring ran out: the offer lapsed";
+    EXPECT_TRUE(medals->activeSelf()) << "and the medal panel is back for the new attempt";
     EXPECT_FALSE(c.player().dead) << "and the level started over, as a decline does";
     EXPECT_EQ(c.player().shotAmount, 0);
     EXPECT_FALSE(game::LevelManager::levelManager->isRevived);

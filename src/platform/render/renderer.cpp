@@ -28,13 +28,11 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::GenRenderbuffers(1, &depth_);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   gl::GenFramebuffers(1, &fbo_);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  EnsureDepth();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("render texture: framebuffer incomplete");
     gl::DeleteFramebuffers(1, &fbo_);
@@ -47,8 +45,31 @@ RenderTexture::RenderTexture(int width, int height) : width_(width), height_(hei
 RenderTexture::~RenderTexture() {
   if (!gl::Loaded()) return;
   if (fbo_ != 0) gl::DeleteFramebuffers(1, &fbo_);
-  gl::DeleteRenderbuffers(1, &depth_);
+  if (depth_ != 0) gl::DeleteRenderbuffers(1, &depth_);
   gl::DeleteTextures(1, &color_);
+}
+
+void RenderTexture::EnsureDepth() {
+  if (depth_ != 0 || fbo_ == 0 || !gl::Loaded()) return;
+  GLint previous = 0;
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  gl::GenRenderbuffers(1, &depth_);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void RenderTexture::DropDepth() {
+  if (depth_ == 0 || fbo_ == 0 || !gl::Loaded()) return;
+  GLint previous = 0;
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  gl::DeleteRenderbuffers(1, &depth_);
+  depth_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +273,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
                       RenderTexture* target) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0) return;
+  if (target != nullptr) target->EnsureDepth();  // a picture drawn again after its depth went
   const glm::vec3 eye = camera.Position();
   const glm::vec3 forward = camera.Forward();
   PlanFrame(list, eye, forward, plan_);

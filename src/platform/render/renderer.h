@@ -28,6 +28,10 @@ class RenderTexture {
   const TexturePtr& texture() const { return texture_; }
   uint32_t framebuffer() const { return fbo_; }
   bool valid() const { return fbo_ != 0; }
+  // A picture drawn once and then only shown needs no depth buffer: lets it go (as much memory
+  // again as the colour). Drawing into the texture again makes a new one first.
+  void DropDepth();
+  void EnsureDepth();
 
  private:
   int width_, height_;

@@ -125,7 +125,11 @@ std::string InputField::Filter(const std::string& candidate) const {
 }
 
 void InputField::Refresh() {
-  if (Text* t = textComponent.get()) t->text = text_;
+  // The words or the placeholder show, never an empty line.
+  if (Text* t = textComponent.get()) {
+    t->text = text_;
+    t->SetEnabled(!text_.empty());
+  }
   if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }
 

@@ -91,6 +91,7 @@ InputField& MakeNumberField(Object& parent, const NumberFieldDesc& d) {
   f.placeholder = &hint;
   f.SetText(d.text);
   hint.SetEnabled(f.text().empty());
+  f.textComponent->SetEnabled(!f.text().empty());
   if (d.onEndEdit) f.onEndEdit.AddListener(d.onEndEdit);
   FocusFrame& focus = o.AddComponent<FocusFrame>();
   focus.field = &f;

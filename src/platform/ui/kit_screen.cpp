@@ -1,5 +1,8 @@
 #include "platform/ui/kit_screen.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/core/log.h"
 
 namespace platform::ui {
@@ -62,7 +65,9 @@ class Builder {
 
   void Words(Text& text, const std::string& key) {
     if (key.empty()) return;
-    if (bindings_.words) {
+    if (std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c); })) {
+      text.text = key;
+    } else if (bindings_.words) {
       bindings_.words(text, key);
     } else {
       text.text = LookupText(key);
@@ -144,6 +149,10 @@ class Builder {
       }));
     }
     return s.object();
+  }
+  Object& Make(Object& parent, const NodeDecl& d, const NumberFieldDesc& desc, Object*&) {
+    Unused(d, false, false);
+    return MakeNumberField(parent, desc).object();
   }
   Object& Make(Object& parent, const NodeDecl& d, const BarDesc& desc, Object*&) {
     Unused(d, false, true);

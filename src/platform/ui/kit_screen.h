@@ -8,7 +8,8 @@
 //   ui::BuildScreen(overlay, pause, bindings);
 //
 // In a declaration a text's `text`, a button's `label` and a modal's `title` are text keys, put
-// in through the bindings' `words`. The three names:
+// in through the bindings' `words`; one with no letter in it (a number, a sign) is shown as it
+// stands, in every language. The three names:
 //   field   the application's field the node's object fills (a screen's root, say), once
 //           what is in it is built
 //   action  what a button's tap, a toggle's or slider's change or a modal's close calls
@@ -41,7 +42,8 @@ class ValueFollower : public Component {
 
 // One node of a declared screen. A modal's children go into its panel.
 struct NodeDecl {
-  std::variant<GroupDesc, PanelDesc, TextDesc, IconDesc, ButtonDesc, ToggleDesc, SliderDesc, BarDesc, RingDesc, ModalDesc> desc;
+  std::variant<GroupDesc, PanelDesc, TextDesc, IconDesc, ButtonDesc, ToggleDesc, SliderDesc, NumberFieldDesc, BarDesc, RingDesc, ModalDesc>
+      desc;
   std::string field;
   std::string action;
   std::string value;

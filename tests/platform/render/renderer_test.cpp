@@ -146,6 +146,29 @@ TEST_F(RendererTest, RenderTextureReceivesASecondCamera) {
   EXPECT_EQ(c.r, 0);
 }
 
+// A picture whose depth buffer was let go is drawn with depth again: the near box hides the far one.
+TEST_F(RendererTest, ARenderTextureDrawnAgainAfterItsDepthWentStillHidesWhatIsBehind) {
+  RenderTexture target(32, 32);
+  ASSERT_TRUE(target.valid());
+  MeshPtr near = primitives::Box({4, 4, 1}), far = primitives::Box({8, 8, 1});
+  Material green("green", {0, 1, 0, 1}), red("red", {1, 0, 0, 1});
+  green.unlit = red.unlit = true;
+  RenderList list;
+  list.AddMesh(*near, green, glm::translate(glm::mat4(1.0f), {0, 0, 4}));
+  list.AddMesh(*far, red, glm::translate(glm::mat4(1.0f), {0, 0, 8}));
+  CameraView cam;
+  cam.view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  Environment env;
+  env.fog = env.sky = env.shadows = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    renderer_->Render(list, cam, env, {32, 32}, &target);
+    const Rgb c = At(Renderer::ReadPixels({32, 32}, &target), 32, 16, 16);
+    EXPECT_EQ(c.g, 255) << "pass " << pass;
+    EXPECT_EQ(c.r, 0) << "pass " << pass;
+    target.DropDepth();
+  }
+}
+
 TEST_F(RendererTest, FiveHundredObjectsStayWellUnderTwoHundredDrawCalls) {
   MeshPtr meshes[] = {primitives::Box(), primitives::Sphere(), primitives::Cylinder(), primitives::Capsule(),
                       primitives::Torus(), primitives::Cone(), primitives::RoundedBox({1, 1, 1}, 0.2f)};
