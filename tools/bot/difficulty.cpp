@@ -245,15 +245,6 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
         }
       }
     }
-  // The longest games first keeps every worker busy to the end: procedural, then by order.
-  std::vector<std::size_t> order(games.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return cells[cellOf[a]].order > cells[cellOf[b]].order; });
-  std::vector<GameRun> sorted;
-  for (auto i : order) sorted.push_back(games[i]);
-  result.processes += static_cast<int>(sorted.size());
-  const auto played = PlayGames(sorted, o.executable, o.jobs, progress("games", sorted.size()));
-
   result.rows.resize(cells.size());
   for (std::size_t c = 0; c < cells.size(); ++c) {
     auto& row = result.rows[c];
@@ -280,7 +271,19 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
     else if (r.medal == 2) ++row.silver;
     else if (r.medal == 1) ++row.bronze;
   };
-  for (std::size_t n = 0; n < sorted.size(); ++n) tally(result.rows[cellOf[order[n]]], played[n]);
+  // Plays `runs` (each for the cell beside it) and counts them into their rows. The longest
+  // games first keeps every worker busy to the end: procedural, then by order.
+  const auto playAndTally = [&](const std::vector<GameRun>& runs, const std::vector<std::size_t>& runCell, const char* what) {
+    std::vector<std::size_t> order(runs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return cells[runCell[a]].order > cells[runCell[b]].order; });
+    std::vector<GameRun> sorted;
+    for (auto i : order) sorted.push_back(runs[i]);
+    result.processes += static_cast<int>(sorted.size());
+    const auto played = PlayGames(sorted, o.executable, o.jobs, progress(what, sorted.size()));
+    for (std::size_t n = 0; n < sorted.size(); ++n) tally(result.rows[runCell[order[n]]], played[n]);
+  };
+  playAndTally(games, cellOf, "games");
 
   // The stages on the curve not won in every game play on to `unsureGames`: only where a share
   // is below 100 % does sampling move it, and there the steps between stages are judged.
@@ -295,14 +298,7 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
         moreCell.push_back(c);
       }
     }
-    std::vector<std::size_t> byOrder(more.size());
-    std::iota(byOrder.begin(), byOrder.end(), 0);
-    std::stable_sort(byOrder.begin(), byOrder.end(), [&](auto a, auto b) { return cells[moreCell[a]].order > cells[moreCell[b]].order; });
-    std::vector<GameRun> moreSorted;
-    for (auto i : byOrder) moreSorted.push_back(more[i]);
-    result.processes += static_cast<int>(moreSorted.size());
-    const auto morePlayed = PlayGames(moreSorted, o.executable, o.jobs, progress("more games on the stages not always won", moreSorted.size()));
-    for (std::size_t n = 0; n < moreSorted.size(); ++n) tally(result.rows[moreCell[byOrder[n]]], morePlayed[n]);
+    playAndTally(more, moreCell, "more games on the stages not always won");
   }
   for (auto& row : result.rows) row.medianThrows = Median(row.winThrows);
   result.jobs = o.jobs;

@@ -70,10 +70,9 @@ const char* KindName(UiElement::Kind kind) {
   return "?";
 }
 
-namespace {
 // The snapshot without its hit tests: each hit test walks every graphic, so finding one
 // control tests only the candidates, not the whole screen.
-UiSnapshot CollectVisible() {
+UiSnapshot CollectUi() {
   UiSnapshot snap;
   snap.screen = Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
   struct Drawn {
@@ -128,12 +127,9 @@ UiSnapshot CollectVisible() {
 
   return snap;
 }
-}  // namespace
-
-UiSnapshot CollectUi() { return CollectVisible(); }
 
 UiSnapshot QueryUi() {
-  UiSnapshot snap = CollectVisible();
+  UiSnapshot snap = CollectUi();
   for (UiElement& e : snap.elements) HitAt(e.rect.center(), e, e.isControl() ? e.control : nullptr);
   return snap;
 }
@@ -176,7 +172,7 @@ bool NameMatches(const UiElement& e, std::string_view name) {
 }  // namespace
 
 Selectable* FindVisibleControl(std::string_view name) {
-  const UiSnapshot snap = CollectVisible();
+  const UiSnapshot snap = CollectUi();
   // Topmost first: the last match in draw order is the one a person sees.
   for (auto it = snap.elements.rbegin(); it != snap.elements.rend(); ++it) {
     if (it->isControl() && NameMatches(*it, name)) return it->control;
@@ -184,7 +180,7 @@ Selectable* FindVisibleControl(std::string_view name) {
   return nullptr;
 }
 
-std::optional<Vec2> TapPoint(std::string_view name) { return TapPoint(CollectVisible(), name); }
+std::optional<Vec2> TapPoint(std::string_view name) { return TapPoint(CollectUi(), name); }
 
 std::optional<Vec2> TapPoint(const UiSnapshot& ui, std::string_view name) {
   for (auto it = ui.elements.rbegin(); it != ui.elements.rend(); ++it) {
