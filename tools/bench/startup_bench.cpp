@@ -100,6 +100,8 @@ long PeakResidentBytes(const std::vector<std::string>& args) {
 // after which a touch reaches the game (the splash over it is a picture and lets touches through).
 constexpr const char* kFirstFrame = "first frame presented";
 constexpr const char* kFirstPlayableFrame = "first scene frame presented";
+// The win screen's line once its way on is armed.
+constexpr const char* kWinScreenArmed = "buttons armed: EndWin";
 
 void ColdStart(benchmark::State& state, bool game, const char* marker) {
   TempDir data;
@@ -202,10 +204,11 @@ void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, k
 // touching, its drag hint has shown itself and the characters' idle motion has come to rest
 // (about five seconds from the start).
 void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 6); }
-// The autoplayer is done at the goal; the win card then comes, counts its medals and coins,
-// fills the character bar and arms its buttons (eight to eleven seconds here) before the screen
-// only waits for a tap.
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kAutoplayDone, 14); }
+// After the autoplayer's level the win card comes, counts its medals and coins, fills the
+// character bar and arms its buttons (eight to eleven seconds after the goal here); once the
+// armed label has faded up and the last motion has settled (about a second and a half after the
+// arming line), the screen only waits for a tap.
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenArmed, 2); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
