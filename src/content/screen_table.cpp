@@ -85,17 +85,17 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["pause.settings"] = On(&PauseScreen::pauseScreen, &PauseScreen::OpenSettings, "the pause screen");
   t.actions["pause.home"] = On(&PauseScreen::pauseScreen, &PauseScreen::Home, "the pause screen");
 
-  // The settings card. Its switch rows show the icon the settings manager keeps in step.
+  // The settings card. Its switch rows follow the state the settings manager publishes.
   t.actions["settings.sound"] = OnSettings(&SettingsManager::ToggleSoundButton);
   t.actions["settings.haptic"] = OnSettings(&SettingsManager::ToggleHapticButton);
   SettingsManager* settings = parts.settings;
   t.fields["settings.soundRow"] = [settings](platform::Object& row) {
     CHECK_OR_RETURN(settings, "the settings manager, for the sound row");
-    SettingsSwitchRowBuilt(row, settings->soundToggleOff, settings->soundIcon);
+    SettingsSwitchRowBuilt(row, settings->soundShown, settings->soundToggleOn, settings->soundToggleOff, settings->soundIcon);
   };
   t.fields["settings.hapticRow"] = [settings](platform::Object& row) {
     CHECK_OR_RETURN(settings, "the settings manager, for the vibration row");
-    SettingsSwitchRowBuilt(row, settings->hapticToggleOff, settings->hapticIcon);
+    SettingsSwitchRowBuilt(row, settings->hapticShown, settings->hapticToggleOn, settings->hapticToggleOff, settings->hapticIcon);
   };
 
   t.fields["language.list"] = LanguageListBuilt;

@@ -188,10 +188,22 @@ std::string LookupText(std::string_view key) {
   return lookup ? lookup(key) : std::string(key);
 }
 
-void IconSwitchLook::OnFrame() {
-  const bool on = isOn();
+void IconSwitchLook::Follow(const Observed<bool>& on) {
+  following_ = on.Subscribe([this](bool now) { Show(now); });
+}
+
+void IconSwitchLook::Show(bool on) {
+  on_ = on;
+  if (Image* i = icon.get()) i->sprite = on ? onSprite : offSprite;
   if (Graphic* g = face.get()) g->color = on ? onColor : offColor;
-  if (Text* t = state.get()) t->text = LookupText(on ? onKey : offKey);
+  if (Text* t = state.get()) {
+    const std::string& key = on ? onKey : offKey;
+    if (words) {
+      words(*t, key);
+    } else {
+      t->text = LookupText(key);
+    }
+  }
 }
 
 void CountUpText::Show(int v) {
