@@ -364,7 +364,7 @@ void BuildGameScene() {
   // the hands it starts in); until then it waits at the start.
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 
-  ConnectEndScreensToShop(ui, shop);
+  FillEndScreenPictures(ui);
   RegisterScreens(ui, shop, &settingsScreen, daily.dailyPowerUpScreen, pause.screen);
   // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
   ui.transform().SetParent(nullptr, false);

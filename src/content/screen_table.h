@@ -18,6 +18,7 @@ class DailyVideoManager;
 class PauseScreen;
 class Shop;
 class SettingsManager;
+class UI_Manager;
 
 // The scene's parts a screen's fields are filled on: they are made before their screens, and
 // their own singletons are set only once the scene starts.
@@ -27,6 +28,7 @@ struct ScreenParts {
   DailyVideoManager* daily = nullptr;
   Shop* shop = nullptr;
   Cheats* cheats = nullptr;
+  UI_Manager* ui = nullptr;  // the end screens', the offers' in play and the rate screen's
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.
