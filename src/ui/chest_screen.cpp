@@ -6,6 +6,7 @@
 #include "platform/tween/tween.h"
 #include "player/player.h"
 #include "services/ga_manager.h"
+#include "services/screen_names.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_space.h"
@@ -119,7 +120,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
     SetClosedChestsTappable(false);
     if (ui)
       if (auto* no = noThanksButton.get())
-        if (auto* b = no->GetComponent<Button>()) StartRoutine(ui->SetNextLevelButton(b, 2.8f));
+        if (auto* b = no->GetComponent<Button>()) StartRoutine(ui->SetNextLevelButton(b, 2.8f, screens::kKeyChest));
     if (RVsPressed == 2)
       if (auto* offer = Child(chestButtons.get(), 0)) offer->SetActive(false);
     RVsPressed += 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 #include "services/screen_names.h"
@@ -54,6 +55,7 @@ void ContinueScreen::OnFrame() {
   tapToRestartTimer -= dt;
   if (tapToRestartTimer <= 0 && !armed_) {
     armed_ = true;
+    platform::Log::Info("buttons armed: " + std::string(screens::kContinue));
     if (auto* b = restartButton.get()) b->interactable = true;
     if (auto* label = tapToRestart.get()) {
       platform::Ref<Text> fading = label;

@@ -11,6 +11,7 @@
 #include "level/level_manager.h"
 #include "level/the_level.h"
 #include "platform/core/check.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_module.h"
@@ -121,7 +122,7 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
     // The goal reached with more throws than bronze allows is a lost level.
     screens->Show(screens::kEndLose);
     co_await platform::Wait(0.5);
-    StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax));
+    StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax, screens::kEndLose));
     co_return;
   }
   auto* levels = LevelManager::levelManager;
@@ -136,7 +137,7 @@ platform::Routine UI_Manager::SetEndScreen(float delay) {
     // The box pops by a tenth of its size. A punch of 10 flung it to eleven times its size for a
     // flicker: ours is drawn at scale 1.
     if (auto* box = giftBoxAnimator.get()) Punch(box->object(), 0.1f, 0.4f);
-    StartRoutine(SetNextLevelButton(nextLevelButtonGift, 2.8f));
+    StartRoutine(SetNextLevelButton(nextLevelButtonGift, 2.8f, screens::kGift));
     co_return;
   }
   screens->Show(screens::kEndWin);
@@ -261,7 +262,7 @@ void UI_Manager::ActivateReward() {
     SetActive(rewardButton, true);
     delay = 2.8f;
   }
-  StartRoutine(SetNextLevelButton(nextLevelButton, delay));
+  StartRoutine(SetNextLevelButton(nextLevelButton, delay, screens::kEndWin));
   Punch(rewardButton, 0.2f, 0.3f, true);
 }
 
@@ -271,13 +272,16 @@ void UI_Manager::ActivateReward() {
 
 // Every countdown shares one timer: a second one started meanwhile resets it for both, and both
 // then count it down, so both arm together.
-platform::Routine UI_Manager::SetNextLevelButton(platform::Ref<Button> butt, float timer) {
+// The arming is logged once a showing (a button already armed is not armed again), so a watcher
+// knows from when the screen only waits for a tap.
+platform::Routine UI_Manager::SetNextLevelButton(platform::Ref<Button> butt, float timer, std::string_view screen) {
   tapToRestartTimer = timer;
   while (tapToRestartTimer > 0) {
     tapToRestartTimer -= platform::Time::deltaTime;
     co_await platform::NextFrame();
   }
   if (auto* b = butt.get()) {
+    if (!b->interactable) platform::Log::Info("buttons armed: " + std::string(screen));
     b->interactable = true;
     ColorContinueButton(*b);
   }
@@ -296,7 +300,7 @@ void UI_Manager::ColorContinueButton(Button& butt) {
       .SetEase(platform::Ease::OutSine);
 }
 
-void UI_Manager::SetLoseScreen() { StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax)); }
+void UI_Manager::SetLoseScreen() { StartRoutine(SetNextLevelButton(endMenuResetButton, tapToRestartTimerMax, screens::kEndLose)); }
 
 void UI_Manager::RestartEndScreen() {
   StopAllRoutines();

@@ -4,6 +4,7 @@
 // set by the scene; the code never creates them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -127,8 +128,9 @@ class UI_Manager : public platform::Component, public Hud {
   platform::Routine CalculateMedals();
   platform::Routine AddPercentage();
   void ActivateReward();
-  // Arms `butt` once the shared countdown, set to `timer`, has run out.
-  platform::Routine SetNextLevelButton(platform::Ref<Button> butt, float timer);
+  // Arms `butt` once the shared countdown, set to `timer`, has run out; `screen` names the screen
+  // it is on in the log.
+  platform::Routine SetNextLevelButton(platform::Ref<Button> butt, float timer, std::string_view screen);
   void SetLoseScreen();
   void RestartEndScreen();
   void ShowLevelCompleted();

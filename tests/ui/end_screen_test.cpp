@@ -14,6 +14,7 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics_module.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/rect_transform.h"
@@ -82,6 +83,7 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
     SCOPED_TRACE("throws " + std::to_string(c.shots));
     EndOfLevel end;
     const int before = end.levels.coinAmount;
+    platform::LogCapture log;
     end.Finish(c.shots);
     end.Seconds(1.9);
     EXPECT_TRUE(end.ui.gameScreen->activeSelf()) << "the celebration plays out first";
@@ -91,6 +93,8 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
     EXPECT_EQ(end.ui.endScreenWin->activeSelf(), c.medals > 0);
     EXPECT_EQ(end.levels.coinAmount, before + c.coins) << "the counter ends on the exact total";
     EXPECT_EQ(end.ui.coinAmountText->text, std::to_string(before + c.coins));
+    EXPECT_EQ(log.Count(c.medals < 0 ? "buttons armed: EndLose" : "buttons armed: EndWin"), 1) << "one line when the way on arms";
+    EXPECT_EQ(log.Count("buttons armed: "), 1);
     if (c.medals < 0) {
       EXPECT_TRUE(end.Armed(end.ui.endMenuResetButton));
       continue;
@@ -109,18 +113,26 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
 TEST(EndScreen, TheLoseScreenArmsItsRetryAfterTheDelayAndTheRetryStartsOver) {
   EndOfLevel end;
   end.ui.tapToRestartTimerMax = 1.5f;
+  platform::LogCapture log;
   end.Finish(9);
   end.Seconds(2.0 + 0.5 + 1.3);
   EXPECT_TRUE(end.ui.endScreenLose->activeSelf());
   EXPECT_TRUE(end.Waiting(end.ui.endMenuResetButton));
+  EXPECT_FALSE(log.Contains("buttons armed: "));
   end.Seconds(0.8);
   ASSERT_TRUE(end.Armed(end.ui.endMenuResetButton));
+  EXPECT_EQ(log.Count("buttons armed: EndLose"), 1);
   game::GameManager::gameManager->gameHasStarted = true;
   end.Tap(end.ui.endMenuResetButton);
   EXPECT_FALSE(end.ui.endScreenLose->activeSelf());
   EXPECT_TRUE(end.ui.gameScreen->activeSelf());
   EXPECT_TRUE(end.Waiting(end.ui.endMenuResetButton)) << "waiting again for the next loss";
   EXPECT_EQ(end.player.shotAmount, 0) << "the level is played again";
+  end.player.levelCompleted = false;
+  end.Finish(9);
+  end.Seconds(2.0 + 0.5 + 1.5 + 0.5);
+  ASSERT_TRUE(end.Armed(end.ui.endMenuResetButton));
+  EXPECT_EQ(log.Count("buttons armed: EndLose"), 2) << "a second showing arms, and says so, again";
 }
 
 TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {

@@ -12,6 +12,7 @@
 #include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/log.h"
 #include "platform/sdk/service_screens.h"
 #include "platform/sdk/services_module.h"
 #include "platform/sdk/test_ad_network.h"
@@ -44,6 +45,7 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
   Course c;
   auto& ui = *UI_Manager::uiManager;
   auto& screen = *ContinueScreen::continueScreen;
+  platform::LogCapture log;
   FailOnce(c);
   ASSERT_TRUE(ui.continueScreen->activeSelf());
   platform::Object* medals = ui.gameScreen->Find("MedalPanel");
@@ -60,6 +62,7 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
     EXPECT_EQ(Shown(screen.continueTimerText), "4");
     c.StepSeconds(1.0);
     EXPECT_TRUE(screen.restartButton->interactable) << "armed after its own delay";
+    EXPECT_EQ(log.Count("buttons armed: Continue"), attempt + 1) << "said once a showing";
     EXPECT_NEAR(screen.ringImage->value, 1.0f - 1.6f * screen.continueTimerSpeed, 0.03f);
     c.StepSeconds(3.0);
     EXPECT_EQ(Shown(screen.continueTimerText), "0") << "never below zero";

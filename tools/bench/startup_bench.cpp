@@ -27,45 +27,21 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "ratio.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct Child {
-  pid_t pid = -1;
-  int errorPipe = -1;
-};
-
-// Starts `args` with SDL offscreen and its stderr on a pipe.
-Child Spawn(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.emplace_back(*e);
-  }
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  Child child;
-  if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  child.errorPipe = fds[0];
-  return child;
-}
+using bench::Child;
+using bench::Drain;
+using bench::HighWaterBytes;
+using bench::kAutoplayDone;
+using bench::Spawn;
+using bench::TempDir;
+using bench::Watched;
+using bench::WatchUntil;
 
 // Seconds from launch until the child logs `marker`; -1 when it never does.
 double SecondsToLine(const std::vector<std::string>& args, const char* marker) {
@@ -86,15 +62,6 @@ double SecondsToLine(const std::vector<std::string>& args, const char* marker) {
   waitpid(child.pid, nullptr, 0);
   close(child.errorPipe);
   return seconds;
-}
-
-// The high-water mark of a process's resident size (VmHWM), in bytes; 0 once it has exited.
-long HighWaterBytes(const std::string& statusFile) {
-  std::ifstream in(statusFile);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024L;
-  return 0;
 }
 
 // Peak resident bytes of a child run to its end, read from the child's own memory as it runs.
@@ -129,18 +96,12 @@ long PeakResidentBytes(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
 }
 
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("quintaro-bench-" + std::to_string(getpid()));
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 // The first frame on screen, whatever it shows, and the first frame of the game's loop: the one
 // after which a touch reaches the game (the splash over it is a picture and lets touches through).
 constexpr const char* kFirstFrame = "first frame presented";
 constexpr const char* kFirstPlayableFrame = "first scene frame presented";
-// The autoplayer's line once it has played all its levels (a window then stays on the win screen).
-constexpr const char* kAutoplayDone = "bot: every level played";
+// The win screen's line once its way on is armed.
+constexpr const char* kWinScreenArmed = "buttons armed: EndWin";
 
 void ColdStart(benchmark::State& state, bool game, const char* marker) {
   TempDir data;
@@ -182,13 +143,6 @@ double CpuSeconds(pid_t pid) {
     if (i == 15) system = std::atoll(field.c_str());
   }
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Reads whatever the child wrote, without blocking; true once `marker` has been seen.
-bool Drain(int fd, std::string& seen, const char* marker) {
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(n));
-  return seen.find(marker) != std::string::npos;
 }
 
 // The share of a core a child uses over `seconds`, counted from `settle` seconds after it logs
@@ -250,10 +204,11 @@ void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, k
 // touching, its drag hint has shown itself and the characters' idle motion has come to rest
 // (about five seconds from the start).
 void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 6); }
-// The autoplayer is done at the goal; the win card then comes, counts its medals and coins,
-// fills the character bar and arms its buttons (eight to eleven seconds here) before the screen
-// only waits for a tap.
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kAutoplayDone, 14); }
+// After the autoplayer's level the win card comes, counts its medals and coins, fills the
+// character bar and arms its buttons (eight to eleven seconds after the goal here); once the
+// armed label has faded up and the last motion has settled (about a second and a half after the
+// arming line), the screen only waits for a tap.
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenArmed, 2); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -261,65 +216,6 @@ QUINTARO_RATIO(idle-cpu-menu, "BM_IdleCpuMenu/iterations:1/repeats:3/manual_time
                "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
 QUINTARO_RATIO(idle-cpu-end-screen, "BM_IdleCpuEndScreen/iterations:1/repeats:3/manual_time",
                "BM_IdleCpuBareWindow/iterations:1/repeats:3/manual_time");
-
-// A child run until it logs `marker` (or `timeout` passes), then stopped: all it wrote and the
-// peak of its resident size on the way.
-struct Watched {
-  std::string output;
-  long peakBytes = 0;
-  bool reached = false;
-};
-Watched WatchUntil(const std::vector<std::string>& args, const char* marker, double timeout) {
-  Watched w;
-  Child child = Spawn(args);
-  if (child.pid < 0) return w;
-  fcntl(child.errorPipe, F_SETFL, O_NONBLOCK);
-  const std::string statusFile = "/proc/" + std::to_string(child.pid) + "/status";
-  const Clock::time_point start = Clock::now();
-  while (!w.reached && Clock::now() - start < std::chrono::duration<double>(timeout)) {
-    w.reached = Drain(child.errorPipe, w.output, marker);
-    w.peakBytes = std::max(w.peakBytes, HighWaterBytes(statusFile));
-    usleep(10000);
-  }
-  kill(child.pid, SIGKILL);
-  waitpid(child.pid, nullptr, 0);
-  close(child.errorPipe);
-  return w;
-}
-
-// Frames in play: the autoplayer plays two levels in a window of each size and the game logs the
-// work of its drawn frames; the 99th percentile against the 16.7 ms of a 60 Hz frame, with the
-// world scale the game settled on and the last frame's draw calls and world fill beside it.
-void FramePlay(benchmark::State& state, const char* size, const std::string& name) {
-  TempDir data;
-  double p99 = -1, p50 = -1, scale = 0, fill = 0;
-  int draws = 0, shadowDraws = 0;
-  for (auto _ : state) {
-    fs::remove_all(data.path);
-    const Watched w = WatchUntil({QUINTARO_GAME_BINARY, "--window", size, "--autoplay", "2", "--seed", "1", "--frame-stats",
-                                  "--data-dir", data.path.string()},
-                                 kAutoplayDone, 300);
-    const size_t at = w.output.rfind("frame-stats:");
-    if (!w.reached || at == std::string::npos ||
-        std::sscanf(w.output.c_str() + at, "frame-stats: %*d drawn, work p50 %lf ms p99 %lf ms, draws %d (+%d shadow), world fill %lf, world scale %lf",
-                    &p50, &p99, &draws, &shadowDraws, &fill, &scale) != 6) {
-      state.SkipWithError("the autoplayed levels did not finish with frame figures");
-      return;
-    }
-    state.SetIterationTime(p99 / 1000.0);
-  }
-  state.counters["p50_ms"] = p50;
-  state.counters["draws"] = draws;
-  state.counters["shadow_draws"] = shadowDraws;
-  state.counters["world_fill"] = fill;
-  state.counters["world_scale"] = scale;
-  bench::ReportRatio(name, p99 / (1000.0 / 60.0));
-  bench::ReportRatio(name + "-world-scale", scale);
-}
-void BM_FramePlay1080x1920(benchmark::State& state) { FramePlay(state, "1080x1920", "frame-play-1080x1920"); }
-void BM_FramePlay540x960(benchmark::State& state) { FramePlay(state, "540x960", "frame-play-540x960"); }
-BENCHMARK(BM_FramePlay1080x1920)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FramePlay540x960)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Windowed memory: the peak resident size over ten autoplayed levels at 540 x 960 against the
 // peak of the bare window presenting for two seconds.
