@@ -175,8 +175,7 @@ ui::NodeDecl WinDeclaration() {
                             .color = palette::kInk, .look = ui::TextLook::Plain, .enabled = false},
        .field = "end.levelNumber"},
       {.desc = ui::PanelDesc{.name = "MedalBG", .at = ui::Top(0, -265, 860, 330), .color = palette::kWhite, .radius = 48, .lip = 0,
-                             .shadow = false, .raycastTarget = false},
-       .field = "end.medalBG"}};
+                             .shadow = false, .raycastTarget = false}}};
   // The medals: three slots, each showing its throw limit, filled in as they are earned.
   for (int i = 0; i < 3; ++i) {
     const float x = -280.0f + 280.0f * static_cast<float>(i);

@@ -130,7 +130,6 @@ void EndScreenNames(ui::ScreenBindings& t, UI_Manager* hud) {
     if (platform::Object* title = o.Find("EndScreenWinTitleText")) ui.areaCompleteText = title->GetComponent<platform::Text>();
   });
   t.fields["end.levelNumber"] = into(&UI_Manager::levelCompleted, [](platform::Object& o, UI_Manager&) { LevelNumberBuilt(o); });
-  t.fields["end.medalBG"] = into(&UI_Manager::medalBG);
   t.fields["end.medal"] = into(&UI_Manager::endScreenMedals);
   for (int i = 0; i < 3; ++i)
     t.fields["end.medalLimit" + std::to_string(i)] = into(&UI_Manager::endScreenMedalsAmount, [i](platform::Object& o, UI_Manager&) {

@@ -94,7 +94,6 @@ class UI_Manager : public platform::Component, public Hud {
   float tapToRestartTimer = 0;
   float tapToRestartTimerMax = 1;
   TextRef areaCompleteText;
-  ObjectRef medalBG;
   int giftCoinAmount = 0;
   platform::Ref<platform::Animator> giftBoxAnimator;
   ObjectRef keysHUD;
