@@ -253,7 +253,7 @@ ui::NodeDecl LoseDeclaration() {
        {.desc = ui::ButtonDesc{.name = "EndMenuResetButton", .at = ui::Bottom(0, 60, 560, 170), .label = "end_retry",
                                .icon = ui::Icon("\U0001F504"), .color = palette::kGreen, .labelColor = kWaitingLabel, .interactable = false},
         .field = "end.retryButton",
-        .action = "game.retry"}});
+        .action = "end.retry"}});
 }
 
 ui::NodeDecl ContinueDeclaration() {
@@ -272,8 +272,8 @@ ui::NodeDecl ContinueDeclaration() {
                {.desc = ui::ButtonDesc{.name = "ContinueNoThanks", .at = ui::Bottom(0, 50, 440, 140), .label = "continue_restart",
                                        .color = palette::kGrey, .labelColor = kWaitingLabel, .interactable = false},
                 .field = "continue.restart",
-                .action = "game.retry"}},
-              true, "game.retry");
+                .action = "end.retry"}},
+              true, "end.retry");
 }
 
 ui::NodeDecl ChestDeclaration() {
@@ -508,7 +508,7 @@ void BackToWinScreen() {
 // ---- the builds
 
 void BuildEndScreens(Object& canvas, UI_Manager& ui) {
-  const ScreenParts parts{.ui = &ui};
+  const ScreenParts parts{.hud = &ui};
   for (const char* name : {"EndScreenWin", "EndScreenLose", "GiftScreen", "RewardGiftScreenBall", "RewardGiftScreenCoins",
                            "RewardScreenDoubleCoins", "RewardScreenCharacterUnlock"})
     BuildDeclared(canvas, name, parts);
@@ -546,9 +546,9 @@ void FillEndScreenPictures(UI_Manager& ui) {
     if (!ui.charactersLocked[i] || !ui.charactersLocked[i]->texture) ui.charactersLocked[i] = ui.charactersUnlocked[i];
 }
 
-void BuildPlayOffers(Object& canvas, UI_Manager& ui) { BuildDeclared(canvas, "PlayOffers", {.ui = &ui}); }
+void BuildPlayOffers(Object& canvas, UI_Manager& ui) { BuildDeclared(canvas, "PlayOffers", {.hud = &ui}); }
 
-void BuildRateScreen(Object& canvas, UI_Manager& ui) { BuildDeclared(canvas, "RateScreen", {.ui = &ui}); }
+void BuildRateScreen(Object& canvas, UI_Manager& ui) { BuildDeclared(canvas, "RateScreen", {.hud = &ui}); }
 
 void BuildRewardManagers(Object& managers, UI_Manager& ui) {
   Object& coins = platform::CreateObject("CoinReward", &managers);

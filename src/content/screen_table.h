@@ -15,6 +15,7 @@ namespace game {
 
 class Cheats;
 class DailyVideoManager;
+class LevelManager;
 class PauseScreen;
 class Shop;
 class SettingsManager;
@@ -28,7 +29,8 @@ struct ScreenParts {
   DailyVideoManager* daily = nullptr;
   Shop* shop = nullptr;
   Cheats* cheats = nullptr;
-  UI_Manager* ui = nullptr;  // the end screens', the offers' in play and the rate screen's
+  UI_Manager* hud = nullptr;
+  LevelManager* levels = nullptr;
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.

@@ -33,7 +33,6 @@ class UI_Manager : public platform::Component, public Hud {
   TextRef scoreText;
   TextRef plusScoreText;
   ObjectRef mainMenu;
-  platform::Ref<Button> startGame;
   platform::Ref<Button> nextLevelButton;
   platform::Ref<Button> endMenuResetButton;
   platform::Ref<Button> nextLevelButtonGift;
@@ -94,7 +93,6 @@ class UI_Manager : public platform::Component, public Hud {
   float tapToRestartTimer = 0;
   float tapToRestartTimerMax = 1;
   TextRef areaCompleteText;
-  int giftCoinAmount = 0;
   platform::Ref<platform::Animator> giftBoxAnimator;
   ObjectRef keysHUD;
   std::vector<ObjectRef> progressionMedals;
