@@ -186,15 +186,9 @@ void RegisterScreens(UI_Manager& ui, Shop& shop, platform::Ref<Object> settings,
 // (which must exist before the player reads its selection), the managers, the flow controller,
 // the camera and the player. First-active calls follow the same order, so the flow controller
 // restores and builds before the player looks.
-void BuildGameScene() {
-  const LevelLibrary& levels = LevelLibrary::Shipped();
-  platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
-
-  auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
-  timer.interstitialTimerMax = sv::kInterstitialTimerMax;
-  timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
-
-  // The splash is an interface of its own, drawn over everything until it goes.
+// The splash is an interface of its own, drawn over everything until it goes. It comes first:
+// a launch shows it a frame before the rest is built.
+void BuildGameSceneCover() {
   Object& splash = Node("SplashScreen", nullptr);
   splash.AddComponent<platform::RectTransform>();
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
@@ -204,6 +198,15 @@ void BuildGameScene() {
   splashBackground.color = sv::kSplashColor;
   splashBackground.raycastTarget = false;  // a picture only: touches reach the game beneath
   Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
+}
+
+void BuildGameScene() {
+  const LevelLibrary& levels = LevelLibrary::Shipped();
+  platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
+
+  auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
+  timer.interstitialTimerMax = sv::kInterstitialTimerMax;
+  timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
 
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
@@ -336,7 +339,7 @@ void BuildGameScene() {
   gm.saveFailedNotice = &saveFailedNotice;
   gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
-  gm.splashScreen = &splash;
+  gm.splashScreen = platform::Engine::Current().FindObject("SplashScreen");  // the cover, built first
   gm.powerUpButton = &powerUpButton;
   gm.playerDeathsMax = sv::kPlayerDeathsMax;
 
