@@ -41,128 +41,14 @@ const Vec4 kGlass{0.05f, 0.08f, 0.22f, 0.38f};  // the see-through pills the HUD
 constexpr auto kHandSide = platform::RectTransform::Mirror::Flip;
 
 // A see-through pill under HUD content; it lets drags through to the game.
-platform::ui::RoundedBox& Pill(Object& parent, const std::string& name, const ui::Place& at, float radius = 44) {
-  ui::RoundedBox& b = ui::MakePanel(parent, {.name = name, .at = at, .color = kGlass, .radius = radius, .lip = 0, .shadow = false,
-                                             .raycastTarget = false});
-  return b;
+ui::PanelDesc Pill(const std::string& name, const ui::Place& at, float radius = 44) {
+  return {.name = name, .at = at, .color = kGlass, .radius = radius, .lip = 0, .shadow = false, .raycastTarget = false};
 }
 
-Ref<Object> IconObject(Object& parent, const std::string& name, const ui::Place& at, const char* emoji, bool active = true,
-                       float alpha = 1.0f) {
-  Image& i = ui::MakeIcon(parent, {.name = name, .at = at, .sprite = ui::Icon(emoji), .color = Vec4(1, 1, 1, alpha)});
-  i.object().SetActive(active);
-  return &i.object();
-}
-
-Text& HudText(Object& parent, const std::string& name, const ui::Place& at, std::string value, float size,
-              Vec4 color = palette::kWhite, bool enabled = true) {
-  return ui::MakeText(parent, {.name = name, .at = at, .text = std::move(value), .size = size, .color = color, .enabled = enabled});
-}
-
-// A wide window is filled with the level (the camera keeps the phone's area), so the flight
-// and its coins reach the top of the screen: there the HUD's centre column would stand over
-// them, and it moves up into the top row, beside the level track.
-class WideWindowPlace : public platform::Component {
- public:
-  static constexpr float kMinAspect = 1.5f;  // width / height: 3:2 and wider
-  ui::Place narrow, wide;
-
-  void OnFrame() override {
-    auto* rect = GetComponent<platform::RectTransform>();
-    if (rect == nullptr) return;
-    const float aspect = static_cast<float>(platform::Screen::width) / static_cast<float>(std::max(platform::Screen::height, 1));
-    const int now = aspect >= kMinAspect ? 1 : 0;
-    if (now == applied_) return;
-    applied_ = now;
-    (now == 1 ? wide : narrow).ApplyTo(*rect);
-  }
-
- private:
-  int applied_ = -1;
-};
-
-template <typename T>
-T& OnWideWindowAt(T& element, const ui::Place& narrow, const ui::Place& wide) {
-  auto& place = element.object().template AddComponent<WideWindowPlace>();
-  place.narrow = narrow;
-  place.wide = wide;
-  return element;
-}
-
-void BuildCoinPanel(Object& topBar, UI_Manager& ui) {
-  Object& panel = Pill(topBar, "CoinPanel", ui::TopRight(0, 0, 250, 110), 55).object();
-  ui.coinPanel = &panel;
-  IconObject(panel, "CoinIcon", ui::Left(10, 0, 90, 90), "\U0001FA99");
-  ui.coinAmountText = &ui::MakeText(panel, {.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .text = "0", .size = 62,
-                                            .align = ui::HAlign::Right});
-}
-
-void BuildGameScreen(Object& gameScreen, UI_Manager& ui) {
-  Object& safe = ui::MakeGroup(gameScreen, {.name = "GameSafeArea", .safeArea = true, .mirror = kHandSide});
-
-  // The score, under the top bar (on a wide window beside its level track, on the right).
-  auto score = [&](const std::string& name, const ui::Place& at, std::string value, float size, Vec4 color, bool enabled) -> Text& {
-    const ui::Place wide = ui::Top(at.position.x + 620, at.position.y + 140, std::min(at.size.x, 360.0f), at.size.y);
-    return OnWideWindowAt(HudText(safe, name, at, std::move(value), size, color, enabled), at, wide);
-  };
-  Localize(score("ScoreCaption", ui::Top(0, -150, 300, 46), "", 38, palette::kCream, true), "hud_score");
-  ui.scoreText = &score("ScoreText", ui::Top(0, -190, 520, 130), "0", 120, palette::kWhite, true);
-  ui.plusScoreText = &score("PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false);
-
-  // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
-  // the best one still in reach glows. On a wide window it stands left of the level track.
-  Object& medals =
-      OnWideWindowAt(Pill(safe, "MedalPanel", ui::Top(0, -330, 560, 230)), ui::Top(0, -330, 560, 230), ui::Top(-600, -10, 560, 230))
-          .object();
-  // A line read left to right: it keeps its order when the HUD is mirrored.
-  medals.GetComponent<platform::RectTransform>()->mirror = platform::RectTransform::Mirror::Hold;
-  Localize(ui::MakeText(medals, {.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .size = 44,
-                                 .color = palette::kCream, .align = ui::HAlign::Right}),
-           "hud_throws");
-  ui.shotsText = &ui::MakeText(medals, {.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
-                                        .color = palette::kYellow, .align = ui::HAlign::Left, .enabled = false});
-  for (int i = 0; i < 3; ++i) {
-    const float x = -170.0f + 170.0f * static_cast<float>(i);
-    ui::ProgressRing& glow = ui::MakeProgressRing(medals, {.name = "ProgressionMedal" + std::to_string(i), .at = ui::Center(x, -8, 124, 124),
-                                                           .value = 1, .thickness = 9, .color = palette::kYellow,
-                                                           .trackColor = Vec4(1, 0.85f, 0.3f, 0.25f)});
-    // An attempt starts with gold in reach.
-    glow.object().SetActive(i == 2);
-    ui.progressionMedals.push_back(&glow.object());
-    ui.levelCheckMarks.push_back(IconObject(medals, "LevelCheckMark" + std::to_string(i), ui::Center(x, -8, 96, 96), kMedals[i]));
-    Ref<Object> x_ = IconObject(medals, "LevelX" + std::to_string(i), ui::Center(x, -8, 96, 96), kMedals[i], false, 0.35f);
-    IconObject(*x_, "Cross", ui::Center(0, 0, 64, 64), "\u274C");
-    ui.levelXs.push_back(x_);
-    ui.levelMedalsAmount.push_back(&ui::MakeText(medals, {.name = "LevelMedalAmount" + std::to_string(i),
-                                                          .at = ui::Center(x, -84, 110, 52), .text = "0", .size = 46}));
-  }
-
-  // Keys collected towards the chest: three slots beside the retry button, clear of the menu's
-  // buttons down the left side.
-  Object& keys = ui::MakeGroup(safe, {.name = "KeysHUD", .at = ui::TopRight(-140, -160, 200, 70)});
-  ui.keysHUD = &keys;
-  for (int i = 0; i < 3; ++i) {
-    const ui::Place slot = ui::Left(68.0f * static_cast<float>(i), 0, 64, 64);
-    IconObject(keys, "KeySlot" + std::to_string(i), slot, "\U0001F511", true, 0.25f);
-    ui.keys.push_back(IconObject(keys, "Key" + std::to_string(i), slot, "\U0001F511", false));
-  }
-
-  ui.inGameResetButton = &ui::MakeButton(safe, {.name = "InGameResetButton", .at = ui::TopRight(0, -150, 124, 124),
-                                                .icon = ui::Icon("\U0001F504"), .color = palette::kOrange, .radius = 62,
-                                                .iconScale = 0.62f, .onClick = OnGame(&GameManager::RetryButtonInGame), .active = false})
-                             .object();
-
-  AddPauseButton(safe);
-
-  ui.perfectSwish = &Localize(ui::MakeText(safe, {.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .size = 140,
-                                                  .color = palette::kYellow, .effectWidth = 7, .enabled = false}),
-                              "hud_perfect");
-  // The compliment stands over the catcher that made it: a world point seen by the camera.
-  Text& awesome = ui::MakeText(gameScreen, {.name = "AwesomeText", .at = ui::Center(0, 0, 900, 120), .size = 84,
-                                            .color = palette::kWhite, .effectWidth = 6, .enabled = false});
-  awesome.object().AddComponent<ui::WorldAnchor>();
-  awesome.object().AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
-  ui.awesomeText = &awesome;
+ui::NodeDecl Emoji(const std::string& name, const ui::Place& at, const char* emoji, const char* field = "", bool active = true,
+                   float alpha = 1.0f) {
+  return {.desc = ui::IconDesc{.name = name, .at = at, .sprite = ui::Icon(emoji), .color = Vec4(1, 1, 1, alpha), .active = active},
+          .field = field};
 }
 
 // The title never stands over a passer: it takes the first of its places that covers none on
@@ -204,7 +90,7 @@ class TitleKeepsClear : public platform::Component {
     auto* levels = LevelManager::levelManager;
     auto* camera = platform::Camera::main();
     if (!levels || !levels->level || !camera) return false;
-    const ui::Place was = Current(rect);
+    const ui::Place was = ui::PlaceOf(rect);
     place.ApplyTo(rect);
     const ui::Rect title = rect.ScreenRect();
     was.ApplyTo(rect);
@@ -223,104 +109,193 @@ class TitleKeepsClear : public platform::Component {
   }
 
  private:
-  static ui::Place Current(const platform::RectTransform& r) {
-    ui::Place p;
-    p.anchorMin = r.anchorMin;
-    p.anchorMax = r.anchorMax;
-    p.pivot = r.pivot;
-    p.position = r.anchoredPosition;
-    p.size = r.sizeDelta;
-    return p;
-  }
   std::size_t chosen_ = static_cast<std::size_t>(-1);
   float alpha_ = 1;
   float effect_ = -1;
 };
 
-void BuildMainMenu(Object& mainMenu, UI_Manager& ui) {
-  Object& safe = ui::MakeGroup(mainMenu, {.name = "MenuSafeArea", .safeArea = true});
-  ui::MakeButton(safe, {.name = "SettingsButton", .at = ui::TopLeft(0, 0, 124, 124), .icon = ui::Icon("\u2699\uFE0F"),
-                        .color = palette::kBlue, .radius = 62, .iconScale = 0.66f, .onClick = OnGame(&GameManager::ActivateSettings)});
-  Text& title = ui::MakeText(safe, {.name = "Title", .at = ui::Top(0, -600, 1000, 210), .text = "Quintaro", .size = 180,
-                                    .color = palette::kYellow, .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9});
-  // On a wide window just under its top row, which holds the whole HUD there; else under the
-  // HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
-  title.object().AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -170, 1000, 210), WideWindowPlace::kMinAspect},
-                                                           {ui::Top(0, -580, 1000, 210)},
-                                                           {ui::Bottom(0, 640, 1000, 210)},
-                                                           {ui::TopRight(-40, -290, 640, 170), 1.2f}};
-  // The first drag starts the game: the hint says so beside the hand that shows it.
-  Localize(ui::MakeText(safe, {.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .size = 58}), "menu_drag_hint");
-  // One score on screen at a time: the running score stands at the top in the menu and in
-  // play; the menu adds only the best. The last run's score is kept in the registry, not shown.
-  Object& best = Pill(safe, "BestPanel", ui::Bottom(0, 110, 560, 120), 60).object();
-  IconObject(best, "BestIcon", ui::Left(20, 0, 84, 84), "\U0001F3C6");
-  ui.highScoreText = &Localize(ui::MakeText(best, {.name = "HighScoreText", .at = ui::Stretch(120, 0, 30, 0), .size = 60,
-                                                   .color = palette::kYellow}),
-                               "hud_best", 0);
-  ui.previousScoreText = &Localize(ui::MakeText(best, {.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90), .size = 54,
-                                                       .align = ui::HAlign::Right, .enabled = false}),
-                                   "hud_last_score", 0);
-}
-
 }  // namespace
 
-Object& BuildHud(Object& canvas, UI_Manager& ui) {
-  Object& gameScreen = ui::MakeGroup(canvas, {.name = "GameScreen"});
-  ui.gameScreen = &gameScreen;
-  BuildGameScreen(gameScreen, ui);
+const ui::Observed<std::string>& GameTitle() {
+  static const ui::Observed<std::string> title{std::string("Quintaro")};
+  return title;
+}
 
-  Object& topBar = ui::MakeGroup(canvas, {.name = "TopBar", .safeArea = true, .mirror = kHandSide});
-  BuildCoinPanel(topBar, ui);
+void MenuTitleBuilt(Object& title) {
+  // On a wide window just under its top row, which holds the whole HUD there; else under the
+  // HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
+  title.AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -170, 1000, 210), ui::kWideAspect},
+                                                  {ui::Top(0, -580, 1000, 210)},
+                                                  {ui::Bottom(0, 640, 1000, 210)},
+                                                  {ui::TopRight(-40, -290, 640, 170), 1.2f}};
+}
 
-  Object& mainMenu = ui::MakeGroup(canvas, {.name = "MainMenu", .mirror = kHandSide});
-  ui.mainMenu = &mainMenu;
-  BuildMainMenu(mainMenu, ui);
-  return topBar;
+void ComplimentBuilt(Object& text, UI_Manager& hud) {
+  // The compliment stands over the catcher that made it: a world point seen by the camera.
+  text.AddComponent<ui::WorldAnchor>();
+  text.AddComponent<LocalizedTextCompliment>().keys = {"compliment_1", "compliment_2", "compliment_3"};
+  hud.awesomeText = text.GetComponent<Text>();
+}
+
+Slider& LevelSliderBuilt(Object& track) {
+  // A display: drags pass through it.
+  Slider& slider = track.AddComponent<Slider>();
+  slider.interactable = false;
+  if (Object* fill = track.Find("Fill")) slider.fillRect = fill->GetComponent<platform::RectTransform>();
+  return slider;
+}
+
+ui::NodeDecl GameScreenDeclaration() {
+  // The score, under the top bar (on a wide window beside its level track, on the right).
+  auto score = [](const char* name, const ui::Place& at, const char* text, float size, Vec4 color, bool enabled, const char* field) {
+    return ui::NodeDecl{.desc = ui::TextDesc{.name = name, .at = at, .text = text, .size = size, .color = color, .enabled = enabled},
+                        .field = field,
+                        .wideAt = ui::Top(at.position.x + 620, at.position.y + 140, std::min(at.size.x, 360.0f), at.size.y)};
+  };
+
+  // Throws so far over the throw limit of each medal; a medal out of reach is crossed out and
+  // the best one still in reach glows. On a wide window it stands left of the level track.
+  // A line read left to right: it keeps its order when the HUD is mirrored.
+  ui::PanelDesc medalPill = Pill("MedalPanel", ui::Top(0, -330, 560, 230));
+  medalPill.mirror = platform::RectTransform::Mirror::Hold;
+  ui::NodeDecl medals{.desc = medalPill, .wideAt = ui::Top(-600, -10, 560, 230)};
+  medals.children = {{.desc = ui::TextDesc{.name = "ThrowsCaption", .at = ui::Center(-40, 78, 240, 56), .text = "hud_throws", .size = 44,
+                                           .color = palette::kCream, .align = ui::HAlign::Right}},
+                     {.desc = ui::TextDesc{.name = "ShotsText", .at = ui::Center(145, 78, 100, 60), .text = "0", .size = 56,
+                                           .color = palette::kYellow, .align = ui::HAlign::Left, .enabled = false},
+                      .field = "hud.shots"}};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -170.0f + 170.0f * static_cast<float>(i);
+    const std::string n = std::to_string(i);
+    // An attempt starts with gold in reach.
+    medals.children.push_back({.desc = ui::RingDesc{.name = "ProgressionMedal" + n, .at = ui::Center(x, -8, 124, 124), .value = 1,
+                                                    .thickness = 9, .color = palette::kYellow, .trackColor = Vec4(1, 0.85f, 0.3f, 0.25f),
+                                                    .active = i == 2},
+                               .field = "hud.medalGlow"});
+    medals.children.push_back(Emoji("LevelCheckMark" + n, ui::Center(x, -8, 96, 96), kMedals[i], "hud.medal"));
+    ui::NodeDecl lost = Emoji("LevelX" + n, ui::Center(x, -8, 96, 96), kMedals[i], "hud.medalLost", false, 0.35f);
+    lost.children.push_back(Emoji("Cross", ui::Center(0, 0, 64, 64), "\u274C"));
+    medals.children.push_back(std::move(lost));
+    medals.children.push_back({.desc = ui::TextDesc{.name = "LevelMedalAmount" + n, .at = ui::Center(x, -84, 110, 52), .text = "0", .size = 46},
+                               .field = "hud.medalGoal"});
+  }
+
+  // Keys collected towards the chest: three slots beside the retry button, clear of the menu's
+  // buttons down the left side.
+  ui::NodeDecl keys{.desc = ui::GroupDesc{.name = "KeysHUD", .at = ui::TopRight(-140, -160, 200, 70)}, .field = "hud.keys"};
+  for (int i = 0; i < 3; ++i) {
+    const ui::Place slot = ui::Left(68.0f * static_cast<float>(i), 0, 64, 64);
+    keys.children.push_back(Emoji("KeySlot" + std::to_string(i), slot, "\U0001F511", "", true, 0.25f));
+    keys.children.push_back(Emoji("Key" + std::to_string(i), slot, "\U0001F511", "hud.key", false));
+  }
+
+  ui::NodeDecl safe{.desc = ui::GroupDesc{.name = "GameSafeArea", .safeArea = true, .mirror = kHandSide}};
+  safe.children.push_back(score("ScoreCaption", ui::Top(0, -150, 300, 46), "hud_score", 38, palette::kCream, true, ""));
+  safe.children.push_back(score("ScoreText", ui::Top(0, -190, 520, 130), "0", 120, palette::kWhite, true, "hud.score"));
+  safe.children.push_back(score("PlusScoreText", ui::Top(250, -205, 200, 90), "+0", 72, palette::kYellow, false, "hud.plusScore"));
+  safe.children.push_back(std::move(medals));
+  safe.children.push_back(std::move(keys));
+  safe.children.push_back({.desc = ui::ButtonDesc{.name = "InGameResetButton", .at = ui::TopRight(0, -150, 124, 124),
+                                                  .icon = ui::Icon("\U0001F504"), .color = palette::kOrange, .radius = 62,
+                                                  .iconScale = 0.62f, .active = false},
+                           .field = "hud.retry",
+                           .action = "game.retry"});
+  safe.children.push_back(PauseButtonDeclaration());
+  safe.children.push_back({.desc = ui::TextDesc{.name = "PerfectSwish", .at = ui::Center(0, 260, 1000, 200), .text = "hud_perfect",
+                                                .size = 140, .color = palette::kYellow, .effectWidth = 7, .enabled = false},
+                           .field = "hud.perfect"});
+
+  return {.desc = ui::GroupDesc{.name = "GameScreen"},
+          .field = "hud.gameScreen",
+          .children = {std::move(safe),
+                       {.desc = ui::TextDesc{.name = "AwesomeText", .at = ui::Center(0, 0, 900, 120), .size = 84, .color = palette::kWhite,
+                                             .effectWidth = 6, .enabled = false},
+                        .field = "hud.compliment"}}};
+}
+
+ui::NodeDecl TopBarDeclaration() {
+  return {.desc = ui::GroupDesc{.name = "TopBar", .safeArea = true, .mirror = kHandSide},
+          .children = {{.desc = Pill("CoinPanel", ui::TopRight(0, 0, 250, 110), 55),
+                        .field = "hud.coinPanel",
+                        .children = {Emoji("CoinIcon", ui::Left(10, 0, 90, 90), "\U0001FA99"),
+                                     {.desc = ui::TextDesc{.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .text = "0",
+                                                           .size = 62, .align = ui::HAlign::Right},
+                                      .field = "hud.coinAmount"}}}}};
+}
+
+ui::NodeDecl MainMenuDeclaration() {
+  ui::NodeDecl safe{.desc = ui::GroupDesc{.name = "MenuSafeArea", .safeArea = true}};
+  safe.children.push_back({.desc = ui::ButtonDesc{.name = "SettingsButton", .at = ui::TopLeft(0, 0, 124, 124), .icon = ui::Icon("\u2699\uFE0F"),
+                                                  .color = palette::kBlue, .radius = 62, .iconScale = 0.66f},
+                           .action = "game.settings"});
+  safe.children.push_back({.desc = ui::TextDesc{.name = "Title", .at = ui::Top(0, -600, 1000, 210), .size = 180, .color = palette::kYellow,
+                                                .effectColor = Vec4(0.55f, 0.2f, 0.05f, 1), .effectWidth = 9},
+                           .field = "menu.title",
+                           .value = "game.title"});
+  // The first drag starts the game: the hint says so beside the hand that shows it.
+  safe.children.push_back({.desc = ui::TextDesc{.name = "DragHint", .at = ui::Bottom(0, 250, 1060, 80), .text = "menu_drag_hint", .size = 58}});
+  // One score on screen at a time: the running score stands at the top in the menu and in
+  // play; the menu adds only the best. The last run's score is kept in the registry, not shown.
+  safe.children.push_back({.desc = Pill("BestPanel", ui::Bottom(0, 110, 560, 120), 60),
+                           .children = {Emoji("BestIcon", ui::Left(20, 0, 84, 84), "\U0001F3C6"),
+                                        {.desc = ui::TextDesc{.name = "HighScoreText", .at = ui::Stretch(120, 0, 30, 0), .text = "hud_best",
+                                                              .size = 60, .color = palette::kYellow},
+                                         .field = "hud.highScore"},
+                                        {.desc = ui::TextDesc{.name = "PreviousScoreText", .at = ui::Right(-24, 0, 300, 90),
+                                                              .text = "hud_last_score", .size = 54, .align = ui::HAlign::Right,
+                                                              .enabled = false},
+                                         .field = "hud.previousScore"}}});
+  return {.desc = ui::GroupDesc{.name = "MainMenu", .mirror = kHandSide}, .field = "hud.mainMenu", .children = {std::move(safe)}};
 }
 
 // The track runs the way the level does, so it keeps its order in a mirrored layout.
-void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
-  Object& row = ui::MakeGroup(topBar, {.name = "LevelProgress", .at = ui::Top(0, 0, 480, 130),
-                                      .mirror = platform::RectTransform::Mirror::Hold});
-  auto badge = [&](const std::string& name, const ui::Place& at, Vec4 color) -> Text& {
-    ui::RoundedBox& b = ui::MakePanel(row, {.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
-                                            .shadow = false, .raycastTarget = false});
-    return ui::MakeText(b.object(), {.name = name, .at = ui::Stretch(10, 8, 10, 0), .text = "1", .size = 60,
-                                     .effectColor = Vec4(Vec3(ui::Darker(color, 0.55f)), 0.9f)});
+ui::NodeDecl LevelProgressDeclaration() {
+  auto badge = [](const std::string& name, const ui::Place& at, Vec4 color, const char* field) {
+    return ui::NodeDecl{.desc = ui::PanelDesc{.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
+                                              .shadow = false, .raycastTarget = false},
+                        .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(10, 8, 10, 0), .text = "1", .size = 60,
+                                                           .effectColor = Vec4(Vec3(ui::Darker(color, 0.55f)), 0.9f)},
+                                      .field = field}}};
   };
-  levels.currentLevelText = &badge("CurrentLevelText", ui::Left(0, 10, 110, 110), palette::kOrange);
-  levels.nextLevelText = &badge("NextLevelText", ui::Right(0, 10, 110, 110), palette::kGrey);
-
-  // How far the ball has come towards the goal. A display: drags pass through it.
-  Object& track = ui::MakePanel(row, {.name = "LevelSlider", .at = ui::Center(0, 22, 240, 38), .color = Vec4(1, 1, 1, 0.45f),
-                                      .radius = 19, .lip = 0, .shadow = false, .raycastTarget = false})
-                      .object();
-  Slider& slider = track.AddComponent<Slider>();
-  slider.interactable = false;
-  ui::RoundedBox& fill = ui::MakePanel(track, {.name = "Fill", .at = ui::Stretch(4, 4, 4, 4), .color = palette::kGreen, .radius = 15,
-                                               .gradient = 0.3f, .lip = 0, .shadow = false, .raycastTarget = false});
-  slider.fillRect = fill.object().GetComponent<platform::RectTransform>();
-  levels.levelSlider = &slider;
+  // How far the ball has come towards the goal.
+  ui::NodeDecl track{.desc = ui::PanelDesc{.name = "LevelSlider", .at = ui::Center(0, 22, 240, 38), .color = Vec4(1, 1, 1, 0.45f),
+                                           .radius = 19, .lip = 0, .shadow = false, .raycastTarget = false},
+                     .field = "level.slider",
+                     .children = {{.desc = ui::PanelDesc{.name = "Fill", .at = ui::Stretch(4, 4, 4, 4), .color = palette::kGreen, .radius = 15,
+                                                         .gradient = 0.3f, .lip = 0, .shadow = false, .raycastTarget = false}}}};
 
   // The levels of the area: a tick for each one finished, a ring on the one being played. The
-  // ring moves to its tick by position, so ticks and ring share a parent and place by offset.
-  Object& area = ui::MakeGroup(row, {.name = "AreaProgress", .at = ui::Center(0, -30, 240, 40)});
+  // ring moves to its tick's place, so ticks and ring share a parent.
+  ui::NodeDecl area{.desc = ui::GroupDesc{.name = "AreaProgress", .at = ui::Center(0, -30, 240, 40)}};
   for (int i = 0; i < 4; ++i) {
     const float x = -90.0f + 60.0f * static_cast<float>(i);
-    ui::RoundedBox& slot = ui::MakePanel(area, {.name = "AreaSlot" + std::to_string(i), .at = ui::Center(0, 0, 30, 30),
-                                                .color = Vec4(1, 1, 1, 0.4f), .radius = 15, .lip = 0, .shadow = false,
-                                                .raycastTarget = false});
-    slot.transform().SetLocalPosition({x, 0, 0});
-    Image& tick = ui::MakeIcon(area, {.name = "AreaCheckmark" + std::to_string(i), .at = ui::Center(0, 0, 40, 40), .sprite = ui::Icon("\u2705")});
-    tick.transform().SetLocalPosition({x, 0, 0});
-    tick.object().SetActive(false);
-    ui.checkmarks.push_back(&tick.object());
+    area.children.push_back({.desc = ui::PanelDesc{.name = "AreaSlot" + std::to_string(i), .at = ui::Center(x, 0, 30, 30),
+                                                   .color = Vec4(1, 1, 1, 0.4f), .radius = 15, .lip = 0, .shadow = false,
+                                                   .raycastTarget = false}});
+    area.children.push_back({.desc = ui::IconDesc{.name = "AreaCheckmark" + std::to_string(i), .at = ui::Center(x, 0, 40, 40),
+                                                  .sprite = ui::Icon("\u2705"), .active = false},
+                             .field = "hud.areaMark"});
   }
-  ui::ProgressRing& dot = ui::MakeProgressRing(area, {.name = "CurrentDot", .at = ui::Center(0, 0, 46, 46), .value = 1, .thickness = 7,
-                                                      .color = palette::kYellow});
-  dot.transform().SetLocalPosition({-90, 0, 0});
-  ui.currentDot = &dot.object();
+  area.children.push_back({.desc = ui::RingDesc{.name = "CurrentDot", .at = ui::Center(-90, 0, 46, 46), .value = 1, .thickness = 7,
+                                                .color = palette::kYellow},
+                           .field = "hud.areaDot"});
+
+  return {.desc = ui::GroupDesc{.name = "LevelProgress", .at = ui::Top(0, 0, 480, 130), .mirror = platform::RectTransform::Mirror::Hold},
+          .children = {badge("CurrentLevelText", ui::Left(0, 10, 110, 110), palette::kOrange, "level.current"),
+                       badge("NextLevelText", ui::Right(0, 10, 110, 110), palette::kGrey, "level.next"), std::move(track),
+                       std::move(area)}};
+}
+
+Object& BuildHud(Object& canvas, UI_Manager& ui) {
+  const ScreenParts parts{.hud = &ui};
+  BuildDeclared(canvas, "GameScreen", parts);
+  Object& topBar = BuildDeclared(canvas, "TopBar", parts);
+  BuildDeclared(canvas, "MainMenu", parts);
+  return topBar;
+}
+
+void BuildLevelProgress(Object& topBar, UI_Manager& ui, LevelManager& levels) {
+  BuildDeclared(topBar, "LevelProgress", {.hud = &ui, .levels = &levels});
 }
 
 ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {

@@ -2,6 +2,8 @@
 // The screens seen most: the HUD during play, the main menu, the settings screen and the quit
 // question, laid out with the interface kit by anchors so they hold on every window shape.
 
+#include <string>
+
 #include "platform/core/object.h"
 #include "platform/ui/kit_screen.h"
 #include "ui/widgets.h"
@@ -18,6 +20,17 @@ platform::Object& BuildHud(platform::Object& canvas, UI_Manager& ui);
 // Current and next level badges with the level slider between them, and the area's progress
 // marks above, at the top centre.
 void BuildLevelProgress(platform::Object& topBar, UI_Manager& ui, LevelManager& levels);
+platform::ui::NodeDecl GameScreenDeclaration();
+platform::ui::NodeDecl TopBarDeclaration();
+platform::ui::NodeDecl MainMenuDeclaration();
+platform::ui::NodeDecl LevelProgressDeclaration();
+// What the HUD's and the menu's nodes add once built: the title keeping clear of the passers,
+// the compliment over its catcher, the level track's slider.
+void MenuTitleBuilt(platform::Object& title);
+void ComplimentBuilt(platform::Object& text, UI_Manager& hud);
+Slider& LevelSliderBuilt(platform::Object& track);
+// The game's name, as the menu and the splash show it in every language.
+const platform::ui::Observed<std::string>& GameTitle();
 // The settings screen (inactive): the sound and haptic toggles and a close button.
 platform::Object& BuildSettingsScreen(platform::Object& canvas, SettingsManager& settings);
 // "Quit the game?" with quit and stay buttons (inactive); Back opens it on the main menu.

@@ -120,14 +120,14 @@ PauseScreen& BuildPauseScreen(Object& overlay) {
   return pause;
 }
 
-void AddPauseButton(Object& hudSafeArea) {
-  Object& slot = ui::MakeGroup(hudSafeArea, {.name = "PauseSlot", .at = ui::TopLeft(0, 0, 124, 124)});
-  slot.AddComponent<ShowDuringRun>();
-  Button& b = ui::MakeButton(slot, {.name = "PauseButton", .at = ui::Stretch(), .symbol = ui::VectorIcon::Shape::Pause, .useSymbol = true,
-                                    .color = palette::kBlue, .radius = 62, .onClick = [] {
-                                      if (PauseScreen::pauseScreen) PauseScreen::pauseScreen->Pause();
-                                    }});
-  b.object().SetActive(false);
+void PauseSlotBuilt(Object& slot) { slot.AddComponent<ShowDuringRun>(); }
+
+ui::NodeDecl PauseButtonDeclaration() {
+  return {.desc = ui::GroupDesc{.name = "PauseSlot", .at = ui::TopLeft(0, 0, 124, 124)},
+          .field = "pause.slot",
+          .children = {{.desc = ui::ButtonDesc{.name = "PauseButton", .at = ui::Stretch(), .symbol = ui::VectorIcon::Shape::Pause,
+                                               .useSymbol = true, .color = palette::kBlue, .radius = 62, .active = false},
+                        .action = "pause.pause"}}};
 }
 
 }  // namespace game

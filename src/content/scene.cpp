@@ -65,9 +65,7 @@ using platform::Ref;
 using platform::Vec3;
 namespace sv = scene_values;
 
-// ---- interface helpers (positions are canvas units of the 1080 × 1920 reference: from the
-// bottom-left corner for what sits on the canvas, from the parent's centre below that)
-
+// A plain object of the scene (a manager, the camera rig) at `pos` under `parent`.
 Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true) {
   Object& o = platform::CreateObject(name, parent);
   o.transform().SetLocalPosition(pos);
@@ -75,41 +73,10 @@ Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), boo
   return o;
 }
 
-// Whole-screen groups stretch over the canvas; what they hold is placed by reference-screen
-// coordinates (from the bottom-left corner of 1080 x 1920), everything deeper from its parent's centre.
-bool ScreenSized(const Object* o) {
-  if (!o) return false;
-  if (o->GetComponent<platform::Canvas>()) return true;
-  const auto* rect = o->GetComponent<platform::RectTransform>();
-  return rect && rect->anchorMin == platform::Vec2(0.0f) && rect->anchorMax == platform::Vec2(1.0f);
-}
-
-Object& Ui(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), bool active = true,
-           platform::Vec2 size = {160, 160}) {
-  Object& o = platform::CreateObject(name, parent);
-  auto& rect = o.AddComponent<platform::RectTransform>();
-  // Positions on a whole screen are read on the 1080 x 1920 reference and kept relative to the
-  // screen's centre, so a screen stays centred on a taller or wider window.
-  rect.anchorMin = rect.anchorMax = platform::Vec2(0.5f);
-  rect.anchoredPosition = ScreenSized(parent) ? platform::Vec2(pos) - platform::Vec2(540, 960) : platform::Vec2(pos);
-  rect.sizeDelta = size;
-  o.SetActive(active);
-  return o;
-}
-
-Object& Group(const std::string& name, Object* parent, bool active = true) {
-  Object& o = Ui(name, parent, Vec3(0.0f), active);
-  o.GetComponent<platform::RectTransform>()->StretchToParent();
-  return o;
-}
-
-Text& Label(const std::string& name, Object* parent, Vec3 pos, std::string value, float size = 64, bool enabled = true) {
-  Text& t = Ui(name, parent, pos, true, {900, size * 1.5f}).AddComponent<Text>();
-  t.text = std::move(value);
-  t.style.size = size;
-  t.style.effect = platform::ui::TextStyle::Effect::Outline;
-  t.SetEnabled(enabled);
-  return t;
+// The outlined words of the splash and the save notice, wrapped in their box at their size.
+platform::ui::TextDesc NoticeText(const std::string& name, const platform::ui::Place& at, std::string words, float size) {
+  return {.name = name, .at = at, .text = std::move(words), .size = size, .effectColor = platform::Vec4(0, 0, 0, 0.5f), .effectWidth = 2,
+          .bestFit = false, .wrap = true};
 }
 
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
@@ -134,7 +101,9 @@ SharedLooks& Looks() {
 // ---- the interface
 
 UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
-  auto& ui = Ui("UI_Manager", &canvas).AddComponent<UI_Manager>();
+  // A point at the canvas's bottom-left corner: flying coins and bursts under it are placed by
+  // canvas units from that corner (ui/ui_space.h), on every window shape.
+  auto& ui = platform::ui::MakeGroup(canvas, {.name = "UI_Manager", .at = platform::ui::BottomLeft(0, 0, 0, 0)}).AddComponent<UI_Manager>();
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
@@ -182,10 +151,6 @@ void RegisterScreens(UI_Manager& ui, Shop& shop, platform::Ref<Object> settings,
 }  // namespace
 
 
-// Creation order is start-up order: the persistent timer, then the interface and the shop
-// (which must exist before the player reads its selection), the managers, the flow controller,
-// the camera and the player. First-active calls follow the same order, so the flow controller
-// restores and builds before the player looks.
 // The splash is an interface of its own, drawn over everything until it goes. It comes first:
 // a launch shows it a frame before the rest is built.
 void BuildGameSceneCover() {
@@ -194,12 +159,15 @@ void BuildGameSceneCover() {
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
-  auto& splashBackground = Group("SplashBackground", &splash).AddComponent<Image>();
-  splashBackground.color = sv::kSplashColor;
-  splashBackground.raycastTarget = false;  // a picture only: touches reach the game beneath
-  Label("SplashTitle", &splash, {540, 1000, 0}, "Quintaro", 150);
+  // A picture only: touches reach the game beneath.
+  platform::ui::MakeIcon(splash, {.name = "SplashBackground", .at = platform::ui::Stretch(), .color = sv::kSplashColor});
+  platform::ui::MakeText(splash, NoticeText("SplashTitle", platform::ui::Center(0, 40, 900, 225), GameTitle().get(), 150));
 }
 
+// Creation order is start-up order: the persistent timer, then the interface and the shop
+// (which must exist before the player reads its selection), the managers, the flow controller,
+// the camera and the player. First-active calls follow the same order, so the flow controller
+// restores and builds before the player looks.
 void BuildGameScene() {
   const LevelLibrary& levels = LevelLibrary::Shipped();
   platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
@@ -281,11 +249,9 @@ void BuildGameScene() {
   // Each hint is a finger stroking right and up, then lifting: the drag that throws, one way
   // only, so the way back never reads as a gesture.
   auto finger = [&](Object& parent) {
-    Object& f = Ui("Finger", &parent, {0, 0, 0}, true, {180, 180});
-    auto& image = f.AddComponent<Image>();
-    image.sprite = platform::ui::Icon("\U0001F446");
-    image.preserveAspect = true;
-    image.raycastTarget = false;  // the hint must not swallow the drag it teaches
+    // A picture only: the hint must not swallow the drag it teaches.
+    Object& f = platform::ui::MakeIcon(parent, {.name = "Finger", .at = platform::ui::Center(0, 0, 180, 180), .sprite = platform::ui::Icon("\U0001F446")})
+                    .object();
     auto& stroke = f.AddComponent<TweenAnimation>();
     stroke.motion = TweenAnimation::Motion::Stroke;
     stroke.swing = {170, 120, 0};
@@ -331,8 +297,9 @@ void BuildGameScene() {
   // Last on the canvas, so it stays in view over every screen while a save is failing.
   // Held to the top edge, below the HUD's counters, whatever the window's shape.
   Object& saveFailedNotice =
-      Localize(Label("SaveFailedNotice", &canvas, {0, -220, 0}, "", 40), GameManager::kStorageFullNoticeKey).object();
-  if (auto* rect = saveFailedNotice.GetComponent<platform::RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+      Localize(platform::ui::MakeText(canvas, NoticeText("SaveFailedNotice", platform::ui::Top(0, -220, 900, 60), "", 40)),
+               GameManager::kStorageFullNoticeKey)
+          .object();
   saveFailedNotice.SetActive(false);
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();

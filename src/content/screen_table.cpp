@@ -17,28 +17,53 @@
 #include "economy/daily_video_manager.h"
 #include "game/cheats.h"
 #include "game/settings_manager.h"
+#include "level/level_manager.h"
 #include "services/language.h"
 #include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "services/localized_text.h"
 #include "services/screen_names.h"
+#include "ui/ui_manager.h"
 
 namespace game {
 
 namespace {
 namespace ui = platform::ui;
 
-// A field of a part, filled with the built object; a part not given is said.
-template <class T>
-std::function<void(platform::Object&)> Fills(T* part, platform::Ref<platform::Object> T::*field, const char* what,
+// The object itself, or its component C.
+template <class C>
+C* PartOf(platform::Object& o) {
+  if constexpr (std::is_same_v<C, platform::Object>) {
+    return &o;
+  } else {
+    return o.GetComponent<C>();
+  }
+}
+
+// A field of a part, filled with the built object (or its component); a part not given is said.
+template <class T, class C>
+std::function<void(platform::Object&)> Fills(T* part, platform::Ref<C> T::*field, const char* what,
                                              std::source_location made = std::source_location::current()) {
   return [part, field, what, made](platform::Object& o) {
     if (part) {
-      part->*field = &o;
+      part->*field = PartOf<C>(o);
       return;
     }
     platform::Missing(std::string(what) + ", for a screen field bound here", made.file_name(), made.function_name(), made.line());
+  };
+}
+
+// A list of a part, added to in the order the nodes are built.
+template <class T, class C>
+std::function<void(platform::Object&)> Appends(T* part, std::vector<platform::Ref<C>> T::*field, const char* what,
+                                               std::source_location made = std::source_location::current()) {
+  return [part, field, what, made](platform::Object& o) {
+    if (part) {
+      (part->*field).push_back(PartOf<C>(o));
+      return;
+    }
+    platform::Missing(std::string(what) + ", for a screen list bound here", made.file_name(), made.function_name(), made.line());
   };
 }
 
@@ -199,6 +224,50 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["dev.close"] = On(&Cheats::cheats, &Cheats::LoadSceneAfterSave, "the developer switches");
   t.actions["dev.apply"] = ApplyCheatMenu;
 
+  // ---- the HUD, the main menu, the level progress and the shop's button on the menu
+  UI_Manager* hud = parts.hud;
+  t.fields["hud.gameScreen"] = Fills(hud, &UI_Manager::gameScreen, "the interface manager");
+  t.fields["hud.mainMenu"] = Fills(hud, &UI_Manager::mainMenu, "the interface manager");
+  t.fields["hud.coinPanel"] = Fills(hud, &UI_Manager::coinPanel, "the interface manager");
+  t.fields["hud.coinAmount"] = Fills(hud, &UI_Manager::coinAmountText, "the interface manager");
+  t.fields["hud.score"] = Fills(hud, &UI_Manager::scoreText, "the interface manager");
+  t.fields["hud.plusScore"] = Fills(hud, &UI_Manager::plusScoreText, "the interface manager");
+  t.fields["hud.shots"] = Fills(hud, &UI_Manager::shotsText, "the interface manager");
+  t.fields["hud.medalGlow"] = Appends(hud, &UI_Manager::progressionMedals, "the interface manager");
+  t.fields["hud.medal"] = Appends(hud, &UI_Manager::levelCheckMarks, "the interface manager");
+  t.fields["hud.medalLost"] = Appends(hud, &UI_Manager::levelXs, "the interface manager");
+  t.fields["hud.medalGoal"] = Appends(hud, &UI_Manager::levelMedalsAmount, "the interface manager");
+  t.fields["hud.keys"] = Fills(hud, &UI_Manager::keysHUD, "the interface manager");
+  t.fields["hud.key"] = Appends(hud, &UI_Manager::keys, "the interface manager");
+  t.fields["hud.retry"] = Fills(hud, &UI_Manager::inGameResetButton, "the interface manager");
+  t.fields["hud.perfect"] = Fills(hud, &UI_Manager::perfectSwish, "the interface manager");
+  t.fields["hud.compliment"] = [hud](platform::Object& o) {
+    CHECK_OR_RETURN(hud, "the interface manager, for the compliment");
+    ComplimentBuilt(o, *hud);
+  };
+  t.fields["hud.highScore"] = Fills(hud, &UI_Manager::highScoreText, "the interface manager");
+  t.fields["hud.previousScore"] = Fills(hud, &UI_Manager::previousScoreText, "the interface manager");
+  t.fields["hud.areaMark"] = Appends(hud, &UI_Manager::checkmarks, "the interface manager");
+  t.fields["hud.areaDot"] = Fills(hud, &UI_Manager::currentDot, "the interface manager");
+  t.fields["menu.title"] = MenuTitleBuilt;
+  t.texts["game.title"] = &GameTitle();
+  LevelManager* levels = parts.levels;
+  t.fields["level.current"] = Fills(levels, &LevelManager::currentLevelText, "the level manager");
+  t.fields["level.next"] = Fills(levels, &LevelManager::nextLevelText, "the level manager");
+  t.fields["level.slider"] = [levels](platform::Object& o) {
+    CHECK_OR_RETURN(levels, "the level manager, for the level slider");
+    levels->levelSlider = &LevelSliderBuilt(o);
+  };
+  t.fields["pause.slot"] = PauseSlotBuilt;
+  t.actions["pause.pause"] = [] {
+    CHECK_OR_RETURN(PauseScreen::pauseScreen, "the pause screen");
+    PauseScreen::pauseScreen->Pause();
+  };
+  t.actions["game.retry"] = OnGame(&GameManager::RetryButtonInGame);
+  t.actions["game.settings"] = OnGame(&GameManager::ActivateSettings);
+  t.actions["shop.open"] = OnShop(&Shop::OpenShop);
+  t.fields["shop.notification"] = Appends(shop, &Shop::shopNotifications, "the shop");
+
   // The topmost modal layer closes, as Back would close it.
   t.actions["layer.close"] = [] { ui::ModalLayer::CloseTopmost(); };
   t.actions["app.quit"] = [] { platform::Engine::Current().RequestQuit(); };
@@ -219,6 +288,12 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"DailyPowerUpScreen", [](const ScreenParts&) { return DailyPowerUpDeclaration(); }},
       {"ShopScreen", [](const ScreenParts&) { return ShopDeclaration(); }},
       {"CheatMenu", [](const ScreenParts&) { return CheatMenuDeclaration(); }},
+      // The HUD, the main menu and what joins them once their parts exist.
+      {"GameScreen", [](const ScreenParts&) { return GameScreenDeclaration(); }},
+      {"TopBar", [](const ScreenParts&) { return TopBarDeclaration(); }},
+      {"MainMenu", [](const ScreenParts&) { return MainMenuDeclaration(); }},
+      {"LevelProgress", [](const ScreenParts&) { return LevelProgressDeclaration(); }},
+      {"ShopButtonSpot", [](const ScreenParts&) { return ShopButtonDeclaration(); }},
   };
   return screens;
 }

@@ -15,9 +15,11 @@ namespace game {
 
 class Cheats;
 class DailyVideoManager;
+class LevelManager;
 class PauseScreen;
 class Shop;
 class SettingsManager;
+class UI_Manager;
 
 // The scene's parts a screen's fields are filled on: they are made before their screens, and
 // their own singletons are set only once the scene starts.
@@ -27,6 +29,8 @@ struct ScreenParts {
   DailyVideoManager* daily = nullptr;
   Shop* shop = nullptr;
   Cheats* cheats = nullptr;
+  UI_Manager* hud = nullptr;
+  LevelManager* levels = nullptr;
 };
 
 // The table for a scene with `parts`; a field of a part not given is logged at the build.

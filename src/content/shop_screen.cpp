@@ -292,26 +292,25 @@ Shop& BuildShop() {
   return shop;
 }
 
-void AddShopButton(Object& mainMenu, Shop& shop) {
+ui::NodeDecl ShopButtonDeclaration() {
   // Below the settings gear, in the menu's safe area with it (24 units in from the corner), so
   // the two move together where the window keeps an edge clear.
+  return {.desc = ui::GroupDesc{.name = "ShopButtonSpot", .at = ui::TopLeft(6, -216, 190, 240)},
+          .children = {{.desc = ui::ButtonDesc{.name = "ShopButton", .at = ui::Top(0, 0, 170, 170), .icon = ui::Icon("\U0001F6CD\uFE0F"),
+                                               .color = kAccent, .iconScale = 0.72f},
+                        .action = "shop.open",
+                        .children = {{.desc = ui::PanelDesc{.name = "ShopNotification", .at = ui::TopRight(18, 18, 60, 60),
+                                                            .color = palette::kRed, .radius = 30, .borderWidth = 5, .lip = 0,
+                                                            .shadow = false, .raycastTarget = false, .active = false},
+                                      .field = "shop.notification",
+                                      .children = {{.desc = ui::TextDesc{.name = "BadgeMark", .at = ui::Stretch(), .text = "!", .size = 44,
+                                                                         .look = ui::TextLook::Plain}}}}}},
+                       {.desc = ui::TextDesc{.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .text = "shop_label", .size = 46}}}};
+}
+
+void AddShopButton(Object& mainMenu, Shop& shop) {
   Object* safe = mainMenu.Find("MenuSafeArea");
-  Object& spot = ui::MakeGroup(safe != nullptr ? *safe : mainMenu, {.name = "ShopButtonSpot", .at = ui::TopLeft(6, -216, 190, 240)});
-  Button& button = ui::MakeButton(spot, {.name = "ShopButton", .at = ui::Top(0, 0, 170, 170), .icon = ui::Icon("\U0001F6CD\uFE0F"),
-                                         .color = kAccent, .iconScale = 0.72f, .onClick = OnShop(&Shop::OpenShop)});
-  Localize(ui::MakeText(spot, {.name = "ShopLabel", .at = ui::Bottom(0, 0, 190, 60), .size = 46}), "shop_label");
-  Object& badge = ui::MakePanel(button.object(), {.name = "ShopNotification",
-                                                  .at = ui::TopRight(18, 18, 60, 60),
-                                                  .color = palette::kRed,
-                                                  .radius = 30,
-                                                  .borderWidth = 5,
-                                                  .lip = 0,
-                                                  .shadow = false,
-                                                  .raycastTarget = false,
-                                                  .active = false})
-                      .object();
-  ui::MakeText(badge, {.name = "BadgeMark", .at = ui::Stretch(), .text = "!", .size = 44, .look = ui::TextLook::Plain});
-  shop.shopNotifications.push_back(&badge);
+  BuildDeclared(safe != nullptr ? *safe : mainMenu, "ShopButtonSpot", {.shop = &shop});
 }
 
 }  // namespace game

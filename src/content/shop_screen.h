@@ -24,6 +24,8 @@ void ShopCharacterItemBuilt(platform::Object& item, Shop& shop);
 void ShopNoteBuilt(platform::Object& note, Shop& shop);
 
 // The shop button of the main menu; its badge is one of the shop's notifications.
+platform::ui::NodeDecl ShopButtonDeclaration();
+// Builds it into the menu's safe area once the shop exists.
 void AddShopButton(platform::Object& mainMenu, Shop& shop);
 
 }  // namespace game

@@ -32,7 +32,6 @@ class UI_Manager : public platform::Component, public Hud {
   TextRef scoreText;
   TextRef plusScoreText;
   ObjectRef mainMenu;
-  platform::Ref<Button> startGame;
   platform::Ref<Button> nextLevelButton;
   platform::Ref<Button> endMenuResetButton;
   platform::Ref<Button> nextLevelButtonGift;
@@ -90,7 +89,6 @@ class UI_Manager : public platform::Component, public Hud {
   float tapToRestartTimerMax = 1;
   TextRef areaCompleteText;
   ObjectRef medalBG;
-  int giftCoinAmount = 0;
   platform::Ref<platform::Animator> giftBoxAnimator;
   ObjectRef keysHUD;
   std::vector<ObjectRef> progressionMedals;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/rect_transform.h"
 #include "ui/coin_reward.h"
 #include "ui/ui_manager.h"
 
@@ -21,8 +22,11 @@ void UI_Manager::ShowMedalGoals(const std::array<int, 3>& goals) {
 void UI_Manager::ShowArea(int area) {
   for (int i = 0; i < area && i < static_cast<int>(checkmarks.size()); ++i) SetActive(checkmarks[static_cast<std::size_t>(i)], true);
   if (area < 0 || area >= static_cast<int>(checkmarks.size())) return;
-  if (auto* dot = currentDot.get())
-    if (auto* mark = checkmarks[static_cast<std::size_t>(area)].get()) dot->transform().SetPosition(mark->transform().position());
+  // Ticks and ring share a parent: the ring takes the tick's place.
+  auto* dot = currentDot ? currentDot->GetComponent<platform::RectTransform>() : nullptr;
+  auto* mark = checkmarks[static_cast<std::size_t>(area)] ? checkmarks[static_cast<std::size_t>(area)]->GetComponent<platform::RectTransform>()
+                                                           : nullptr;
+  if (dot && mark) dot->anchoredPosition = mark->anchoredPosition;
 }
 
 void UI_Manager::ShowShots(int shots) {

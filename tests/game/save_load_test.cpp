@@ -21,8 +21,10 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/time.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -310,6 +312,12 @@ TEST(SaveLoad, OnAFullDiskProgressCarriesOnAndIsSavedOnceSpaceReturns) {
   winLevel();
   EXPECT_EQ(LevelManager::levelManager->currentLevel, 2);
   EXPECT_EQ(notice(), "Progress could not be saved: storage is full");
+  // It reads whole, along the top of the window.
+  const platform::ui::Rect shown = GameManager::gameManager->saveFailedNotice->GetComponent<platform::RectTransform>()->ScreenRect();
+  EXPECT_GE(shown.min.x, 0.0f);
+  EXPECT_LE(shown.max().x, static_cast<float>(platform::Screen::width));
+  EXPECT_GT(shown.min.y, 0.75f * static_cast<float>(platform::Screen::height));
+  EXPECT_LE(shown.max().y, static_cast<float>(platform::Screen::height));
   winLevel();
   EXPECT_EQ(LevelManager::levelManager->currentLevel, 3);
   EXPECT_EQ(notice(), "Progress could not be saved: storage is full");

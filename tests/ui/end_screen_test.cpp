@@ -11,6 +11,7 @@
 #include "economy/shop.h"
 #include "game/game_manager.h"
 #include "support/game_scene.h"
+#include "support/layout_check.h"
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
@@ -23,6 +24,7 @@
 #include "ui/gift.h"
 #include "ui/iphone_x_fix.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_space.h"
 
 namespace {
 
@@ -339,6 +341,31 @@ TEST(CoinReward, TheCounterClimbsCoinByCoinAndSmallRewardsDoubleWithThePowerUp) 
   EXPECT_EQ(icons(), 6u) << "three icons, doubled";
   scene.app().StepSeconds(1);
   EXPECT_EQ(icons(), 0u) << "they land in the panel and go";
+}
+
+// Flying coins hang under the interface manager: they set off from the point they are sent
+// from and land on the coin panel, whatever the window's shape.
+TEST(CoinReward, FlyingCoinsSetOffFromTheirPointAndLandOnThePanelAtEveryShape) {
+  for (const testsupport::Shape& shape : testsupport::Shapes()) {
+    GameScene scene(testsupport::SceneOptions{.screenWidth = shape.width, .screenHeight = shape.height});
+    scene.app().StepSeconds(2);
+    auto* hud = UI_Manager::uiManager;
+    ASSERT_TRUE(hud && hud->scoreText && hud->coinPanel);
+    const auto centre = [](const platform::Object& o) { return o.GetComponent<platform::RectTransform>()->ScreenRect().center(); };
+    const platform::Vec2 from = centre(hud->scoreText->object());
+    game::CoinReward::coinReward->DisperseCoins(game::UiPoint(hud->scoreText->object()), 1);
+    scene.Step(1);
+    const auto icons = hud->object().GetComponentsInChildren<game::Image>();
+    ASSERT_FALSE(icons.empty()) << shape.name();
+    platform::Ref<platform::Object> coin = &icons.front()->object();
+    EXPECT_LT(glm::distance(centre(*coin), from), 0.05f * static_cast<float>(shape.height)) << shape.name() << ": sets off at the score";
+    scene.app().StepSeconds(0.75);
+    ASSERT_TRUE(coin) << shape.name();
+    const platform::ui::Rect panel = hud->coinPanel->GetComponent<platform::RectTransform>()->ScreenRect();
+    const platform::Vec2 at = centre(*coin);
+    EXPECT_TRUE(at.x >= panel.min.x && at.x <= panel.max().x && at.y >= panel.min.y && at.y <= panel.max().y)
+        << shape.name() << ": lands on the coin panel, at " << at.x << "," << at.y;
+  }
 }
 
 TEST(CoinReward, ARingPopsFourCoinsAndRaisesThePitchAsTheyCome) {

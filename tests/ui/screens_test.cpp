@@ -155,7 +155,7 @@ TEST(Screens, AButtonWhoseControllerIsMissingSaysSoWithWhereItWasMade) {
   game::GameManager::gameManager = kept;
   ASSERT_TRUE(tapped);
   EXPECT_TRUE(log.Contains("missing: the game manager, for a button made here")) << ::testing::PrintToString(log.lines());
-  EXPECT_TRUE(log.Contains("content/hud.cpp:")) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.Contains("content/screen_table.cpp:")) << ::testing::PrintToString(log.lines());
 }
 
 TEST(Screens, BackClosesTheTopScreenAndOnTheMenuAsksToQuit) {

@@ -43,8 +43,28 @@ void UpdateScreen(const Window& window) {
   Screen::dpi = 160.0f * window.pixelDensity();
 }
 
-// The work of the drawn frames so far: median and 99th percentile against the 60 Hz period.
-void LogFrameStats(const std::vector<float>& work, const RenderModule& render) {
+// Where the timed frames' work went, summed over them (seconds).
+struct PartSums {
+  int frames = 0;
+  double logic = 0, interfaceBuild = 0, gather = 0, shadows = 0, world = 0, upscale = 0, interface = 0, text = 0,
+         present = 0;
+  void Add(double work, const RenderModule::FrameParts& p) {
+    ++frames;
+    logic += work - p.total;
+    interfaceBuild += p.interfaceBuild;
+    gather += p.gather;
+    shadows += p.draw.shadows;
+    world += p.draw.world;
+    upscale += p.draw.upscale;
+    interface += p.draw.interface;
+    text += p.draw.text;
+    present += p.present;
+  }
+};
+
+// The work of the drawn frames so far: median and 99th percentile against the 60 Hz period,
+// and the mean of each part of the timed frames.
+void LogFrameStats(const std::vector<float>& work, const PartSums& parts, const RenderModule& render) {
   std::vector<float> sorted = work;
   std::sort(sorted.begin(), sorted.end());
   auto at = [&](double q) { return 1000.0 * sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
@@ -55,6 +75,15 @@ void LogFrameStats(const std::vector<float>& work, const RenderModule& render) {
                 "frame-stats: %zu drawn, work p50 %.1f ms p99 %.1f ms, draws %d (+%d shadow), world fill %.2f, world scale %.2f",
                 sorted.size(), at(0.5), at(0.99), s.drawCalls, s.shadowDrawCalls,
                 static_cast<double>(s.worldPixels) / (static_cast<double>(size.x) * size.y), render.worldScale());
+  Log::Info(line);
+  if (parts.frames == 0) return;
+  const double ms = 1000.0 / parts.frames;
+  std::snprintf(line, sizeof line,
+                "frame-parts: %d timed, mean ms: logic %.2f, interface build %.2f, gather %.2f, shadows %.2f, world %.2f, "
+                "upscale %.2f, interface %.2f, text %.2f, present %.2f; interface fill %.2f",
+                parts.frames, parts.logic * ms, parts.interfaceBuild * ms, parts.gather * ms, parts.shadows * ms,
+                parts.world * ms, parts.upscale * ms, parts.interface * ms, parts.text * ms, parts.present * ms,
+                static_cast<double>(s.overlayPixels) / (static_cast<double>(size.x) * size.y));
   Log::Info(line);
 }
 
@@ -146,8 +175,11 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   };
   int stillFrames = 0;
   if (!screenshot) render.SetAdaptiveWorldScale(true);
-  // --frame-stats: the work of every drawn frame, from the end of its wait to the end of its drawing.
+  // --frame-stats: the work of every drawn frame, from the end of its wait to the end of its drawing;
+  // one drawn frame in ten is split into its parts instead (and left out of the work figures).
   std::vector<float> drawnWork;
+  PartSums partSums;
+  if (options.frameStats) render.SetFrameTiming(10);
   bool visible = true;
   std::optional<FramePacer> pacer;
   const int frames = std::max(options.frames, 1);
@@ -211,10 +243,12 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     engine.Frame(dt);
     stillFrames = render.presentedLastFrame() ? 0 : stillFrames + 1;
     const double work = std::chrono::duration<double>(FramePacer::Clock::now() - workStart).count();
-    render.NoteFrameWork(work);
-    if (options.frameStats && render.presentedLastFrame()) {
+    const bool timed = render.presentedLastFrame() && render.lastParts().timed;
+    if (!timed) render.NoteFrameWork(work);  // its waits would count against the world scale
+    if (timed) partSums.Add(work, render.lastParts());
+    if (options.frameStats && render.presentedLastFrame() && !timed) {
       drawnWork.push_back(static_cast<float>(work));
-      if (drawnWork.size() % 120 == 0) LogFrameStats(drawnWork, render);
+      if (drawnWork.size() % 120 == 0) LogFrameStats(drawnWork, partSums, render);
     }
     if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + settleFrames;
     if (frame == 0) Log::Info(desc.firstFrameColor.a > 0.0f && !screenshot ? "window: first scene frame presented"

@@ -1,6 +1,7 @@
 #include "platform/render/render_module.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <type_traits>
 
@@ -231,12 +232,25 @@ void RenderModule::SetVisible(bool visible) {
   hasSignature_ = false;  // what was on screen may be gone
 }
 
+namespace {
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
 void RenderModule::Render() {
   presented_ = false;
   if (!renderer_ || !visible_) return;
+  const double start = Now();
+  parts_ = {};
+  struct Total {
+    FrameParts& parts;
+    double start;
+    ~Total() { parts.total = Now() - start; }
+  } total{parts_, start};
   const glm::ivec2 size = window_->drawableSize();
   overlay_.Clear();
   if (auto* provider = Engine::Current().GetModule<render::OverlayProvider>()) provider->BuildOverlay(overlay_, size);
+  const double built = Now();
+  parts_.interfaceBuild = built - start;
   // The first frame draws only what shows. Under an interface that covers the whole window (a
   // splash) it leaves out the world and the interface beneath, so the first picture does not wait
   // for the driver to compile their shaders; the next frames draw them, still under the cover.
@@ -256,6 +270,7 @@ void RenderModule::Render() {
   if (Camera* main = covered > 0 ? nullptr : Camera::main()) Gather(pass(), *main, size, nullptr);
 
   const std::uint64_t signature = Signature(passes, covered, size);
+  parts_.gather = Now() - built;
 
   const bool forced = !screenshotPath_.empty() || capture_;
   if (hasSignature_ && signature == signature_ && !forced) return;
@@ -264,6 +279,8 @@ void RenderModule::Render() {
   shownFirstFrame_ = true;
 
   stats_ = {};
+  parts_.timed = timingEvery_ > 0 && presentedFrames_ % static_cast<std::uint64_t>(timingEvery_) == 0;
+  renderer_->StartTiming(parts_.timed ? &parts_.draw : nullptr);
   for (size_t i = 0; i < passes; ++i) {
     Pass& p = passes_[i];
     glm::ivec2 drawSize = p.size;
@@ -295,13 +312,17 @@ void RenderModule::Render() {
   }
   renderer_->RenderOverlay(overlay_, size, nullptr, covered);
   stats_.drawCalls += renderer_->lastFrame().drawCalls;
+  stats_.overlayPixels = renderer_->lastFrame().overlayPixels;
+  renderer_->StartTiming(nullptr);
   if (!screenshotPath_.empty()) {
     screenshotWritten_ = render::WritePng(screenshotPath_, size.x, size.y, render::Renderer::ReadPixels(size));
     if (screenshotWritten_) Log::Info("render: wrote " + screenshotPath_);
     screenshotPath_.clear();
   }
   if (capture_) capture_(size, render::Renderer::ReadPixels(size));
+  const double swap = Now();
   window_->Swap();
+  parts_.present = Now() - swap;
   presented_ = true;
   ++presentedFrames_;
 }

@@ -57,6 +57,20 @@ class RenderModule : public EngineModule {
   void SetFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
   const render::FrameStats& lastStats() const { return stats_; }
 
+  // Where a frame's render goes, in seconds. The CPU parts are measured every frame; the
+  // drawing is split (and `timed` set) only on every `every`-th presented frame once
+  // SetFrameTiming is on, as waiting for each part slows that frame a little.
+  struct FrameParts {
+    double interfaceBuild = 0;  // the interface's geometry, made on the CPU
+    double gather = 0;          // what the cameras see, collected and compared with the last frame
+    render::FrameTimes draw;
+    double present = 0;  // the swap
+    double total = 0;    // the whole of Render()
+    bool timed = false;
+  };
+  void SetFrameTiming(int every) { timingEvery_ = every; }
+  const FrameParts& lastParts() const { return parts_; }
+
   // Fills a render list with what `camera` sees (used per camera, and by the benchmark).
   static void Collect(const Camera& camera, render::RenderList& list);
 
@@ -85,6 +99,8 @@ class RenderModule : public EngineModule {
   bool screenshotWritten_ = false;
   FrameCapture capture_;
   render::FrameStats stats_;
+  FrameParts parts_;
+  int timingEvery_ = 0;
   bool shownFirstFrame_ = false;
   bool visible_ = true;
   bool presented_ = false;

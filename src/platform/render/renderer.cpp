@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <glm/geometric.hpp>
@@ -164,6 +165,25 @@ bool Renderer::PrepareWorld(std::string* error) {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------------------------
+namespace {
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
+void Renderer::StartTiming(FrameTimes* times) {
+  times_ = times;
+  if (times_ == nullptr || !ready_) return;
+  gl::Finish();
+  lapStart_ = Now();
+}
+
+void Renderer::Lap(double FrameTimes::*part) {
+  if (times_ == nullptr) return;
+  gl::Finish();
+  const double now = Now();
+  times_->*part += now - lapStart_;
+  lapStart_ = now;
+}
+
 void Renderer::ApplyBlend(BlendMode mode) {
   switch (mode) {
     case BlendMode::Opaque:
@@ -291,6 +311,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   UploadInstances();
   UploadEffects(list);
   fogEnabled_ = env.fog ? 1 : 0;
+  Lap(&FrameTimes::world);  // planning and uploads
 
   // Shadow pass: an orthographic light box around the focus point.
   const glm::vec3 lightDir = glm::normalize(env.lightDirection);
@@ -318,6 +339,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
   }
+  Lap(&FrameTimes::shadows);
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
@@ -401,7 +423,22 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   gl::FrontFace(GL_CCW);
   gl::BindVertexArray(0);
   if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  Lap(&FrameTimes::world);
 }
+
+namespace {
+// The screen area of a range's triangles (2D geometry in pixels), overlaps counted twice.
+int64_t CoveredPixels(const RenderList& list, const EffectDraw& fx) {
+  double area = 0;
+  const std::vector<ColorVertex>& v = list.effectVertices();
+  const std::vector<uint32_t>& idx = list.effectIndices();
+  for (uint32_t k = fx.firstIndex; k + 3 <= fx.firstIndex + fx.indexCount && k + 2 < idx.size(); k += 3) {
+    const glm::vec2 a(v[idx[k]].position), b(v[idx[k + 1]].position), c(v[idx[k + 2]].position);
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
+  return static_cast<int64_t>(area);
+}
+}  // namespace
 
 size_t Renderer::CoveringOverlayRange(const RenderList& list, glm::ivec2 size) {
   const std::vector<EffectDraw>& effects = list.effects();
@@ -441,6 +478,7 @@ void Renderer::Upscale(const RenderTexture& source, glm::ivec2 size) {
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl::BlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  Lap(&FrameTimes::upscale);
 }
 
 void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderTexture* target, size_t first) {
@@ -474,19 +512,31 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));
   sprite_.Set("uTexture", 0);
   fogEnabled_ = 0;
+  // Text is what samples a coverage mask (the glyph atlas); timed frames split the two there.
+  auto partOf = [](const Texture* t) {
+    return t != nullptr && t->format() != TextureFormat::Rgba8 ? &FrameTimes::text : &FrameTimes::interface;
+  };
+  double FrameTimes::*part = &FrameTimes::interface;
+  Lap(part);  // what came before (a clear) is the interface's
+  auto draw = [&](const Batch& b) {
+    if (times_ != nullptr && partOf(b.texture) != part) {
+      Lap(part);
+      part = partOf(b.texture);
+    }
+    ApplyBlend(b.blend);
+    DrawEffects(list, b);
+  };
   // The overlay keeps submission order (hierarchy order): later widgets draw on top.
   Batch run;
   bool open = false;
   for (size_t i = first; i < list.effects().size(); ++i) {
     const EffectDraw& fx = list.effects()[i];
+    stats_.overlayPixels += CoveredPixels(list, fx);
     if (open && run.texture == fx.texture && run.blend == fx.blend && run.first + run.count == fx.firstIndex) {
       run.count += fx.indexCount;
       continue;
     }
-    if (open) {
-      ApplyBlend(run.blend);
-      DrawEffects(list, run);
-    }
+    if (open) draw(run);
     run = Batch{};
     run.kind = Batch::Kind::Effect;
     run.texture = fx.texture;
@@ -496,14 +546,12 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
     run.count = fx.indexCount;
     open = true;
   }
-  if (open) {
-    ApplyBlend(run.blend);
-    DrawEffects(list, run);
-  }
+  if (open) draw(run);
   ApplyBlend(BlendMode::Opaque);
   gl::Enable(GL_DEPTH_TEST);
   gl::BindVertexArray(0);
   if (target != nullptr) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  Lap(part);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size, RenderTexture* target) {

@@ -45,6 +45,18 @@ struct FrameStats {
   int instances = 0;
   int triangles = 0;
   int64_t worldPixels = 0;  // pixels the main camera's pass filled (fewer at a lower world scale)
+  int64_t overlayPixels = 0;  // pixels the interface's triangles cover, overdraw counted
+};
+
+// Where one frame's drawing went, in seconds. Each part is waited for before the next starts,
+// so the parts add up to the frame; the waits cost the driver some overlap, so only sampled
+// frames are timed this way.
+struct FrameTimes {
+  double shadows = 0;    // the shadow map
+  double world = 0;      // every camera's batching, uploads, sky, opaque and transparent passes
+  double upscale = 0;    // the world's picture stretched to the window
+  double interface = 0;  // panels, pictures and shapes of the interface
+  double text = 0;       // glyphs: overlay draws from a coverage mask
 };
 
 class Renderer {
@@ -80,6 +92,10 @@ class Renderer {
   bool batching = true;
 
   const FrameStats& lastFrame() const { return stats_; }
+
+  // Times the drawing that follows into `times` (null stops): waits for the driver now, then at
+  // the end of each part.
+  void StartTiming(FrameTimes* times);
   const FramePlan& lastPlan() const { return plan_; }
   int shadowMapSize() const { return shadowSize_; }
 
@@ -94,6 +110,8 @@ class Renderer {
   void UploadEffects(const RenderList& list);
   void ApplyBlend(BlendMode mode);
   bool MakeShadowMap();
+  // Timing: waits for what was drawn so far and adds its time to `part`.
+  void Lap(double FrameTimes::*part);
 
   Shader lit_, depth_, sky_, sprite_;
   uint32_t instanceBuffer_ = 0;
@@ -110,6 +128,8 @@ class Renderer {
   std::string worldError_;
   FramePlan plan_;
   FrameStats stats_;
+  FrameTimes* times_ = nullptr;
+  double lapStart_ = 0;
 };
 
 // Writes top-to-bottom RGBA rows as a PNG; false on an I/O error (logged).

@@ -367,6 +367,29 @@ void Place::ApplyTo(RectTransform& rt) const {
   rt.sizeDelta = size;
 }
 
+Place PlaceOf(const RectTransform& rt) {
+  Place p;
+  p.anchorMin = rt.anchorMin;
+  p.anchorMax = rt.anchorMax;
+  p.pivot = rt.pivot;
+  p.position = rt.anchoredPosition;
+  p.size = rt.sizeDelta;
+  return p;
+}
+
+bool WideWindow() {
+  return static_cast<float>(Screen::width) >= kWideAspect * static_cast<float>(std::max(Screen::height, 1));
+}
+
+void WideWindowPlace::OnFrame() {
+  auto* rect = GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const int now = WideWindow() ? 1 : 0;
+  if (now == applied_) return;
+  applied_ = now;
+  (now == 1 ? wide : narrow).ApplyTo(*rect);
+}
+
 namespace {
 Place AtPoint(Vec2 point, float x, float y, float w, float h) { return {point, point, point, {x, y}, {w, h}}; }
 }  // namespace
@@ -454,6 +477,7 @@ RoundedBox& MakePanel(Object& parent, const PanelDesc& d) {
   b.shadowBlur = d.shadow ? 48.0f : 0.0f;
   b.shadowOffset = {0.0f, -18.0f};
   b.raycastTarget = d.raycastTarget;
+  o.GetComponent<RectTransform>()->mirror = d.mirror;
   o.SetActive(d.active);
   return b;
 }
@@ -549,6 +573,7 @@ ProgressRing& MakeProgressRing(Object& parent, const RingDesc& d) {
   r.thickness = d.thickness;
   r.color = d.color;
   r.trackColor = d.trackColor;
+  r.object().SetActive(d.active);
   return r;
 }
 

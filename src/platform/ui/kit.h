@@ -283,9 +283,26 @@ Place BottomLeft(float x, float y, float w, float h);
 Place BottomRight(float x, float y, float w, float h);
 // Fills the parent less the insets (left, bottom, right, top).
 Place Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+// The place a rect holds now.
+Place PlaceOf(const RectTransform& rt);
 // A band across the parent's full width at its top or bottom, `height` tall.
 Place TopBand(float height, float y = 0);
 Place BottomBand(float height, float y = 0);
+
+// Windows at least this much wider than tall count as wide: a layout made for a phone may put
+// some of its parts elsewhere there.
+inline constexpr float kWideAspect = 1.5f;
+bool WideWindow();
+
+// Holds its rect at `narrow`, or at `wide` on a wide window, following the window as it changes.
+class WideWindowPlace : public Component {
+ public:
+  Place narrow, wide;
+  void OnFrame() override;
+
+ private:
+  int applied_ = -1;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Builders
@@ -328,6 +345,7 @@ struct PanelDesc {
   bool shadow = true;
   bool raycastTarget = true;  // a panel swallows touches that miss its buttons
   bool active = true;
+  RectTransform::Mirror mirror = RectTransform::Mirror::Inherit;  // as a group's
 };
 
 struct ButtonDesc {
@@ -373,6 +391,7 @@ struct RingDesc {
   float thickness = 18;
   Vec4 color = palette::kYellow;
   Vec4 trackColor{0.0f, 0.0f, 0.1f, 0.25f};
+  bool active = true;
 };
 
 struct ModalDesc {

@@ -23,6 +23,13 @@ class Builder {
     const std::string path = path_;
     Object* into = nullptr;
     Object& made = std::visit([&](const auto& desc) -> Object& { return Make(parent, d, desc, into); }, d.desc);
+    if (d.wideAt) {
+      if (auto* rect = made.GetComponent<RectTransform>()) {
+        auto& place = made.AddComponent<WideWindowPlace>();
+        place.narrow = PlaceOf(*rect);
+        place.wide = *d.wideAt;
+      }
+    }
     for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);
     // The field gets the node whole, with what is in it.
     path_ = path;

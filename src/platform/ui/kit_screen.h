@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,8 @@ struct NodeDecl {
   std::string action;
   std::string value;
   std::vector<NodeDecl> children;
+  // Where the node stands instead on a wide window (kWideAspect and wider); none: where it is.
+  std::optional<Place> wideAt;
 };
 
 // The names a declaration may use, and what each means in the application.

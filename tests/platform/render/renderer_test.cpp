@@ -128,6 +128,49 @@ TEST_F(RendererTest, AOneColourCoverIsClearedToThePictureItWouldDraw) {
   }
 }
 
+// A timed frame puts each part's time where it was drawn (glyphs, drawn from a coverage mask, as
+// text), draws the same picture as an untimed one, and the interface's fill counts its pixels.
+TEST_F(RendererTest, ATimedFrameSplitsItsWorkAndDrawsTheSamePicture) {
+  const glm::ivec2 size(128, 128);
+  MeshPtr box = primitives::Box({1.5f, 1.5f, 1.5f});
+  Material red("red", {1, 0.1f, 0.1f, 1});
+  RenderList world;
+  world.AddMesh(*box, red, glm::mat4(1.0f));
+  Texture glyphs(4, 4, std::vector<uint8_t>(16, 255), false, TextureFormat::Alpha8);
+  RenderList overlay;
+  auto quad = [&](glm::vec2 lo, glm::vec2 hi, Texture* texture) {
+    overlay.BeginEffect(texture, BlendMode::Transparent, false);
+    const glm::vec4 c(0.2f, 0.8f, 0.3f, 0.7f);
+    overlay.AddQuad({{lo.x, lo.y, 0}, {0, 0}, c}, {{hi.x, lo.y, 0}, {1, 0}, c}, {{hi.x, hi.y, 0}, {1, 1}, c},
+                    {{lo.x, hi.y, 0}, {0, 1}, c});
+    overlay.EndEffect({});
+  };
+  quad({0, 0}, {100, 20}, nullptr);     // a panel
+  quad({10, 5}, {40, 15}, &glyphs);     // a word on it
+  quad({0, 100}, {128, 128}, nullptr);  // a bar above
+
+  auto frame = [&](FrameTimes* times) {
+    renderer_->StartTiming(times);
+    renderer_->Render(world, LookingDownZ(), Environment{}, size);
+    renderer_->RenderOverlay(overlay, size);
+    renderer_->StartTiming(nullptr);
+    return Renderer::ReadPixels(size);
+  };
+  const std::vector<uint8_t> untimed = frame(nullptr);
+  EXPECT_EQ(renderer_->lastFrame().overlayPixels, 100 * 20 + 30 * 10 + 128 * 28);
+  FrameTimes times;
+  EXPECT_EQ(frame(&times), untimed);
+  EXPECT_GT(times.world, 0.0);
+  EXPECT_GT(times.shadows, 0.0);
+  EXPECT_GT(times.interface, 0.0);
+  EXPECT_GT(times.text, 0.0);
+  EXPECT_EQ(times.upscale, 0.0);  // nothing was stretched
+  // Untimed frames leave the last times alone.
+  const FrameTimes before = times;
+  frame(nullptr);
+  EXPECT_EQ(times.world, before.world);
+}
+
 TEST_F(RendererTest, RenderTextureReceivesASecondCamera) {
   RenderTexture target(32, 32);
   ASSERT_TRUE(target.valid());

@@ -8,6 +8,7 @@
 
 #include "platform/app/test_app.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/kit_screen.h"
@@ -135,6 +136,29 @@ TEST(DeclaredScreen, ANameTheBindingsLackIsSaidWithTheScreenAndTheNodeAndFailsTh
   EXPECT_EQ(g.plays, 0);
   EXPECT_NE(Engine::Current().FindObject("Sound"), nullptr);
   ClearScreenProblems();
+}
+
+// A node placed elsewhere on a wide window goes there, and back when the window turns.
+TEST(DeclaredScreen, ANodeWithAWidePlaceTakesItOnWideWindowsOnly) {
+  const NodeDecl panel{.desc = GroupDesc{.name = "Board", .at = Top(0, -300, 500, 200)}, .wideAt = TopLeft(20, -20, 400, 150)};
+  TestApp app([&] { BuildScreen(MakeCanvas(), panel, {}); }, WithUi());
+  app.Step();
+  auto* rect = Engine::Current().FindObject("Board")->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition, Vec2(0, -300)) << "a phone keeps the node's own place";
+  EXPECT_EQ(rect->anchorMin, Vec2(0.5f, 1.0f));
+  Screen::width = 1920;
+  Screen::height = 1080;
+  app.Step();
+  EXPECT_EQ(rect->anchoredPosition, Vec2(20, -20));
+  EXPECT_EQ(rect->anchorMin, Vec2(0.0f, 1.0f));
+  EXPECT_EQ(rect->sizeDelta, Vec2(400, 150));
+  Screen::width = 1536;  // 3:4, narrower than wide
+  Screen::height = 2048;
+  app.Step();
+  EXPECT_EQ(rect->anchoredPosition, Vec2(0, -300));
+  EXPECT_EQ(rect->sizeDelta, Vec2(500, 200));
+  Screen::width = 1080;
+  Screen::height = 1920;
 }
 
 }  // namespace
