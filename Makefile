@@ -39,15 +39,17 @@ levelcheck: build
 	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300) --jobs $(or $(JOBS),8) \
 	  --difficulty-games $(or $(GAMES),6) --difficulty-json $(BUILD_DIR)/difficulty-levelcheck.json
 
-# The difficulty report: every designed level and the first ten procedural levels, 20 games each
-# at aim errors of 3, 6 and 10 % and both routes (40 on the curve the ramp is judged on, 6 % and
-# the nearest passer, 80 on its procedural levels, and 100 on its stages not won in all 40, where
-# the steps are judged); the tables, then the JSON's path. A part
-# after one edit: ARGS="--stages 30-40 --kinds stage --routes next --sigmas 0.06".
+# The difficulty report: every designed level and the first ten procedural levels, 15 games each
+# (10 a procedural level) at aim errors of 3, 6 and 10 % and both routes; on the curve the ramp is
+# judged on (6 % and the nearest passer) 40 a stage, 100 on its stages not won in all 40, where the
+# steps are judged, 200 a procedural level and 300 on the last stage, which each of those is held
+# against; the tables, then the JSON's path. A part after one edit:
+# ARGS="--stages 30-40 --kinds stage --routes next --sigmas 0.06".
 difficulty: build
-	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),20) --curve-games $(or $(CURVE_GAMES),40) \
-	  --unsure-games $(or $(UNSURE_GAMES),100) --jobs $(or $(JOBS),8) \
-	  --json $(BUILD_DIR)/difficulty.json $(ARGS)
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),15) --curve-games $(or $(CURVE_GAMES),40) \
+	  --unsure-games $(or $(UNSURE_GAMES),100) --procedural-games $(or $(PROCEDURAL_GAMES),10) \
+	  --procedural-curve-games $(or $(PROCEDURAL_CURVE_GAMES),200) --last-stage-games $(or $(LAST_STAGE_GAMES),300) \
+	  --jobs $(or $(JOBS),8) --json $(BUILD_DIR)/difficulty.json $(ARGS)
 
 # One picture per colour theme, each of a different level in play, in build/<preset>/shots.
 shots: build

@@ -197,8 +197,7 @@ void BuildGameScene() {
   levelManager.proceduralLevelStart = levels.proceduralLevelStart.get();
   levelManager.characters = CharacterTemplates();
   levelManager.coin = &CoinTemplate();
-  levelManager.chunkAmountMin = sv::kChunkAmountMin;
-  levelManager.chunkAmountMax = sv::kChunkAmountMax;
+  levelManager.chunkCounts.assign(sv::kChunkCounts.begin(), sv::kChunkCounts.end());
   levelManager.chunkDistanceMin = sv::kChunkDistanceMin;
   levelManager.chunkDistanceMax = sv::kChunkDistanceMax;
 

@@ -23,11 +23,12 @@ inline const std::array<std::string, 12> kLanguageFiles{
 inline constexpr int kPlayerDeathsMax = 1;
 inline constexpr float kInterstitialTimerMax = 30;
 
-// Procedural levels: pieces are about 8 units long; one or two chunks (three to seven passers)
-// and gaps of 2.5–4.5 units make the first procedural levels about as hard as the last designed
-// ones (measured by the difficulty report), and keep a level within two screen widths.
-inline constexpr int kChunkAmountMin = 1;
-inline constexpr int kChunkAmountMax = 3;
+// Procedural levels: pieces are about 8 units long; two chunks (four to seven passers, as long as
+// the last designed stages) in three levels of four and one in the fourth (a short breather),
+// with gaps of 2.5–4.5 units, make the first procedural levels about as hard as the last designed
+// ones (measured by the difficulty report: one chunk in every other level left them several
+// points easier), and keep a level within two screen widths.
+inline constexpr std::array<int, 4> kChunkCounts{1, 2, 2, 2};
 inline constexpr float kChunkDistanceMin = 2.5f;
 inline constexpr float kChunkDistanceMax = 4.5f;
 

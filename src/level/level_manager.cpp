@@ -134,7 +134,7 @@ TheLevel* LevelManager::MakeLevelProcedural() {
     if (auto* passer = parts::Part(parts::Part(&start, parts::kStartPassers, "passers"), 0, "first passer")) BallStart::current->StartWith(*passer);
   goal = parts::Part(&start, parts::kStartGoal, "goal");
 
-  const int n = platform::Random::Range(chunkAmountMin, chunkAmountMax);
+  const int n = chunkCounts.empty() ? 0 : chunkCounts[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(chunkCounts.size())))];
   int c = 1;
   Object* previous = &start;
   for (int i = 0; i < n && !proceduralChunks.empty(); ++i) {

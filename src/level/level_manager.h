@@ -33,8 +33,9 @@ class LevelManager : public platform::Component {
   std::vector<const platform::Template*> characters;
   platform::Ref<platform::Object> level;
   std::vector<platform::Ref<platform::Object>> boxes;
-  int chunkAmountMin = 2;
-  int chunkAmountMax = 5;
+  // A procedural level's chunk count is drawn from this list: a count listed more often is
+  // drawn more often.
+  std::vector<int> chunkCounts{1, 2};
   float chunkDistanceMin = 3;
   float chunkDistanceMax = 6;
   bool placeNetLower = false;

@@ -193,8 +193,8 @@ TEST(Difficulty, StageRangeReadsOneFromToOrOpenEnd) {
   }
 }
 
-// A part of the report: only the stages asked for, at their own level numbers, on one route; a
-// range past the last stage is said, not played as an empty report.
+// A part of the report: only the stages asked for, at their own level numbers, on one route, the
+// last stage on to its own count; a range past the last stage is said, not played as an empty report.
 TEST(Difficulty, PlaysOnlyThePartAskedFor) {
   const auto folder = std::filesystem::temp_directory_path() / ("quintaro-difficulty-part-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -209,6 +209,7 @@ TEST(Difficulty, PlaysOnlyThePartAskedFor) {
   o.games = 2;
   o.playDaily = o.playProcedural = false;
   o.firstStage = 2;
+  o.lastStageGames = 5;  // the last stage, which procedural levels are held against, plays on
   o.jobs = 4;
   o.progress = false;
   const auto result = bot::RunDifficulty(o);
@@ -219,7 +220,9 @@ TEST(Difficulty, PlaysOnlyThePartAskedFor) {
   ASSERT_EQ(result.rows.size(), 2u) << result.Tables();
   EXPECT_EQ(result.rows[0].level, "b");
   EXPECT_EQ(result.rows[0].order, 2);
+  EXPECT_EQ(result.rows[0].games, 2);
   EXPECT_EQ(result.rows[1].level, "c");
+  EXPECT_EQ(result.rows[1].games, 5);
   for (const auto& r : result.rows) EXPECT_EQ(r.route, bot::Route::Next);
   EXPECT_NE(none.problem.find("names 3"), std::string::npos) << none.problem;
 }

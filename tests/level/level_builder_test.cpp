@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "content/level_library.h"
@@ -102,8 +103,7 @@ TEST(LevelBuilder, ProceduralMedalGoalsCountThePassers) {
   auto* levels = LevelManager::levelManager;
   const platform::Template three = Chunk("Three", 3, 9), four = Chunk("Four", 4, 12);
   levels->proceduralChunks = {&three, &four};
-  levels->chunkAmountMin = 2;
-  levels->chunkAmountMax = 3;
+  levels->chunkCounts = {2};
   bool sawWorkedExample = false;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     for (auto& o : scene.app().engine().objects())
@@ -132,7 +132,7 @@ TEST(LevelBuilder, ProceduralMedalGoalsCountThePassers) {
 TEST(LevelBuilder, AProceduralLevelWithoutChunksHasOneThrowForEveryMedal) {
   GameScene scene;
   auto* levels = LevelManager::levelManager;
-  levels->chunkAmountMin = levels->chunkAmountMax = 0;
+  levels->chunkCounts = {};
   auto* built = levels->MakeLevelProcedural();
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(built->medalGoalAmounts, (std::array<int, 3>{1, 1, 1}));
@@ -141,6 +141,7 @@ TEST(LevelBuilder, AProceduralLevelWithoutChunksHasOneThrowForEveryMedal) {
 }
 
 TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) {
+  std::set<int> countsDrawn, countsListed;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GameScene scene;
@@ -158,8 +159,10 @@ TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) 
       if (o.get() == start) after = true;
       if (after && !o->parent() && o->name.rfind("Chunk", 0) == 0) pieces.push_back(o.get());
     }
-    ASSERT_GE(pieces.size(), 1u + levels->chunkAmountMin);
-    ASSERT_LT(pieces.size(), 1u + levels->chunkAmountMax);
+    countsListed.insert(levels->chunkCounts.begin(), levels->chunkCounts.end());
+    const int chunks = static_cast<int>(pieces.size()) - 1;
+    ASSERT_TRUE(countsListed.contains(chunks)) << chunks << " chunks";
+    countsDrawn.insert(chunks);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
       const Vec3 exit = pieces[i - 1]->child(0)->transform().position();
       const Vec3 at = pieces[i]->transform().position();
@@ -179,6 +182,7 @@ TEST(LevelBuilder, ProceduralPiecesChainFromExitToExitAndTheGoalFollowsTheLast) 
     EXPECT_EQ(goal->childCount(), 1) << "the goal's second part is left behind where it was built";
     EXPECT_NEAR(levels->goalDistance, goal->transform().position().x - game::Player::player->transform().position().x, 1e-3f);
   }
+  EXPECT_EQ(countsDrawn, countsListed) << "every chunk count the list holds is drawn";
 }
 
 TEST(LevelBuilder, CountersAdvanceAndTheStageIndexWraps) {

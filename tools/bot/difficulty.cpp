@@ -146,10 +146,11 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
     return o.curveGames > 0 && IsCurveSigma(o.sigmas[s]) && route == Route::Next ? std::max(usual, o.curveGames) : usual;
   };
   // A procedural level is a fresh layout each game (its number is no input of the generator), and
-  // each of the first ten is held against the last stage: on the curve they play twice as many.
+  // each of the first ten is held against the last stage: on the curve they play more.
   const auto proceduralGamesIn = [&](std::size_t s, Route route) {
     const int n = gamesIn(s, route, procGames);
-    return n > procGames ? 2 * n : n;
+    if (n <= procGames) return n;
+    return o.proceduralCurveGames > 0 ? std::max(procGames, o.proceduralCurveGames) : 2 * n;
   };
   int layoutsWanted = procGames;
   for (std::size_t s = 0; s < o.sigmas.size(); ++s)
@@ -164,25 +165,33 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   };
 
   // The procedural levels a player meets first: which seeds build one (about a third draw a
-  // stage level instead), found by building without playing.
+  // stage level instead), found by building without playing. Builds go in rounds, each a little
+  // over what a level still lacks, so hundreds of layouts cost few builds more than they need.
   std::map<int, std::vector<uint64_t>> layouts;
   if (o.playProcedural && o.proceduralLevels > 0 && procGames > 0) {
-    std::vector<GameRun> probes;
-    for (int k = 0; k < o.proceduralLevels; ++k)
-      for (int i = 0; i < layoutsWanted * 2 + 6; ++i) {
-        GameRun g;
-        g.savedLevel = stageCount + 1 + k;
-        g.powerUps = 1;
-        g.seed = Mix(o.firstSeed + 1000003u * uint64_t(g.savedLevel), uint64_t(i));
-        g.onlyBuild = true;
-        probes.push_back(g);
+    std::map<int, int> tried;
+    for (int round = 0; round < 8; ++round) {
+      std::vector<GameRun> probes;
+      for (int k = 0; k < o.proceduralLevels; ++k) {
+        const int level = stageCount + 1 + k;
+        const int lacking = layoutsWanted - static_cast<int>(layouts[level].size());
+        for (int i = 0; lacking > 0 && i < lacking * 3 / 2 + 4; ++i) {
+          GameRun g;
+          g.savedLevel = level;
+          g.powerUps = 1;
+          g.seed = Mix(o.firstSeed + 1000003u * uint64_t(level), uint64_t(tried[level]++));
+          g.onlyBuild = true;
+          probes.push_back(g);
+        }
       }
-    result.processes += static_cast<int>(probes.size());
-    const auto built = PlayGames(probes, o.executable, o.jobs, progress("building procedural levels", probes.size()));
-    for (std::size_t i = 0; i < probes.size(); ++i) {
-      auto& seeds = layouts[probes[i].savedLevel];
-      if (built[i].played && built[i].report.kind == "procedural" && static_cast<int>(seeds.size()) < layoutsWanted)
-        seeds.push_back(probes[i].seed);
+      if (probes.empty()) break;
+      result.processes += static_cast<int>(probes.size());
+      const auto built = PlayGames(probes, o.executable, o.jobs, progress("building procedural levels", probes.size()));
+      for (std::size_t i = 0; i < probes.size(); ++i) {
+        auto& seeds = layouts[probes[i].savedLevel];
+        if (built[i].played && built[i].report.kind == "procedural" && static_cast<int>(seeds.size()) < layoutsWanted)
+          seeds.push_back(probes[i].seed);
+      }
     }
   }
 
@@ -286,19 +295,23 @@ DifficultyResult RunDifficulty(const DifficultyOptions& o) {
   playAndTally(games, cellOf, "games");
 
   // The stages on the curve not won in every game play on to `unsureGames`: only where a share
-  // is below 100 % does sampling move it, and there the steps between stages are judged.
-  if (o.unsureGames > 0) {
+  // is below 100 % does sampling move it, and there the steps between stages are judged. The
+  // last stage plays on to `lastStageGames` whatever it measured: every procedural level is held
+  // against it.
+  if (o.unsureGames > 0 || o.lastStageGames > 0) {
     std::vector<GameRun> more;
     std::vector<std::size_t> moreCell;
     for (std::size_t c = 0; c < cells.size(); ++c) {
       const auto& row = result.rows[c];
-      if (cells[c].stage < 0 || cells[c].route != Route::Next || !IsCurveSigma(row.sigma) || row.won == row.games) continue;
-      for (int i = row.games; i < o.unsureGames; ++i) {
+      if (cells[c].stage < 0 || cells[c].route != Route::Next || !IsCurveSigma(row.sigma)) continue;
+      int wanted = row.won < row.games ? o.unsureGames : 0;
+      if (cells[c].stage == stageCount - 1) wanted = std::max(wanted, o.lastStageGames);
+      for (int i = row.games; i < wanted; ++i) {
         more.push_back(stageGame(c, i));
         moreCell.push_back(c);
       }
     }
-    playAndTally(more, moreCell, "more games on the stages not always won");
+    playAndTally(more, moreCell, "more games on the stages not always won and the last");
   }
   for (auto& row : result.rows) row.medianThrows = Median(row.winThrows);
   result.jobs = o.jobs;
@@ -458,10 +471,17 @@ std::string DifficultyResult::Tables() const {
         farRaw = std::max(farRaw, std::abs(procShare[i] - stageShare.back()));
         mean += procShare[i] / double(n);
       }
+      // What sampling alone makes of one level's distance: a procedural level and the last stage,
+      // equally hard at the last stage's share, over the games each played.
+      int fewestProc = proc.front()->games;
+      for (std::size_t i = 0; i < n; ++i) fewestProc = std::min(fewestProc, proc[i]->games);
+      const double q = stageShare.back() / 100;
+      const double procSpread = 100 * std::sqrt(q * (1 - q) * (1.0 / std::max(1, fewestProc) + 1.0 / std::max(1, stage.back()->games)));
       std::snprintf(line, sizeof line,
                     "  first %zu procedural levels, running mean: at most %.0f points from the last stage's (aim <= 10)\n"
-                    "  first %zu procedural levels, raw: at most %.0f points from the last stage; their mean %.0f %%\n",
-                    n, far, n, farRaw, mean);
+                    "  first %zu procedural levels, raw: at most %.0f points from the last stage; their mean %.0f %%\n"
+                    "  sampling: a procedural level at %d games and the last stage at %d, equally hard at %.0f %%, differ by %.1f points (one standard deviation)\n",
+                    n, far, n, farRaw, mean, fewestProc, stage.back()->games, 100 * q, procSpread);
       out += line;
     }
     // Medals and the lose screen past the tenth stage: each route's share of its games, then the

@@ -25,12 +25,16 @@ struct DifficultyOptions {
   int proceduralLevels = 10;   // the first procedural level numbers sampled
   int proceduralGames = 0;     // per procedural level number, aim error and route (0: as `games`)
   // The curve the ramp is judged on (aim error 6 %, route next) plays more games a level, since
-  // at 20 games one share won already spreads by about 9 points (0: as `games`); its procedural
-  // levels play twice this.
+  // at 20 games one share won already spreads by about 9 points (0: as `games`).
   int curveGames = 0;
   // A stage on that curve not won in all of them plays on to this many (0: no more), so a step
   // between two stages is not made by sampling alone.
   int unsureGames = 0;
+  // Each of the first procedural levels is held against the last stage on that curve: there the
+  // procedural levels play this many (0: twice `curveGames`) and the last stage plays on to
+  // `lastStageGames` (0: as any other stage), so that sampling alone puts none of the ten outside.
+  int proceduralCurveGames = 0;
+  int lastStageGames = 0;
   // A part of the report, to replay after one edit: the kinds of level played and the stage
   // numbers (from-to, 0: to the last).
   bool playStages = true, playDaily = true, playProcedural = true;

@@ -2,14 +2,16 @@
 // the first procedural levels at several aim errors and both routes, and prints the difficulty
 // tables and the curve; the same as JSON, whose path is the last line printed. Exit status 0
 // when every game was played and none met a soft lock.
-//   quintaro-difficulty [--games N] [--curve-games N] [--unsure-games M] [--procedural-levels N] [--procedural-games N] [--jobs J]
+//   quintaro-difficulty [--games N] [--curve-games N] [--unsure-games M] [--procedural-levels N] [--procedural-games N]
+//                       [--procedural-curve-games P] [--last-stage-games L] [--jobs J]
 //                       [--sigmas 0.03,0.06,0.10] [--routes next,far] [--kinds stage,daily,procedural]
 //                       [--stages 30-40] [--json FILE] [--levels DIR] [--exe FILE]
 // --routes, --kinds and --stages play a part of the report (after one level edit, say); the
 // figures are then those of the part.
 // --curve-games N plays N games a level at 6 % on the nearest-passer route, the curve the ramp's
 // steps are judged on (default: as --games); --unsure-games M plays on to M games on the stages
-// of that curve not won in all N. --levels DIR changes the stage levels played; gift and procedural games play the game's own
+// of that curve not won in all N. --procedural-curve-games P (default 2 N) and --last-stage-games L
+// play more on that curve where each first procedural level is held against the last stage. --levels DIR changes the stage levels played; gift and procedural games play the game's own
 // level folder, as in the level check. --exe plays another build (a copy keeps a long run apart
 // from a rebuild).
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     else if (a == "--procedural-games") o.proceduralGames = std::atoi(v.c_str());
     else if (a == "--curve-games") o.curveGames = std::atoi(v.c_str());
     else if (a == "--unsure-games") o.unsureGames = std::atoi(v.c_str());
+    else if (a == "--procedural-curve-games") o.proceduralCurveGames = std::atoi(v.c_str());
+    else if (a == "--last-stage-games") o.lastStageGames = std::atoi(v.c_str());
     else if (a == "--jobs") o.jobs = std::atoi(v.c_str());
     else if (a == "--first-seed") o.firstSeed = std::strtoull(v.c_str(), nullptr, 10);
     else if (a == "--json") jsonPath = v;
@@ -89,9 +93,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.unsureGames < 0 || o.unsureGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty() ||
+  if (o.games < 1 || o.games > 1000 || o.curveGames < 0 || o.curveGames > 1000 || o.unsureGames < 0 || o.unsureGames > 1000 ||
+      o.proceduralCurveGames < 0 || o.proceduralCurveGames > 1000 || o.lastStageGames < 0 || o.lastStageGames > 1000 || o.proceduralLevels < 0 || o.proceduralLevels > 100 || o.sigmas.empty() ||
       o.routes.empty() || !(o.playStages || o.playDaily || o.playProcedural)) {
-    std::fprintf(stderr, "quintaro-difficulty: --games and --curve-games 1-1000, --procedural-levels 0-100, at least one sigma, route and kind\n");
+    std::fprintf(stderr, "quintaro-difficulty: --games 1-1000, the other game counts 0-1000, --procedural-levels 0-100, at least one sigma, route and kind\n");
     return 2;
   }
   const auto result = bot::RunDifficulty(o);
