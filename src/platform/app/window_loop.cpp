@@ -146,7 +146,9 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   // Asked as late as it can be: the window, driver and modules have started meanwhile.
   const std::string cannot = desc.cannotRun && desc.errorScene >= 0 ? desc.cannotRun() : std::string();
   if (!cannot.empty()) Log::Error("cannot start: " + cannot);
-  engine.LoadSceneNow(cannot.empty() ? desc.firstScene : desc.errorScene);
+  // The first frame shows the scene's cover (a splash) alone; the rest is built on the next one.
+  // Pictures step fixed frames and are built whole, so they stay the same.
+  engine.LoadSceneNow(cannot.empty() ? desc.firstScene : desc.errorScene, !screenshot);
 
   InstallControllerRumble();
   struct RumbleGuard {
