@@ -50,7 +50,6 @@ class Shop : public platform::Component, public ShopChoices {
   platform::ui::Observed<std::string> charactersUnlockedShown{"1 / 12"};
   int ballCost = 0;
   std::vector<platform::Ref<platform::Object>> shopNotifications;
-  platform::Ref<platform::Text> rewardScreenText;
 
   void OnCreate() override;
   void OnDestroy() override {

@@ -463,6 +463,7 @@ Text& MakeText(Object& parent, const TextDesc& d) {
       break;
   }
   t.SetEnabled(d.enabled);
+  t.object().SetActive(d.active);
   return t;
 }
 
@@ -614,12 +615,13 @@ ModalLayer& MakeModal(Object& parent, const ModalDesc& d) {
                                .effectWidth = 5});
   }
   if (d.fitMargin.x >= 0.0f) {
-    Object& fit = Node(layer, d.name + "Fit", Stretch());
+    Object& fit = Node(d.frame ? Node(layer, d.name + "Frame", Stretch()) : layer, d.name + "Fit", Stretch());
     panel.transform().SetParent(&fit.transform(), false);
     auto& fitting = fit.AddComponent<FitToCanvas>();
     fitting.size = d.panel.size + 2.0f * d.fitMargin;
     fitting.margin = d.fitEdge;
   }
+  m.closeOnBack = d.closeOnBack;
   if (d.onClose) m.onClose.AddListener(d.onClose);
   if (d.closeButton) {
     Ref<ModalLayer> ref = &m;

@@ -330,6 +330,7 @@ struct TextDesc {
   bool bestFit = true;  // shrinks to fit its box rather than spill
   bool wrap = false;
   bool enabled = true;
+  bool active = true;
 };
 
 struct IconDesc {
@@ -415,6 +416,10 @@ struct ModalDesc {
   // it ("<name>Fit") shrinks the panel and this margin on each side to fit the canvas.
   Vec2 fitMargin{-1.0f};
   Vec2 fitEdge{0.0f};  // canvas units kept clear of the canvas's edges as well (FitToCanvas::margin)
+  // With a fit: a group between the layer and the fit ("<name>Frame") whose scale is the
+  // application's own (a smaller look on some devices), so it and the fit never fight over one.
+  bool frame = false;
+  bool closeOnBack = true;  // ModalLayer::closeOnBack
 };
 
 struct GroupDesc {
