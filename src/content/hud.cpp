@@ -122,9 +122,10 @@ const ui::Observed<std::string>& GameTitle() {
 }
 
 void MenuTitleBuilt(Object& title) {
-  // On a wide window just under its top row, which holds the whole HUD there; else under the
-  // HUD, else over the ground above the hint, else (on a wide window) beside the HUD.
-  title.AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -170, 1000, 210), ui::kWideAspect},
+  // On a wide window under its top row, which holds the whole HUD there, and clear of the throws
+  // panel hanging from it; else under the HUD, else over the ground above the hint, else (on a
+  // wide window) beside the HUD.
+  title.AddComponent<TitleKeepsClear>().places = {{ui::Top(0, -265, 1000, 210), ui::kWideAspect},
                                                   {ui::Top(0, -580, 1000, 210)},
                                                   {ui::Bottom(0, 640, 1000, 210)},
                                                   {ui::TopRight(-40, -290, 640, 170), 1.2f}};

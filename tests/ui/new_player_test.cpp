@@ -229,7 +229,7 @@ TEST(OneScore, TheMenuAndPlayShowOneScoreAndTheBestIsNeverBelowIt) {
 
 // ---- the title
 
-TEST(Title, NeverStandsOverAPasserOnTheFirstLevelsAtAnyShape) {
+TEST(Title, NeverStandsOverAPasserOrTheHudOnTheFirstLevelsAtAnyShape) {
   struct Size {
     int w, h;
   };
@@ -249,6 +249,11 @@ TEST(Title, NeverStandsOverAPasserOnTheFirstLevelsAtAnyShape) {
           const Vec3 p = camera->WorldToScreenPoint(b->transform().position() + Vec3(0, up, 0));
           EXPECT_FALSE(title->rect.Contains(platform::Vec2(p))) << "the title covers " << b->object().name;
         }
+      }
+      const UiSnapshot shown = platform::ui::QueryUi();
+      for (const char* hud : {"MedalPanel", "ScoreText", "CoinPanel", "CurrentLevelText", "NextLevelText"}) {
+        const UiElement* o = Shown(shown, hud);
+        EXPECT_TRUE(!o || !testsupport::Overlap(title->rect, o->rect)) << "the title covers " << hud;
       }
     }
   }
