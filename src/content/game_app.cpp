@@ -47,7 +47,7 @@ platform::AppDesc GameApp() {
           },
       .scenes =
           [](platform::Engine& engine) {
-            engine.RegisterScene(0, BuildGameScene);
+            engine.RegisterScene(0, BuildGameScene, BuildGameSceneCover);
             engine.RegisterScene(kNoWorldScene, BuildNoWorldScene);
           },
       .cannotRun = WhyNoPlayableLevel,

@@ -321,14 +321,19 @@ ui::NodeDecl SettingsDeclaration(const SettingsManager* settings) {
                        CheatButtonDeclaration(ui::Bottom(0, 24, 420, 80))}};
 }
 
-void SettingsSwitchRowBuilt(Object& row, SpritePtr off, platform::Ref<Image>& iconField) {
+void SettingsSwitchRowBuilt(Object& row, const ui::Observed<bool>& on, SpritePtr onIcon, SpritePtr offIcon,
+                            platform::Ref<Image>& iconField) {
   auto* b = row.GetComponent<Button>();
   Image& icon = *row.Find("Icon")->GetComponent<Image>();
   auto& look = row.AddComponent<ui::IconSwitchLook>();
   look.icon = &icon;
-  look.offSprite = std::move(off);
+  look.onSprite = std::move(onIcon);
+  look.offSprite = std::move(offIcon);
   look.face = b->targetGraphic;
+  // Kept in the current language when it changes.
+  look.words = [](Text& text, const std::string& key) { Localize(text, key); };
   if (Object* state = row.Find(row.name + "State")) look.state = state->GetComponent<Text>();
+  look.Follow(on);
   iconField = &icon;
 }
 

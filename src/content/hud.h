@@ -37,7 +37,8 @@ platform::Object& BuildSettingsScreen(platform::Object& canvas, SettingsManager&
 platform::Object& BuildQuitScreen(platform::Object& canvas);
 platform::ui::NodeDecl QuitDeclaration();
 platform::ui::NodeDecl SettingsDeclaration(const SettingsManager* settings);
-// A switch row of the settings card, built: its look follows the icon the settings show in it.
-void SettingsSwitchRowBuilt(platform::Object& row, SpritePtr off, platform::Ref<Image>& iconField);
+// A switch row of the settings card, built: its look follows the state the settings publish.
+void SettingsSwitchRowBuilt(platform::Object& row, const platform::ui::Observed<bool>& on, SpritePtr onIcon, SpritePtr offIcon,
+                            platform::Ref<Image>& iconField);
 
 }  // namespace game

@@ -151,6 +151,19 @@ void RegisterScreens(UI_Manager& ui, Shop& shop, platform::Ref<Object> settings,
 }  // namespace
 
 
+// The splash is an interface of its own, drawn over everything until it goes. It comes first:
+// a launch shows it a frame before the rest is built.
+void BuildGameSceneCover() {
+  Object& splash = Node("SplashScreen", nullptr);
+  splash.AddComponent<platform::RectTransform>();
+  splash.AddComponent<platform::Canvas>().sortingOrder = 100;
+  splash.AddComponent<SplashScreen>();
+  splash.AddComponent<SplashFade>();
+  // A picture only: touches reach the game beneath.
+  platform::ui::MakeIcon(splash, {.name = "SplashBackground", .at = platform::ui::Stretch(), .color = sv::kSplashColor});
+  platform::ui::MakeText(splash, NoticeText("SplashTitle", platform::ui::Center(0, 40, 900, 225), GameTitle().get(), 150));
+}
+
 // Creation order is start-up order: the persistent timer, then the interface and the shop
 // (which must exist before the player reads its selection), the managers, the flow controller,
 // the camera and the player. First-active calls follow the same order, so the flow controller
@@ -162,16 +175,6 @@ void BuildGameScene() {
   auto& timer = Node("GameTimer", nullptr).AddComponent<GameTimer>();
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
   timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
-
-  // The splash is an interface of its own, drawn over everything until it goes.
-  Object& splash = Node("SplashScreen", nullptr);
-  splash.AddComponent<platform::RectTransform>();
-  splash.AddComponent<platform::Canvas>().sortingOrder = 100;
-  splash.AddComponent<SplashScreen>();
-  splash.AddComponent<SplashFade>();
-  // A picture only: touches reach the game beneath.
-  platform::ui::MakeIcon(splash, {.name = "SplashBackground", .at = platform::ui::Stretch(), .color = sv::kSplashColor});
-  platform::ui::MakeText(splash, NoticeText("SplashTitle", platform::ui::Center(0, 40, 900, 225), GameTitle().get(), 150));
 
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
@@ -302,7 +305,7 @@ void BuildGameScene() {
   gm.saveFailedNotice = &saveFailedNotice;
   gm.storePageId = QUINTARO_STORE_ID;
   gm.settingsScreen = &settingsScreen;
-  gm.splashScreen = &splash;
+  gm.splashScreen = platform::Engine::Current().FindObject("SplashScreen");  // the cover, built first
   gm.powerUpButton = &powerUpButton;
   gm.playerDeathsMax = sv::kPlayerDeathsMax;
 
@@ -330,7 +333,7 @@ void BuildGameScene() {
   // the hands it starts in); until then it waits at the start.
   platform::Instantiate(PlayerTemplate(), sv::kPlayerStart);
 
-  ConnectEndScreensToShop(ui, shop);
+  FillEndScreenPictures(ui);
   RegisterScreens(ui, shop, &settingsScreen, daily.dailyPowerUpScreen, pause.screen);
   // Flying coins and reward bursts hang under the interface manager: drawn over every screen.
   ui.transform().SetParent(nullptr, false);

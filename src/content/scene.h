@@ -4,5 +4,7 @@
 namespace game {
 
 void BuildGameScene();
+// What the scene shows first: the splash over everything (registered as the scene's cover).
+void BuildGameSceneCover();
 
 }  // namespace game

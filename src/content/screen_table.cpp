@@ -9,12 +9,15 @@
 #include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
 #include "content/daily_power_up_screen.h"
+#include "content/end_screens.h"
 #include "content/hud.h"
 #include "content/language_screen.h"
 #include "content/model_pictures.h"
 #include "content/pause_screen.h"
 #include "content/shop_screen.h"
 #include "economy/daily_video_manager.h"
+#include "economy/rewarded_video_button.h"
+#include "economy/rewarded_video_script.h"
 #include "game/cheats.h"
 #include "game/settings_manager.h"
 #include "level/level_manager.h"
@@ -23,7 +26,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "services/localized_text.h"
+#include "services/ios_haptic_controller.h"
+#include "services/localized_text_compliment.h"
 #include "services/screen_names.h"
+#include "ui/back_button.h"
+#include "ui/chest_screen.h"
+#include "ui/confetti_burst.h"
+#include "ui/continue_screen.h"
+#include "ui/gift.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -73,6 +83,247 @@ std::function<void()> On(T* const* singleton, void (T::*op)(), const char* what,
   return Calls(singleton, op, what, made);
 }
 
+// ---- the end of a level, the offers in play and the rate screen
+
+// A field of the interface manager: an object, a component of it, or one more of a list.
+template <class T>
+void Put(platform::Object& o, platform::Ref<T>& into) {
+  if constexpr (std::is_same_v<T, platform::Object>) {
+    into = &o;
+  } else {
+    into = o.GetComponent<T>();
+  }
+}
+template <class T>
+void Put(platform::Object& o, std::vector<platform::Ref<T>>& into) {
+  platform::Ref<T> one;
+  Put(o, one);
+  into.push_back(one);
+}
+
+// The screen a node is on: the object of its modal layer.
+platform::Object& ScreenOf(platform::Object& node) {
+  auto* layer = node.GetComponentInParent<ui::ModalLayer>();
+  return layer ? layer->object() : node;
+}
+// A screen's controller sits on the screen's object; what is in it binds to it as it is built.
+template <class C>
+C& ControllerOf(platform::Object& node) {
+  platform::Object& screen = ScreenOf(node);
+  C* c = screen.GetComponent<C>();
+  return c ? *c : screen.AddComponent<C>();
+}
+// Back on the node's screen presses this button, once it can be tapped.
+void BackPresses(platform::Object& button) {
+  if (auto* b = button.GetComponent<platform::Button>()) AddBackTarget(ScreenOf(button), *b);
+}
+
+// The offers keep no state of their own: each press asks through one made for it.
+template <class... A>
+std::function<void()> Offer(void (RewardedVideoButton::*op)(A...), std::decay_t<A>... args) {
+  return [op, args...] {
+    RewardedVideoButton offers;
+    (offers.*op)(args...);
+  };
+}
+
+void EndScreenNames(ui::ScreenBindings& t, UI_Manager* hud) {
+  // `then` runs once the field is filled (a look added, the screen's Back).
+  auto into = [hud]<class M>(M UI_Manager::*field, std::function<void(platform::Object&, UI_Manager&)> then = nullptr) {
+    return [hud, field, then](platform::Object& o) {
+      CHECK_OR_RETURN(hud, "the interface manager, for an end screen's field");
+      Put(o, hud->*field);
+      if (then) then(o, *hud);
+    };
+  };
+  auto back = [](platform::Object& o, UI_Manager&) { BackPresses(o); };
+
+  t.texts["end.coinsWon"] = hud ? &hud->coinsWonShown : nullptr;
+  t.texts["end.doubleCoins"] = hud ? &hud->doubleCoinsShown : nullptr;
+  t.texts["end.characterPercent"] = hud ? &hud->characterPercentShown : nullptr;
+  t.numbers["end.characterShare"] = hud ? &hud->characterShare : nullptr;
+  t.actions["game.nextLevel"] = On(&GameManager::gameManager, &GameManager::NextLevelButton, "the game manager");
+  // The end screens' retry starts the level over; the HUD's retry in play is "game.retry".
+  t.actions["end.retry"] = On(&GameManager::gameManager, &GameManager::RetryButton, "the game manager");
+  t.actions["game.doubleCoinsContinue"] =
+      On(&GameManager::gameManager, &GameManager::RewardedVideoDoubleCoinsContinue, "the game manager");
+  t.actions["end.backToWin"] = BackToWinScreen;
+  t.fields["back.target"] = BackPresses;
+
+  // The win card.
+  t.fields["end.win"] = into(&UI_Manager::endScreenWin, [](platform::Object& o, UI_Manager& ui) {
+    if (platform::Object* title = o.Find("EndScreenWinTitleText")) ui.areaCompleteText = title->GetComponent<platform::Text>();
+  });
+  t.fields["end.levelNumber"] = into(&UI_Manager::levelCompleted, [](platform::Object& o, UI_Manager&) { LevelNumberBuilt(o); });
+  t.fields["end.medal"] = into(&UI_Manager::endScreenMedals);
+  for (int i = 0; i < 3; ++i)
+    t.fields["end.medalLimit" + std::to_string(i)] = into(&UI_Manager::endScreenMedalsAmount, [i](platform::Object& o, UI_Manager&) {
+      LevelNumberBuilt(o, i, "end_medal_limit_one");
+    });
+  t.fields["end.objective"] = into(&UI_Manager::objectiveText);
+  t.fields["end.praise"] =
+      into(&UI_Manager::endScreenPerfectText, [](platform::Object& o, UI_Manager&) { o.AddComponent<LocalizedTextCompliment>(); });
+  t.fields["end.coinsWonText"] = into(&UI_Manager::coinRewardText);
+  t.fields["end.characterBar"] = into(&UI_Manager::skinUI_EndScreen);
+  t.fields["end.characterPanel"] = into(&UI_Manager::characterUnlockWinPanel);
+  t.fields["end.characterEmpty"] = into(&UI_Manager::newCharacterEmpties);
+  t.fields["end.characterFill"] = into(&UI_Manager::newCharacterFills, [](platform::Object& o, UI_Manager&) {
+    auto* fill = o.GetComponent<platform::Image>();
+    fill->type = platform::Image::Type::Filled;
+    fill->fillMethod = ui::FillMethod::Vertical;
+    fill->fillAmount = 0;
+  });
+  t.fields["end.percentText"] = into(&UI_Manager::percentageText);
+  t.fields["end.doubleCoinsButton"] = into(&UI_Manager::doubleCoinsRewardButton, [](platform::Object& o, UI_Manager& ui) { ui.rewardButton = &o; });
+  t.fields["end.claimCharacterButton"] = into(&UI_Manager::claimSkinRewardButton);
+  t.fields["end.nextLevelButton"] = into(&UI_Manager::nextLevelButton, back);
+  t.actions["offer.doubleCoins"] = Offer(&RewardedVideoButton::OnRewardDoubleCoinsButtonPressed);
+  t.actions["offer.character"] = Offer(&RewardedVideoButton::OnRewardSkinClaimedButtonPressed);
+
+  // The lose card.
+  t.fields["end.lose"] = into(&UI_Manager::endScreenLose);
+  t.fields["end.loseHint"] = [](platform::Object& o) { LevelNumberBuilt(o, 0, "end_level_failed_hint_one"); };
+  t.fields["end.loseCharacter"] = [hud](platform::Object& o) {
+    CHECK_OR_RETURN(hud, "the interface manager, for the lose card's character");
+    NextCharacterPictureBuilt(o, *hud, true);
+  };
+  t.fields["end.retryButton"] = into(&UI_Manager::endMenuResetButton, back);
+
+  // The continue offer: its controller counts down on the screen's object.
+  t.fields["continue.screen"] = into(&UI_Manager::continueScreen, [](platform::Object& o, UI_Manager& ui) {
+    auto& screen = ControllerOf<ContinueScreen>(o);
+    screen.onLapse = On(&GameManager::gameManager, &GameManager::RetryButton, "the game manager");
+    if (platform::Object* medals = ui.gameScreen ? ui.gameScreen->Find("MedalPanel") : nullptr) screen.coveredHud.push_back(medals);
+  });
+  t.fields["continue.ring"] = [](platform::Object& o) {
+    ControllerOf<ContinueScreen>(o).ringImage = o.GetComponent<ui::ProgressRing>();
+  };
+  t.fields["continue.timer"] = [](platform::Object& o) {
+    ControllerOf<ContinueScreen>(o).continueTimerText = o.GetComponent<platform::Text>();
+  };
+  t.fields["continue.offer"] = [](platform::Object& o) { ControllerOf<ContinueScreen>(o).continueButton = &o; };
+  t.fields["continue.restart"] = [](platform::Object& o) {
+    auto& screen = ControllerOf<ContinueScreen>(o);
+    screen.restartButton = o.GetComponent<platform::Button>();
+    screen.tapToRestart = screen.restartButton ? screen.restartButton->label() : nullptr;
+  };
+  t.actions["offer.continue"] = Offer(&RewardedVideoButton::OnRewardContinueButtonPressed);
+
+  // The key chests.
+  t.fields["chest.screen"] = into(&UI_Manager::keyChestScreen, [](platform::Object& o, UI_Manager&) {
+    auto& chest = ControllerOf<ChestScreen>(o);
+    o.AddComponent<ModelPictureScreen>();  // the ball pictures drawn up to date
+    chest.impulse = [](bool heavy) {
+      if (auto* haptics = iOSHapticController::instance) heavy ? haptics->TriggerImpactHeavy() : haptics->TriggerImpactLight();
+    };
+    RewardedVideoScript::grantMoreKeys = [] {
+      if (auto* screen = ChestScreen::chestScreen) screen->AddKeys();
+    };
+    RewardedVideoButton::onCharacterPairAdded = [] {
+      if (auto* manager = UI_Manager::uiManager) manager->skinPercentateUnlockFill = 0;
+    };
+  });
+  t.fields["chest.bestPrize"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrize = o.GetComponent<platform::Image>(); };
+  t.fields["chest.bestPrizeMoney"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrizeMoney = &o; };
+  t.fields["chest.key"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).availableKeys.push_back(&o); };
+  for (int i = 0; i < ChestScreen::kChests; ++i)
+    t.fields["chest." + std::to_string(i)] = [i](platform::Object& o) {
+      ChestBuilt(o, i);
+      ControllerOf<ChestScreen>(o).chests.push_back(&o);
+    };
+  t.fields["chest.offers"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).chestButtons = &o; };
+  t.fields["chest.noThanks"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).noThanksButton = &o; };
+  t.actions["offer.moreKeys"] = [] {
+    CHECK_OR_RETURN(ChestScreen::chestScreen, "the chest screen");
+    Offer(&RewardedVideoButton::OnRewardMoreKeysPressed, ChestScreen::chestScreen->RVsPressed)();
+  };
+  // Back leaves as the no-thanks does, once it is there to tap.
+  t.actions["chest.back"] = [] {
+    auto* chest = ChestScreen::chestScreen;
+    CHECK_OR_RETURN(chest, "the chest screen");
+    auto* way = chest->noThanksButton ? chest->noThanksButton->GetComponent<platform::Button>() : nullptr;
+    if (way && way->interactable && way->isActiveAndEnabled()) way->onClick.Invoke();
+  };
+
+  // The gift, and its two results over it.
+  t.fields["gift.screen"] = into(&UI_Manager::giftScreen);
+  t.fields["gift.box"] = [hud](platform::Object& o) {
+    CHECK_OR_RETURN(hud, "the interface manager, for the gift box");
+    GiftBoxBuilt(o, *hud);
+  };
+  t.fields["gift.burst"] = into(&UI_Manager::giftBurst, [](platform::Object& o, UI_Manager&) { o.AddComponent<ConfettiBurst>().count = 70; });
+  t.fields["gift.openButton"] = into(&UI_Manager::giftButton);
+  t.fields["gift.noThanks"] = into(&UI_Manager::nextLevelButtonGift, back);
+  t.actions["offer.gift"] = Offer(&RewardedVideoButton::OnRewardGiftButtonPressed);
+  t.fields["gift.ballScreen"] = into(&UI_Manager::rewardGiftScreenBall, [](platform::Object& o, UI_Manager& ui) {
+    CoversCardBuilt(o, ui.giftScreen.get());
+    o.AddComponent<ModelPictureScreen>();  // the won ball's picture drawn up to date
+    ControllerOf<Gift>(o).isBallGift = true;
+  });
+  t.fields["gift.ballImage"] = [](platform::Object& o) { ControllerOf<Gift>(o).ballImage = o.GetComponent<platform::Image>(); };
+  t.fields["gift.ballNote"] = [](platform::Object& o) { ControllerOf<Gift>(o).noteText = o.GetComponent<platform::Text>(); };
+  t.fields["gift.ballContinue"] = [](platform::Object& o) {
+    if (auto* b = o.GetComponent<platform::Button>()) ControllerOf<Gift>(o).cancelText = b->label();
+    BackPresses(o);
+  };
+  t.fields["gift.coinsScreen"] = into(&UI_Manager::rewardGiftScreenCoins, [](platform::Object& o, UI_Manager& ui) {
+    CoversCardBuilt(o, ui.giftScreen.get());
+    ControllerOf<Gift>(o);
+  });
+  t.fields["gift.coinAmount"] = [](platform::Object& o) { ControllerOf<Gift>(o).coinAmountText = o.GetComponent<platform::Text>(); };
+  t.actions["gift.collectCoins"] = [] {
+    auto* manager = UI_Manager::uiManager;
+    auto* gift = manager && manager->rewardGiftScreenCoins ? manager->rewardGiftScreenCoins->GetComponent<Gift>() : nullptr;
+    CHECK_OR_RETURN(gift, "the coin gift");
+    gift->RewardedVideoGiftCoinsContinue();
+    BackToWinScreen();
+  };
+
+  // What the videos paid, over the win card or the shop.
+  t.fields["reward.doubleCoinsScreen"] = into(&UI_Manager::rewardScreenDoubleCoins, [](platform::Object& o, UI_Manager& ui) {
+    CoversCardBuilt(o, ui.endScreenWin.get());
+  });
+  t.fields["reward.doubleCoinsText"] = into(&UI_Manager::rewardScreenText);
+  t.fields["reward.characterScreen"] = into(&UI_Manager::rewardScreenCharacterUnlock, [](platform::Object& o, UI_Manager& ui) {
+    CoversCardBuilt(o, ui.endScreenWin.get());
+  });
+  t.fields["reward.characterPicture"] = [hud](platform::Object& o) {
+    CHECK_OR_RETURN(hud, "the interface manager, for the character won");
+    NextCharacterPictureBuilt(o, *hud, false);
+  };
+  t.actions["reward.characterClaim"] = [] {
+    CHECK_OR_RETURN(GameManager::gameManager, "the game manager");
+    GameManager::gameManager->RewardedVideoSkinContinue();
+    screens::Close(screens::kRewardCharacter);
+  };
+  t.fields["reward.extraCoinsScreen"] = into(&UI_Manager::rewardScreenExtraCoinShop);
+  t.fields["reward.extraCoinsAmount"] = [](platform::Object& o) {
+    if (auto* words = o.GetComponent<LocalizedText>()) words->number = kExtraCoinsReward;
+  };
+  t.actions["reward.extraCoinsClaim"] = [] {
+    CHECK_OR_RETURN(GameManager::gameManager, "the game manager");
+    GameManager::gameManager->RewardedVideoExtraCoinsContinue(kExtraCoinsReward);
+  };
+
+  // Offered in play after a failed run.
+  t.fields["play.levelSkip"] = into(&UI_Manager::levelSkip);
+  t.actions["offer.levelSkip"] = Offer(&RewardedVideoButton::OnRewardLevelSkipButtonPressed, std::string("levelskip_ingame"));
+  t.actions["offer.powerUp"] = Offer(&RewardedVideoButton::OnRewardPowerupButtonPressed);
+
+  // The rate screen: either answer is kept; Back answers "not now".
+  t.fields["rate.screen"] = into(&UI_Manager::rateScreen);
+  t.actions["rate.notNow"] = [] {
+    RewardedVideoButton rate;
+    rate.DenyGoToPlaystore();
+    rate.CloseScreen(screens::kRate);
+  };
+  t.actions["rate.yes"] = [] {
+    RewardedVideoButton rate;
+    rate.GoToPlayStore();
+    rate.CloseScreen(screens::kRate);
+  };
+}
+
 }  // namespace
 
 ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
@@ -85,17 +336,17 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["pause.settings"] = On(&PauseScreen::pauseScreen, &PauseScreen::OpenSettings, "the pause screen");
   t.actions["pause.home"] = On(&PauseScreen::pauseScreen, &PauseScreen::Home, "the pause screen");
 
-  // The settings card. Its switch rows show the icon the settings manager keeps in step.
+  // The settings card. Its switch rows follow the state the settings manager publishes.
   t.actions["settings.sound"] = OnSettings(&SettingsManager::ToggleSoundButton);
   t.actions["settings.haptic"] = OnSettings(&SettingsManager::ToggleHapticButton);
   SettingsManager* settings = parts.settings;
   t.fields["settings.soundRow"] = [settings](platform::Object& row) {
     CHECK_OR_RETURN(settings, "the settings manager, for the sound row");
-    SettingsSwitchRowBuilt(row, settings->soundToggleOff, settings->soundIcon);
+    SettingsSwitchRowBuilt(row, settings->soundShown, settings->soundToggleOn, settings->soundToggleOff, settings->soundIcon);
   };
   t.fields["settings.hapticRow"] = [settings](platform::Object& row) {
     CHECK_OR_RETURN(settings, "the settings manager, for the vibration row");
-    SettingsSwitchRowBuilt(row, settings->hapticToggleOff, settings->hapticIcon);
+    SettingsSwitchRowBuilt(row, settings->hapticShown, settings->hapticToggleOn, settings->hapticToggleOff, settings->hapticIcon);
   };
 
   t.fields["language.list"] = LanguageListBuilt;
@@ -268,6 +519,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["shop.open"] = OnShop(&Shop::OpenShop);
   t.fields["shop.notification"] = Appends(shop, &Shop::shopNotifications, "the shop");
 
+  EndScreenNames(t, parts.hud);
+
   // The topmost modal layer closes, as Back would close it.
   t.actions["layer.close"] = [] { ui::ModalLayer::CloseTopmost(); };
   t.actions["app.quit"] = [] { platform::Engine::Current().RequestQuit(); };
@@ -294,6 +547,19 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"MainMenu", [](const ScreenParts&) { return MainMenuDeclaration(); }},
       {"LevelProgress", [](const ScreenParts&) { return LevelProgressDeclaration(); }},
       {"ShopButtonSpot", [](const ScreenParts&) { return ShopButtonDeclaration(); }},
+      // The end of a level, the offers in play and the rate screen.
+      {"EndScreenWin", [](const ScreenParts&) { return WinDeclaration(); }},
+      {"EndScreenLose", [](const ScreenParts&) { return LoseDeclaration(); }},
+      {"ContinueScreen", [](const ScreenParts&) { return ContinueDeclaration(); }},
+      {"KeyChestScreen", [](const ScreenParts&) { return ChestDeclaration(); }},
+      {"GiftScreen", [](const ScreenParts&) { return GiftDeclaration(); }},
+      {"RewardGiftScreenBall", [](const ScreenParts&) { return GiftBallDeclaration(); }},
+      {"RewardGiftScreenCoins", [](const ScreenParts&) { return GiftCoinsDeclaration(); }},
+      {"RewardScreenDoubleCoins", [](const ScreenParts&) { return DoubleCoinsDeclaration(); }},
+      {"RewardScreenCharacterUnlock", [](const ScreenParts&) { return CharacterRewardDeclaration(); }},
+      {"RewardScreenExtraCoinShop", [](const ScreenParts&) { return ExtraCoinsDeclaration(); }},
+      {"PlayOffers", [](const ScreenParts&) { return PlayOffersDeclaration(); }},
+      {"RateScreen", [](const ScreenParts&) { return RateDeclaration(); }},
   };
   return screens;
 }

@@ -56,9 +56,11 @@ class PriceLook : public platform::Component {
   }
 };
 
-// Says for a moment why a tap did nothing; real time, so it reads while an offer holds the clock.
+// Says for a moment why a tap did nothing, on its dark face; real time, so it reads while an
+// offer holds the clock.
 class ShopNote : public platform::Component {
  public:
+  platform::Ref<ui::RoundedBox> face;
   void Show(const std::string& key, int number) {
     auto* text = GetComponent<Text>();
     auto* words = GetComponent<LocalizedText>();
@@ -66,7 +68,7 @@ class ShopNote : public platform::Component {
     words->key = key;
     words->number = number;
     words->SetText();
-    text->SetEnabled(true);
+    Shown(true);
     left_ = 2.5f;
     platform::Tweens::Kill(transform());
     transform().SetLocalScale(Vec3(1.0f));
@@ -75,28 +77,28 @@ class ShopNote : public platform::Component {
   void OnFrame() override {
     if (left_ <= 0) return;
     left_ -= platform::Time::unscaledDeltaTime;
-    if (left_ <= 0)
-      if (auto* text = GetComponent<Text>()) text->SetEnabled(false);
+    if (left_ <= 0) Shown(false);
   }
 
  private:
+  void Shown(bool on) {
+    if (auto* text = GetComponent<Text>()) text->SetEnabled(on);
+    if (auto* f = face.get()) f->SetEnabled(on);
+  }
   float left_ = 0;
 };
 
-// A tab's face follows the header picture the shop gives it: bright when on, pale when off.
-// The header image itself draws nothing; it carries the state.
-class TabLook : public platform::Component {
- public:
-  platform::Ref<Image> header;
-  SpritePtr on;
-  void OnFrame() override {
-    auto* face = GetComponent<ui::RoundedBox>();
-    auto* label = object().childCount() > 0 ? object().child(0)->GetComponent<Text>() : nullptr;
-    const bool active = header && header->sprite == on;
+// A tab's face follows the page the shop shows: bright when its page is up, pale when not.
+void FollowPage(Object& tab, const ui::Observed<bool>& ballsShown, bool balls) {
+  platform::Ref<ui::RoundedBox> face = tab.GetComponent<ui::RoundedBox>();
+  platform::Ref<Text> label = tab.childCount() > 0 ? tab.child(0)->GetComponent<Text>() : nullptr;
+  auto& follower = tab.AddComponent<ui::ValueFollower>();
+  follower.subscriptions.push_back(ballsShown.Subscribe([face, label, balls](bool ballsUp) {
+    const bool active = ballsUp == balls;
     if (face) face->color = active ? kAccent : Vec4(0.88f, 0.85f, 0.95f, 1.0f);
     if (label) label->color = active ? palette::kWhite : Vec4(0.45f, 0.4f, 0.6f, 1.0f);
-  }
-};
+  }));
+}
 
 // A grid item: a rounded tile (the face of the button the shop makes of it), child 0 the
 // picture, child 1 the locked look (the outline as a dark silhouette under a lock).
@@ -140,14 +142,6 @@ void Explain(Object& item, void (Shop::*op)()) {
   b.onClick.AddListener(OnShop(op));
 }
 
-// The toast's face shows with its words.
-class ToastFace : public platform::Component {
- public:
-  platform::Ref<Text> words;
-  void OnFrame() override {
-    if (auto* face = GetComponent<ui::RoundedBox>()) face->SetEnabled(words && words->enabled());
-  }
-};
 }  // namespace
 
 ui::NodeDecl ShopDeclaration() {
@@ -231,16 +225,7 @@ void ShopBuyCoinsBuilt(Object& button, Shop& shop) {
   shop.buyCoinsButton = b;
 }
 
-void ShopTabBuilt(Object& button, Shop& shop, bool balls) {
-  Image& header = button.AddComponent<Image>();
-  header.color = Vec4(0.0f);
-  header.raycastTarget = false;
-  auto& look = button.AddComponent<TabLook>();
-  look.header = &header;
-  look.on = shop.tabOn;
-  header.sprite = balls ? shop.tabOn : shop.tabOff;
-  (balls ? shop.ballsTab : shop.charactersTab) = &header;
-}
+void ShopTabBuilt(Object& button, Shop& shop, bool balls) { FollowPage(button, shop.ballsPageShown, balls); }
 
 void ShopBallItemBuilt(Object& item, Shop& shop) {
   const int i = ItemIndex(item);
@@ -265,9 +250,8 @@ void ShopCharacterItemBuilt(Object& item, Shop& shop) {
 void ShopNoteBuilt(Object& note, Shop& shop) {
   note.AddComponent<LocalizedText>();
   auto& notes = note.AddComponent<ShopNote>();
-  Object& toast = *note.parent();
-  toast.AddComponent<ToastFace>().words = note.GetComponent<Text>();
-  toast.GetComponent<ui::RoundedBox>()->SetEnabled(false);
+  notes.face = note.parent()->GetComponent<ui::RoundedBox>();
+  if (auto* face = notes.face.get()) face->SetEnabled(false);
   platform::Ref<ShopNote> noteRef = &notes;
   shop.showNote = [noteRef](const std::string& key, int number) {
     if (noteRef) noteRef->Show(key, number);
@@ -280,8 +264,6 @@ Shop& BuildShop() {
   canvasObject.AddComponent<platform::Canvas>().sortingOrder = 10;
   // Made first, so the screen's fields have it to fill.
   auto& shop = platform::CreateObject("Shop", &canvasObject).AddComponent<Shop>();
-  shop.tabOn = MakeSprite("tab_on");
-  shop.tabOff = MakeSprite("tab_off");
   BuildDeclared(canvasObject, "ShopScreen", {.shop = &shop});
 
   shop.ballUnlockCostCurve = sv::BallCost;

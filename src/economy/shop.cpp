@@ -133,8 +133,7 @@ void Shop::ShowTab(bool balls) {
   Player::PlayClick();
   platform::SetActive(shopScreenBalls, balls);
   platform::SetActive(shopScreenCharacters, !balls);
-  if (auto* tab = ballsTab.get()) tab->sprite = balls ? tabOn : tabOff;
-  if (auto* tab = charactersTab.get()) tab->sprite = balls ? tabOff : tabOn;
+  ballsPageShown.Set(balls);
 }
 
 // =====================================================================================

@@ -31,8 +31,8 @@ class Shop : public platform::Component, public ShopChoices {
   platform::Ref<platform::Button> buyCoinsButton;
   platform::Ref<platform::Object> shopScreen, shopScreenBalls, shopScreenCharacters;
   platform::Ref<platform::Object> ballSelectedOutline;
-  platform::Ref<platform::Image> ballsTab, charactersTab;
-  platform::SpritePtr tabOn, tabOff;
+  // Whether the balls page is the one shown (else the characters page), for the tabs.
+  platform::ui::Observed<bool> ballsPageShown{true};
   std::vector<platform::Ref<platform::Object>> ballItems;
   std::vector<platform::Ref<platform::Object>> characterItems;
   int randomIterations = 12;
@@ -50,7 +50,6 @@ class Shop : public platform::Component, public ShopChoices {
   platform::ui::Observed<std::string> charactersUnlockedShown{"1 / 12"};
   int ballCost = 0;
   std::vector<platform::Ref<platform::Object>> shopNotifications;
-  platform::Ref<platform::Text> rewardScreenText;
 
   void OnCreate() override;
   void OnDestroy() override {

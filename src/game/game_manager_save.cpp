@@ -359,9 +359,7 @@ void GameManager::Load() {
   if (ui) {
     ui->SetCharacterNumber();
     ui->skinPercentateUnlockFill = d.savedSkinPercentageUnlock >= 100 ? 0 : d.savedSkinPercentageUnlock;
-    const std::string percent = std::to_string(ui->skinPercentateUnlockFill) + "%";
-    if (auto* t = ui->percentageText.get()) t->text = percent;
-    if (auto* t = ui->percentageTextLose.get()) t->text = percent;
+    ui->characterPercentShown.Set(std::to_string(ui->skinPercentateUnlockFill) + "%");
     ui->SetCharacterFills(static_cast<float>(ui->skinPercentateUnlockFill) / 100.0f);
   }
   runsPlayed = d.savedRunsPlayed;

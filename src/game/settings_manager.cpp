@@ -16,38 +16,23 @@ void MuteAll(bool muted) {
 }  // namespace
 
 void SettingsManager::SetSound() {
-  if (soundIcon) soundIcon->sprite = isSoundOn ? soundToggleOn : soundToggleOff;
+  soundShown.Set(isSoundOn);
   MuteAll(!isSoundOn);
 }
 
-void SettingsManager::SetHaptic() {
-  if (hapticIcon) hapticIcon->sprite = isHapticOn ? hapticToggleOn : hapticToggleOff;
-}
+void SettingsManager::SetHaptic() { hapticShown.Set(isHapticOn); }
 
-// The toggles decide by the icon shown, which SetSound/SetHaptic keep in step with the flags.
 void SettingsManager::ToggleSoundButton() {
-  CHECK_OR_RETURN(soundIcon, "the sound toggle's icon");
-  if (soundIcon->sprite != soundToggleOff) {
-    soundIcon->sprite = soundToggleOff;
-    isSoundOn = false;
-  } else {
-    isSoundOn = true;
-    soundIcon->sprite = soundToggleOn;
-  }
-  MuteAll(!isSoundOn);
+  isSoundOn = !isSoundOn;
+  SetSound();
   Player::PlayClick();
 }
 
 void SettingsManager::ToggleHapticButton() {
-  CHECK_OR_RETURN(hapticIcon, "the vibration toggle's icon");
-  if (hapticIcon->sprite != hapticToggleOff) {
-    hapticIcon->sprite = hapticToggleOff;
-    isHapticOn = false;
-  } else {
-    isHapticOn = true;
-    if (iOSHapticController::instance) iOSHapticController::instance->TriggerImpactHeavy();
-    hapticIcon->sprite = hapticToggleOn;
-  }
+  isHapticOn = !isHapticOn;
+  // The buzz that says vibration is back on.
+  if (isHapticOn && iOSHapticController::instance) iOSHapticController::instance->TriggerImpactHeavy();
+  SetHaptic();
   Player::PlayClick();
 }
 

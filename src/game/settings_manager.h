@@ -6,6 +6,7 @@
 #include "game/comfort_options.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/kit_observed.h"
 #include "services/ios_haptic_controller.h"
 #include "services/sound_switch.h"
 #include "ui/widgets.h"
@@ -21,6 +22,8 @@ class SettingsManager : public platform::Component {
   platform::Ref<Image> soundIcon, hapticIcon;
   bool isSoundOn = true;
   bool isHapticOn = true;
+  // What the switches show, published for their rows.
+  platform::ui::Observed<bool> soundShown{true}, hapticShown{true};
   ComfortOptions comfort;
 
   // The comfort options are read and put to work before the first frame is laid out.
@@ -35,7 +38,7 @@ class SettingsManager : public platform::Component {
     if (settingsManager == this) settingsManager = nullptr;
   }
 
-  // Make the icons agree with the flags.
+  // Publish the flags to what shows them (sound: and put it to work).
   void SetSound();
   void SetHaptic();
   void ToggleSoundButton();

@@ -203,10 +203,8 @@ void UI_Manager::CoinPayout() {
     if (auto* win = endScreenWin.get()) coins->DisperseCoins(UiPoint(*win), 3);
   }
   Impulse(Haptic::Medium);
-  if (auto* t = coinRewardText.get()) {
-    t->text = "+" + std::to_string(coinReward);
-    t->object().SetActive(true);
-  }
+  coinsWonShown.Set("+" + std::to_string(coinReward));
+  if (auto* t = coinRewardText.get()) t->object().SetActive(true);
   Punch(coinRewardText, 0.2f, 0.3f, true);
   Player::PlaySound(&Player::sfx_UI_Reward);
 }
@@ -222,7 +220,7 @@ platform::Routine UI_Manager::AddPercentage() {
     skinPercentateUnlockFill += 1;
     SetCharacterFills(static_cast<float>(skinPercentateUnlockFill) / 100.0f);
     skinPercentateUnlockFill = std::min(skinPercentateUnlockFill, 100);
-    if (auto* t = percentageText.get()) t->text = std::to_string(skinPercentateUnlockFill) + "%";
+    characterPercentShown.Set(std::to_string(skinPercentateUnlockFill) + "%");
     co_await platform::NextFrame();
   }
   ActivateReward();
@@ -232,13 +230,12 @@ void UI_Manager::ActivateReward() {
   float delay = tapToRestartTimerMax;
   if (skinPercentateUnlockFill < 100) {
     rewardButton = doubleCoinsRewardButton;
-    if (auto* shop = Shop::shop)
-      if (auto* t = shop->rewardScreenText.get())
-        if (auto* localized = t->GetComponent<LocalizedText>()) {
-          localized->number = coinReward * 4;
-          localized->SetText();
-        }
-    if (auto* t = doubleCoinRewardText.get()) t->text = "+" + std::to_string(coinReward * 4);
+    if (auto* t = rewardScreenText.get())
+      if (auto* localized = t->GetComponent<LocalizedText>()) {
+        localized->number = coinReward * 4;
+        localized->SetText();
+      }
+    doubleCoinsShown.Set("+" + std::to_string(coinReward * 4));
     SetActive(rewardButton, true);
   } else {
     Player::PlaySound(&Player::sfx_collectRing);
@@ -332,14 +329,14 @@ void UI_Manager::SetCharacterNumber() {
   };
   for (auto& empty : newCharacterEmpties)
     if (auto* image = empty.get()) image->sprite = sprite(charactersLocked);
-  // Fills 0 and 2 are the bar's own pictures; the others show the character.
-  for (std::size_t i = 0; i < newCharacterFills.size(); ++i)
-    if (auto* image = newCharacterFills[i].get(); image && i != 0 && i != 2) image->sprite = sprite(charactersUnlocked);
+  for (auto& fill : newCharacterFills)
+    if (auto* image = fill.get()) image->sprite = sprite(charactersUnlocked);
 }
 
 void UI_Manager::SetCharacterFills(float amount) {
   for (auto& fill : newCharacterFills)
     if (auto* image = fill.get()) image->fillAmount = amount;
+  characterShare.Set(std::min(1.0f, amount));
 }
 
 }  // namespace game

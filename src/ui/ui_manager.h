@@ -14,6 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/ui/kit_observed.h"
 #include "services/hud.h"
 #include "ui/widgets.h"
 
@@ -72,11 +73,15 @@ class UI_Manager : public platform::Component, public Hud {
   ObjectRef currentDot;
   int coinReward = 0;
   TextRef coinRewardText;
-  TextRef doubleCoinRewardText;
   ObjectRef rewardButton;
   TextRef percentageText;
-  TextRef percentageTextLose;
-  platform::Ref<Image> skinUnlockFill;
+  // What the end screens show, set by the end sequence (the win card's payout, the double-coins
+  // offer, and the character bar on the win and lose cards).
+  platform::ui::Observed<std::string> coinsWonShown{"+0"};
+  platform::ui::Observed<std::string> doubleCoinsShown;
+  platform::ui::Observed<std::string> characterPercentShown{"0%"};
+  platform::ui::Observed<float> characterShare;
+  TextRef rewardScreenText;  // the double-coins reward's amount
   int skinPercentateUnlockFill = 0;
   const platform::Template* rewardBurst = nullptr;
   ObjectRef giftBurst;
@@ -88,7 +93,6 @@ class UI_Manager : public platform::Component, public Hud {
   float tapToRestartTimer = 0;
   float tapToRestartTimerMax = 1;
   TextRef areaCompleteText;
-  ObjectRef medalBG;
   platform::Ref<platform::Animator> giftBoxAnimator;
   ObjectRef keysHUD;
   std::vector<ObjectRef> progressionMedals;

@@ -12,6 +12,7 @@
 #include "support/game_scene.h"
 #include "level/level_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/event_system.h"
 #include "player/player.h"
@@ -208,11 +209,32 @@ TEST(Shop, CharactersTabShowsTheUnlockedCharactersInPairs) {
   Tap(scene, "CharactersTab");
   EXPECT_TRUE(shop.shopScreenCharacters->activeSelf());
   EXPECT_FALSE(shop.shopScreenBalls->activeSelf());
-  EXPECT_EQ(shop.charactersTab->sprite, shop.tabOn);
+  auto face = [](const char* tab) { return Find(tab)->GetComponent<platform::ui::RoundedBox>()->color; };
+  EXPECT_EQ(face("CharactersTab"), platform::ui::palette::kOrange) << "the tab of the page shown is bright";
+  EXPECT_NE(face("BallsTab"), platform::ui::palette::kOrange);
   EXPECT_EQ(Shown("CharactersUnlockedAmountText"), "3 / 12");
   for (int i = 0; i < 12; ++i) EXPECT_EQ(shop.characterItems[static_cast<std::size_t>(i)]->child(0)->activeSelf(), i < 3) << i;
   Tap(scene, "BallsTab");
   EXPECT_TRUE(shop.shopScreenBalls->activeSelf());
+  EXPECT_EQ(face("BallsTab"), platform::ui::palette::kOrange);
+}
+
+// A purchase the coins cannot pay says why for a moment, on the toast's dark face; then both go.
+TEST(Shop, ARefusedPurchaseSaysWhyOnTheToastForAMoment) {
+  GameScene scene;
+  Tap(scene, "ShopButton");
+  LevelManager::levelManager->coinAmount = 0;
+  const auto* face = Find("ShopNotePanel")->GetComponent<platform::ui::RoundedBox>();
+  const auto* words = Find("ShopNote")->GetComponent<platform::Text>();
+  EXPECT_FALSE(face->enabled() || words->enabled()) << "no toast before a refusal";
+  Tap(scene, "UnlockBallButton");
+  scene.Step(1);
+  EXPECT_TRUE(face->enabled());
+  EXPECT_TRUE(words->enabled());
+  EXPECT_EQ(words->text, "Not enough coins: the next ball costs " + std::to_string(Shop::shop->ballCost));
+  scene.app().StepSeconds(3);
+  EXPECT_FALSE(face->enabled()) << "the face goes with its words";
+  EXPECT_FALSE(words->enabled());
 }
 
 TEST(Shop, ThisLevelsUnsavedCoinsPayWhatTheSavedOnesCannotAndTheSaveStaysAtZero) {

@@ -12,6 +12,7 @@
 
 #include "economy/shop.h"
 #include "game/game_manager.h"
+#include "platform/core/engine.h"
 #include "game/nrbf/record_codec.h"
 #include "game/nrbf/save_file.h"
 #include "game/game_timer.h"
@@ -124,7 +125,12 @@ TEST(SaveLoad, RestoredValuesFollowTheLoadRules) {
          EXPECT_EQ(UI_Manager::uiManager->percentageText->text, "0%");
        }},
       {"partial skin progress stays", [](game::GameData& d) { d.savedSkinPercentageUnlock = 60; },
-       [] { EXPECT_EQ(UI_Manager::uiManager->percentageTextLose->text, "60%"); }},
+       [] {
+         // The lose card shows it too.
+         auto* lose = platform::Engine::Current().FindObject("PercentageTextLose");
+         ASSERT_NE(lose, nullptr);
+         EXPECT_EQ(lose->GetComponent<platform::Text>()->text, "60%");
+       }},
       {"a record never saved turns sound on",
        [](game::GameData& d) {
          d.timesSaved = 0;

@@ -7,8 +7,8 @@ using namespace platform;
 TEST(AppOptions, ParsesEveryFlag) {
   const char* argv[] = {"quintaro", "--data-dir", "/tmp/d", "--level", "l.json", "--seed", "42", "--headless",
                         "--autoplay", "3", "--screenshot", "s.png", "--frames", "9", "--window", "720x1280", "--clock-offset", "-3600",
-                        "--screenshot-when", "NextLevelButton"};
-  auto o = ParseAppOptions(20, argv);
+                        "--screenshot-when", "NextLevelButton", "--world-scale", "0.6"};
+  auto o = ParseAppOptions(22, argv);
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.levelFile, "l.json");
@@ -21,6 +21,7 @@ TEST(AppOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.windowHeight, 1280);
   EXPECT_EQ(o.clockOffsetSeconds, -3600);
   EXPECT_EQ(o.screenshotWhen, "NextLevelButton");
+  EXPECT_FLOAT_EQ(o.worldScale, 0.6f);
 }
 
 TEST(AppOptions, RejectsBadInputWithAReason) {
@@ -36,6 +37,8 @@ TEST(AppOptions, RejectsBadInputWithAReason) {
       {{"q", "--frames", "0"}, "--frames wants"},
       {{"q", "--clock-offset", "1.5"}, "--clock-offset wants"},
       {{"q", "--clock-offset", "99999999999"}, "--clock-offset wants"},
+      {{"q", "--world-scale", "0.2"}, "--world-scale wants"},
+      {{"q", "--world-scale", "half"}, "--world-scale wants"},
       {{"q", "--fly"}, "unknown flag"},
       {{"q", "--screenshot-when", "NextLevelButton"}, "needs --screenshot"},
   };

@@ -76,7 +76,7 @@ TEST(LanguageFiles, EveryKeyTheCodeNamesIsInEnglish) {
   std::set<std::string> prefixes;
   for (const auto& [key, value] : english.texts) prefixes.insert(key.substr(0, key.find('_')));
   static const std::regex literal(R"re("([a-z]+)_([a-z0-9_]+)")re");
-  static const std::regex keyUse(R"(Locali[sz]e|Localized|Lookup|[kK]ey|Words\(|Shout\(|Press\(|Compliment|compliment)");
+  static const std::regex keyUse(R"(Locali[sz]e|Localized|Lookup|[kK]ey|\.(text|label|title) = |Plain\(|Bold\(|Card\(|LevelNumber|Compliment|compliment)");
   int checked = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUINTARO_SOURCE_DIR) + "/src")) {
     const auto ext = entry.path().extension();
@@ -86,7 +86,8 @@ TEST(LanguageFiles, EveryKeyTheCodeNamesIsInEnglish) {
     int number = 0;
     while (std::getline(in, line)) {
       ++number;
-      // Lines that hand a key to a text (placement names and the like share the shape).
+      // Lines that hand a key to a text, a declared screen's included (placement names and the
+      // like share the shape).
       if (!std::regex_search(line, keyUse)) continue;
       for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
         if (!prefixes.count((*it)[1].str())) continue;

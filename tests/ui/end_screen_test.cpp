@@ -17,6 +17,7 @@
 #include "level/the_level.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_module.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player.h"
 #include "services/localized_text.h"
@@ -106,7 +107,7 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
     EXPECT_EQ(end.ui.endScreenPerfectText->text, c.compliment);
     EXPECT_TRUE(end.ui.levelCompleted->enabled());
     EXPECT_TRUE(end.ui.doubleCoinsRewardButton->activeSelf()) << "the coin bonus is offered";
-    EXPECT_EQ(end.ui.doubleCoinRewardText->text, "+" + std::to_string(4 * c.coins));
+    EXPECT_EQ(end.ui.doubleCoinsRewardButton->GetComponent<platform::Button>()->label()->text, "+" + std::to_string(4 * c.coins));
     EXPECT_TRUE(end.Armed(end.ui.nextLevelButton));
   }
 }
@@ -144,6 +145,8 @@ TEST(EndScreen, AFullCharacterBarOffersTheNewCharacterAndArmsNextLater) {
   EXPECT_EQ(end.ui.skinPercentateUnlockFill, 100) << "points past 100 are used up";
   EXPECT_EQ(end.ui.percentageText->text, "100%");
   EXPECT_GE(end.ui.newCharacterFills[0]->fillAmount, 1.0f);
+  EXPECT_EQ(end.ui.characterUnlockWinPanel->Find("CharacterProgress")->GetComponent<platform::ui::ProgressBar>()->value, 1.0f)
+      << "the bar follows the share";
   EXPECT_TRUE(end.ui.claimSkinRewardButton->activeSelf());
   EXPECT_FALSE(end.ui.doubleCoinsRewardButton->activeSelf());
   // The character takes the bar's place: the medals, the praise and the coins stay in view.

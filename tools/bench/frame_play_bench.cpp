@@ -20,11 +20,11 @@ using bench::WatchUntil;
 // Frames in play: the autoplayer plays two levels in a window of each size and the game logs the
 // work of its drawn frames; the 99th percentile against the 16.7 ms of a 60 Hz frame, with the
 // world scale the game settled on beside it. The table also shows the last frame's draw calls
-// and fill (the world's pixels and the interface's, each per window pixel) and where the timed
-// frames' work went (mean ms per part).
+// and fill (the world's pixels and the interface's, each per window pixel), where the timed
+// frames' work went (mean ms per part) and the slowest frame with its share outside the render.
 struct Parts {
   double logic = 0, build = 0, gather = 0, shadows = 0, world = 0, upscale = 0, interface = 0, text = 0, present = 0,
-         fill = 0;
+         fill = 0, slowest = 0, slowestLogic = 0;
 };
 void FramePlay(benchmark::State& state, const char* size, const std::string& name) {
   TempDir data;
@@ -43,9 +43,9 @@ void FramePlay(benchmark::State& state, const char* size, const std::string& nam
                     &p50, &p99, &draws, &shadowDraws, &fill, &scale) != 6 ||
         std::sscanf(w.output.c_str() + partsAt,
                     "frame-parts: %d timed, mean ms: logic %lf, interface build %lf, gather %lf, shadows %lf, world %lf, "
-                    "upscale %lf, interface %lf, text %lf, present %lf; interface fill %lf",
+                    "upscale %lf, interface %lf, text %lf, present %lf; interface fill %lf; slowest %lf ms, %lf",
                     &timed, &parts.logic, &parts.build, &parts.gather, &parts.shadows, &parts.world, &parts.upscale,
-                    &parts.interface, &parts.text, &parts.present, &parts.fill) != 11) {
+                    &parts.interface, &parts.text, &parts.present, &parts.fill, &parts.slowest, &parts.slowestLogic) != 13) {
       state.SkipWithError("the autoplayed levels did not finish with frame figures");
       return;
     }
@@ -66,6 +66,8 @@ void FramePlay(benchmark::State& state, const char* size, const std::string& nam
   state.counters["ui_ms"] = parts.interface;
   state.counters["text_ms"] = parts.text;
   state.counters["present_ms"] = parts.present;
+  state.counters["slowest_ms"] = parts.slowest;
+  state.counters["slowest_logic_ms"] = parts.slowestLogic;
   bench::ReportRatio(name, p99 / (1000.0 / 60.0));
   bench::ReportRatio(name + "-world-scale", scale);
 }

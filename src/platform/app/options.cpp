@@ -38,6 +38,7 @@ const char* AppOptionsUsage() {
          "  --replay FILE     play a recording back (headless: at its own frame times)\n"
          "  --frame-stats     windowed: log the drawn frames' work (median, 99th percentile), draw\n"
          "                    calls and world scale every 120 drawn frames\n"
+         "  --world-scale F   draw the world at F (0.5 to 1) of the window's pixels, not by frame time\n"
          "  --no-audio        no audio device and no sounds made (the bots' many short games)\n";
 }
 
@@ -62,6 +63,9 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
       o.noAudio = true;
     } else if (flag == "--frame-stats") {
       o.frameStats = true;
+    } else if (flag == "--world-scale") {
+      if (value(v) && (!ParseNumber(v, o.worldScale) || !(o.worldScale >= 0.5f && o.worldScale <= 1.0f)))
+        o.error = "--world-scale wants a share of the window from 0.5 to 1, not '" + std::string(v) + "'";
     } else if (flag == "--data-dir") {
       if (value(v)) o.dataDir = v;
     } else if (flag == "--asset-dir") {

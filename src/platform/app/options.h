@@ -17,6 +17,8 @@
 //   --clock-offset S  shift the wall clock the game reads by S seconds (negative: back)
 //   --lang CODE       use this language ("de", "zh_HK") instead of the device's or the saved choice
 //   --frame-stats     windowed: log the drawn frames' work, draw calls and world scale
+//   --world-scale F   draw the world at F of the window's pixels (nearest step) instead of the
+//                     scale chosen by frame time: pictures of what a slow device shows
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   bool headless = false;
   bool frameStats = false;
+  float worldScale = 0;  // --world-scale; 0: chosen by frame time (windowed), 1 for pictures
   bool noAudio = false;  // --no-audio: no audio device and no sounds made
   int autoplayLevels = 0;
   int frames = 3;

@@ -43,11 +43,18 @@ void UpdateScreen(const Window& window) {
   Screen::dpi = 160.0f * window.pixelDensity();
 }
 
-// Where the timed frames' work went, summed over them (seconds).
+// Where the timed frames' work went, summed over them (seconds), and the slowest drawn frame's
+// work with its share outside the render (a level loaded, a screen built).
 struct PartSums {
   int frames = 0;
   double logic = 0, interfaceBuild = 0, gather = 0, shadows = 0, world = 0, upscale = 0, interface = 0, text = 0,
          present = 0;
+  double slowest = 0, slowestLogic = 0;
+  void Drawn(double work, const RenderModule::FrameParts& p) {
+    if (work <= slowest) return;
+    slowest = work;
+    slowestLogic = work - p.total;
+  }
   void Add(double work, const RenderModule::FrameParts& p) {
     ++frames;
     logic += work - p.total;
@@ -70,7 +77,7 @@ void LogFrameStats(const std::vector<float>& work, const PartSums& parts, const 
   auto at = [&](double q) { return 1000.0 * sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
   const render::FrameStats& s = render.lastStats();
   const glm::ivec2 size = Screen::width > 0 ? glm::ivec2(Screen::width, Screen::height) : glm::ivec2(1);
-  char line[256];
+  char line[384];
   std::snprintf(line, sizeof line,
                 "frame-stats: %zu drawn, work p50 %.1f ms p99 %.1f ms, draws %d (+%d shadow), world fill %.2f, world scale %.2f",
                 sorted.size(), at(0.5), at(0.99), s.drawCalls, s.shadowDrawCalls,
@@ -80,10 +87,12 @@ void LogFrameStats(const std::vector<float>& work, const PartSums& parts, const 
   const double ms = 1000.0 / parts.frames;
   std::snprintf(line, sizeof line,
                 "frame-parts: %d timed, mean ms: logic %.2f, interface build %.2f, gather %.2f, shadows %.2f, world %.2f, "
-                "upscale %.2f, interface %.2f, text %.2f, present %.2f; interface fill %.2f",
+                "upscale %.2f, interface %.2f, text %.2f, present %.2f; interface fill %.2f; slowest %.1f ms, "
+                "%.1f of it outside the render",
                 parts.frames, parts.logic * ms, parts.interfaceBuild * ms, parts.gather * ms, parts.shadows * ms,
                 parts.world * ms, parts.upscale * ms, parts.interface * ms, parts.text * ms, parts.present * ms,
-                static_cast<double>(s.overlayPixels) / (static_cast<double>(size.x) * size.y));
+                static_cast<double>(s.overlayPixels) / (static_cast<double>(size.x) * size.y), parts.slowest * 1000.0,
+                parts.slowestLogic * 1000.0);
   Log::Info(line);
 }
 
@@ -137,7 +146,9 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
   // Asked as late as it can be: the window, driver and modules have started meanwhile.
   const std::string cannot = desc.cannotRun && desc.errorScene >= 0 ? desc.cannotRun() : std::string();
   if (!cannot.empty()) Log::Error("cannot start: " + cannot);
-  engine.LoadSceneNow(cannot.empty() ? desc.firstScene : desc.errorScene);
+  // The first frame shows the scene's cover (a splash) alone; the rest is built on the next one.
+  // Pictures step fixed frames and are built whole, so they stay the same.
+  engine.LoadSceneNow(cannot.empty() ? desc.firstScene : desc.errorScene, !screenshot);
 
   InstallControllerRumble();
   struct RumbleGuard {
@@ -172,7 +183,8 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     }
   };
   int stillFrames = 0;
-  if (!screenshot) render.SetAdaptiveWorldScale(true);
+  if (options.worldScale > 0) render.FixWorldScale(options.worldScale);
+  else if (!screenshot) render.SetAdaptiveWorldScale(true);
   // --frame-stats: the work of every drawn frame, from the end of its wait to the end of its drawing;
   // one drawn frame in ten is split into its parts instead (and left out of the work figures).
   std::vector<float> drawnWork;
@@ -246,6 +258,7 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     if (timed) partSums.Add(work, render.lastParts());
     if (options.frameStats && render.presentedLastFrame() && !timed) {
       drawnWork.push_back(static_cast<float>(work));
+      partSums.Drawn(work, render.lastParts());
       if (drawnWork.size() % 120 == 0) LogFrameStats(drawnWork, partSums, render);
     }
     if (pictureFrame < 0 && ui::TapPoint(options.screenshotWhen)) pictureFrame = frame + settleFrames;

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <utility>
 #include <exception>
 
 #include "platform/core/log.h"
@@ -42,21 +43,21 @@ Engine& Engine::Current() {
 // Scenes
 // =====================================================================================
 
-void Engine::RegisterScene(int index, SceneBuilder builder) {
+void Engine::RegisterScene(int index, SceneBuilder builder, SceneBuilder cover) {
   PLATFORM_ASSERT(index >= 0, "scene index must not be negative");
   if (scenes_.size() <= static_cast<std::size_t>(index)) scenes_.resize(static_cast<std::size_t>(index) + 1);
-  scenes_[static_cast<std::size_t>(index)] = std::move(builder);
+  scenes_[static_cast<std::size_t>(index)] = {std::move(builder), std::move(cover)};
 }
 
 void Engine::LoadScene(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= scenes_.size() || !scenes_[static_cast<std::size_t>(index)]) {
+  if (index < 0 || static_cast<std::size_t>(index) >= scenes_.size() || !scenes_[static_cast<std::size_t>(index)].build) {
     Log::Error("LoadScene: no scene " + std::to_string(index) + " is registered");
     return;
   }
   pendingScene_ = index;
 }
 
-void Engine::LoadSceneNow(int index) {
+void Engine::LoadSceneNow(int index, bool coverFirst) {
   // Objects being walked would be destroyed under the walk: inside a frame the load waits for
   // the frame's end, as LoadScene does.
   if (inFrame_) {
@@ -69,14 +70,18 @@ void Engine::LoadSceneNow(int index) {
   if (pendingScene_ < 0) return;
   pendingScene_ = -1;
   UnloadScene(false);
-  BuildScene(index);
+  BuildScene(index, coverFirst);
 }
 
-void Engine::BuildScene(int index) {
+void Engine::BuildScene(int index, bool coverOnly) {
   sceneIndex_ = index;
   Time::timeSinceSceneLoad = 0;
+  const Scene& scene = scenes_[static_cast<std::size_t>(index)];
+  uncoveredScene_ = coverOnly && scene.cover ? index : -1;
+  coverShown_ = false;
   BeginConstruction();
-  scenes_[static_cast<std::size_t>(index)]();
+  if (scene.cover) scene.cover();
+  if (uncoveredScene_ < 0) scene.build();
   EndConstruction();
 }
 
@@ -314,6 +319,13 @@ void Engine::ProcessDestroys() {
 // =====================================================================================
 
 void Engine::Frame(float unscaledDeltaSeconds) {
+  if (uncoveredScene_ >= 0 && coverShown_) {
+    // The rest of a scene whose cover had a frame of its own; it starts in this frame.
+    const Scene& scene = scenes_[static_cast<std::size_t>(std::exchange(uncoveredScene_, -1))];
+    BeginConstruction();
+    scene.build();
+    EndConstruction();
+  }
   inFrame_ = true;
   ++Time::frameCount;
   Time::unscaledDeltaTime = unscaledDeltaSeconds;
@@ -348,13 +360,14 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   ResumeRoutines(true);
   ProcessDestroys();
   for (auto& m : modules_) m->Render();
+  coverShown_ = uncoveredScene_ >= 0;
   inFrame_ = false;
 }
 
 double Engine::SecondsUntilNeeded() const {
   double wait = EngineModule::kForever;
   for (const auto& m : modules_) wait = std::min(wait, m->SecondsUntilNeeded());
-  if (pendingScene_ >= 0 || !pendingFirstActive_.empty() || !destroyQueue_.empty()) return 0;
+  if (pendingScene_ >= 0 || uncoveredScene_ >= 0 || !pendingFirstActive_.empty() || !destroyQueue_.empty()) return 0;
   // Scaled waits stand still while scaled time does.
   const bool scaledRuns = !Time::appPaused && Time::timeScale > 0;
   auto scaled = [&](double when) {

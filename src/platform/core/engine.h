@@ -76,13 +76,16 @@ class Engine {
   }
 
   // ---- scenes
-  void RegisterScene(int index, SceneBuilder builder);
+  // `cover`, when given, is what the scene shows first (a splash): it is built before the rest.
+  void RegisterScene(int index, SceneBuilder builder, SceneBuilder cover = {});
   // Takes effect at the end of the frame: every object not marked persistent is destroyed and
   // the scene is built again.
   void LoadScene(int index);
   // Immediate load, for start-up and harnesses. Inside a frame it logs an error and loads at
   // the end of the frame instead, as LoadScene does.
-  void LoadSceneNow(int index);
+  // With `coverFirst` (a launch), a scene with a cover builds only the cover now and the rest at
+  // the start of the next frame, so the first frame shows the cover without waiting for the rest.
+  void LoadSceneNow(int index, bool coverFirst = false);
   int currentSceneIndex() const { return sceneIndex_; }
 
   // ---- objects
@@ -138,13 +141,17 @@ class Engine {
   void EndComponent(Component& c);
   void RemoveComponent(Component& c);
   void UnloadScene(bool includePersistent);
-  void BuildScene(int index);
+  void BuildScene(int index, bool coverOnly = false);
   void CompactLists();
 
   static inline Engine* current_ = nullptr;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::vector<SceneBuilder> scenes_;
+  struct Scene {
+    SceneBuilder build;
+    SceneBuilder cover;
+  };
+  std::vector<Scene> scenes_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> frameList_;
   std::vector<Component*> physicsList_;
@@ -176,6 +183,8 @@ class Engine {
   double fixedAccumulator_ = 0;
   int sceneIndex_ = -1;
   int pendingScene_ = -1;
+  int uncoveredScene_ = -1;  // a scene whose cover alone is built; the rest comes next frame
+  bool coverShown_ = false;  // and that cover has had its frame
   bool quitRequested_ = false;
   bool inFrame_ = false;  // from the first module's input poll to the last module's render
 

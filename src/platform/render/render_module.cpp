@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -211,19 +212,40 @@ std::uint64_t RenderModule::Signature(size_t passes, size_t covered, glm::ivec2 
 void RenderModule::NoteFrameWork(double seconds) {
   if (!adaptive_ || !presented_) return;
   workAverage_ = framesAtScale_ == 0 ? seconds : workAverage_ * 0.9 + seconds * 0.1;
-  // Some frames at a scale before judging it, so one slow frame does not move it.
-  if (++framesAtScale_ < 20) return;
   const double budget = 0.85 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
+  // Some frames at a scale before judging it, so one slow frame (a shader made, a level loaded)
+  // does not move it; fewer when each of them is far over, as a slow device would otherwise play
+  // its first level at a crawl.
+  ++framesAtScale_;
+  framesFarOver_ = seconds > 1.5 * budget ? framesFarOver_ + 1 : 0;
+  if (framesAtScale_ < 20 && framesFarOver_ < 6) return;
   const int last = static_cast<int>(std::size(kWorldScales)) - 1;
   int step = scaleStep_;
-  if (workAverage_ > budget && step < last) ++step;
+  if (workAverage_ > budget) {
+    // The world's cost goes with its pixels, the square of the scale. Counting the whole frame
+    // as the world's undershoots (the interface does not shrink), so the next judgement goes on.
+    const float wanted = worldScale() * static_cast<float>(std::sqrt(budget / workAverage_));
+    do ++step;
+    while (step < last && kWorldScales[step] > wanted);
+    step = std::min(step, last);
+  }
   // A step up costs the world pass about 1.4 times its pixels: only with that much room.
   if (workAverage_ < budget * 0.55 && step > 0) --step;
   if (step == scaleStep_) return;
   scaleStep_ = step;
   framesAtScale_ = 0;
+  framesFarOver_ = 0;
   if (step == 0) worldTarget_.reset();
   Log::Debug("render: world drawn at " + std::to_string(kWorldScales[step]) + " of the window");
+}
+
+void RenderModule::FixWorldScale(float scale) {
+  adaptive_ = false;
+  int nearest = 0;
+  for (int i = 0; i < static_cast<int>(std::size(kWorldScales)); ++i)
+    if (std::abs(kWorldScales[i] - scale) < std::abs(kWorldScales[nearest] - scale)) nearest = i;
+  scaleStep_ = nearest;
+  if (nearest == 0) worldTarget_.reset();
 }
 
 void RenderModule::SetVisible(bool visible) {
@@ -281,6 +303,8 @@ void RenderModule::Render() {
   stats_ = {};
   parts_.timed = timingEvery_ > 0 && presentedFrames_ % static_cast<std::uint64_t>(timingEvery_) == 0;
   renderer_->StartTiming(parts_.timed ? &parts_.draw : nullptr);
+  // Shadow texels in step with the world's pixels (1024 at full scale, 512 at half).
+  renderer_->SetShadowMapSize(std::max(512, static_cast<int>(std::lround(8.0f * worldScale())) * 128));
   for (size_t i = 0; i < passes; ++i) {
     Pass& p = passes_[i];
     glm::ivec2 drawSize = p.size;

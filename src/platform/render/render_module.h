@@ -44,6 +44,8 @@ class RenderModule : public EngineModule {
   // play): the scale follows the measured work of drawn frames, down a step while they overrun
   // their period, up a step once they have ample room. Otherwise (screenshots) it stays 1.
   void SetAdaptiveWorldScale(bool adaptive) { adaptive_ = adaptive; }
+  // Holds the world at the step nearest `scale`, whatever the frame time.
+  void FixWorldScale(float scale);
   float worldScale() const { return kWorldScales[scaleStep_]; }
   // The work (logic and drawing, not the wait) of the frame just made, in seconds.
   void NoteFrameWork(double seconds);
@@ -113,6 +115,7 @@ class RenderModule : public EngineModule {
   bool adaptive_ = false;
   int scaleStep_ = 0;
   int framesAtScale_ = 0;
+  int framesFarOver_ = 0;  // drawn frames in a row far over their period
   double workAverage_ = 0;
   std::unique_ptr<render::RenderTexture> worldTarget_;
 };

@@ -142,6 +142,15 @@ bool Renderer::MakeShadowMap() {
   return complete;
 }
 
+void Renderer::SetShadowMapSize(int size) {
+  if (size == shadowSize_ || size <= 0) return;
+  shadowSize_ = size;
+  if (worldPrograms_ <= 0) return;
+  gl::DeleteFramebuffers(1, &shadowFbo_);
+  gl::DeleteTextures(1, &shadowTexture_);
+  if (!MakeShadowMap()) Log::Error("render: shadow framebuffer incomplete at " + std::to_string(size));
+}
+
 bool Renderer::PrepareWorld(std::string* error) {
   if (worldPrograms_ == 0) {
     std::string why;
@@ -277,6 +286,15 @@ void Renderer::UploadEffects(const RenderList& list) {
   if (ibytes > effectIboCapacity_) effectIboCapacity_ = ibytes * 2;
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectIboCapacity_), nullptr, GL_STREAM_DRAW);
   gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.effectIndices().data());
+}
+
+bool Renderer::PrepareShapes() {
+  if (shapeProgram_ == 0) {
+    std::string why;
+    shapeProgram_ = shape_.Compile("shape", shaders::kSpriteVertex, shaders::kShapeFragment, gles_, &why) ? 1 : -1;
+    if (shapeProgram_ < 0) Log::Error("render: shapes drawn as sprites: " + why);
+  }
+  return shapeProgram_ > 0;
 }
 
 void Renderer::DrawEffects(const RenderList&, const Batch& b) {
@@ -508,8 +526,9 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
     }
   }
   UploadEffects(list);
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
   sprite_.Use();
-  sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));
+  sprite_.Set("uViewProj", pixels);
   sprite_.Set("uTexture", 0);
   fogEnabled_ = 0;
   // Text is what samples a coverage mask (the glyph atlas); timed frames split the two there.
@@ -518,12 +537,31 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   };
   double FrameTimes::*part = &FrameTimes::interface;
   Lap(part);  // what came before (a clear) is the interface's
+  const Shader* current = &sprite_;
   auto draw = [&](const Batch& b) {
     if (times_ != nullptr && partOf(b.texture) != part) {
       Lap(part);
       part = partOf(b.texture);
     }
     ApplyBlend(b.blend);
+    const bool shape = b.texture == nullptr && PrepareShapes();
+    if (shape) {
+      if (current != &shape_) {
+        shape_.Use();
+        shape_.Set("uViewProj", pixels);
+        current = &shape_;
+      }
+      gl::BindVertexArray(effectVao_);
+      gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(b.count / 3);
+      return;
+    }
+    if (current != &sprite_) {
+      sprite_.Use();
+      current = &sprite_;
+    }
     DrawEffects(list, b);
   };
   // The overlay keeps submission order (hierarchy order): later widgets draw on top.

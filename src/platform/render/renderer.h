@@ -98,6 +98,9 @@ class Renderer {
   void StartTiming(FrameTimes* times);
   const FramePlan& lastPlan() const { return plan_; }
   int shadowMapSize() const { return shadowSize_; }
+  // A world drawn into fewer pixels needs fewer shadow texels for the same look on screen; the
+  // map is made again at the new size (before the world is first drawn, only noted).
+  void SetShadowMapSize(int size);
 
   // Reads back the bound target as top-to-bottom RGBA rows (PNG order).
   static std::vector<uint8_t> ReadPixels(glm::ivec2 size, RenderTexture* target = nullptr);
@@ -107,13 +110,17 @@ class Renderer {
   void DrawMeshBatch(const Batch& b, Shader& shader, bool depthOnly);
   void DrawInstances(const Batch& b, Shader& shader, bool depthOnly);
   void DrawEffects(const RenderList& list, const Batch& b);
+  // The program for the overlay's untextured ranges, made at their first draw; false when it
+  // cannot be (they are then drawn as sprites).
+  bool PrepareShapes();
   void UploadEffects(const RenderList& list);
   void ApplyBlend(BlendMode mode);
   bool MakeShadowMap();
   // Timing: waits for what was drawn so far and adds its time to `part`.
   void Lap(double FrameTimes::*part);
 
-  Shader lit_, depth_, sky_, sprite_;
+  Shader lit_, depth_, sky_, sprite_, shape_;
+  int shapeProgram_ = 0;  // 0 not compiled yet, 1 compiled, -1 failed
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   uint32_t effectVao_ = 0, effectVbo_ = 0, effectIbo_ = 0;

@@ -157,13 +157,14 @@ float ShadowFactor(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias keeps grazing faces free of acne.
   float bias = max(0.0025 * (1.0 - dot(n, -uLightDir)), 0.0008);
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    }
-  }
-  return mix(1.0, lit / 9.0, uShadowStrength);
+  // Four compares, each a bilinear 2 x 2 test, overlapping: a smooth edge about four texels wide
+  // for under half the taps of a 3 x 3 pattern.
+  vec2 d = 0.5 * uShadowTexel;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z - bias));
+  return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 void main() {
@@ -172,7 +173,8 @@ void main() {
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    float shadow = (uReceiveShadows != 0) ? ShadowFactor(n) : 1.0;
+    // Faces turned from the light get no direct light to shade: no taps for them.
+    float shadow = (uReceiveShadows != 0 && diffuse > 0.0) ? ShadowFactor(n) : 1.0;
     // A soft wrap term keeps the unlit side from going flat grey: the low-poly look wants colour.
     float wrap = max(dot(n, -uLightDir) * 0.5 + 0.5, 0.0) * 0.15;
     color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow + wrap));
@@ -275,6 +277,14 @@ void main() {
   }
   fragColor = c;
 }
+)";
+
+// The interface's untextured shapes: the vertex colour alone. A software rasteriser spends most
+// of a sprite's pixel on its texture fetch, and panels, bars and discs need none.
+const char* const kShapeFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace shaders

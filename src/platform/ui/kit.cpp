@@ -188,10 +188,22 @@ std::string LookupText(std::string_view key) {
   return lookup ? lookup(key) : std::string(key);
 }
 
-void IconSwitchLook::OnFrame() {
-  const bool on = isOn();
+void IconSwitchLook::Follow(const Observed<bool>& on) {
+  following_ = on.Subscribe([this](bool now) { Show(now); });
+}
+
+void IconSwitchLook::Show(bool on) {
+  on_ = on;
+  if (Image* i = icon.get()) i->sprite = on ? onSprite : offSprite;
   if (Graphic* g = face.get()) g->color = on ? onColor : offColor;
-  if (Text* t = state.get()) t->text = LookupText(on ? onKey : offKey);
+  if (Text* t = state.get()) {
+    const std::string& key = on ? onKey : offKey;
+    if (words) {
+      words(*t, key);
+    } else {
+      t->text = LookupText(key);
+    }
+  }
 }
 
 void CountUpText::Show(int v) {
@@ -451,6 +463,7 @@ Text& MakeText(Object& parent, const TextDesc& d) {
       break;
   }
   t.SetEnabled(d.enabled);
+  t.object().SetActive(d.active);
   return t;
 }
 
@@ -602,12 +615,13 @@ ModalLayer& MakeModal(Object& parent, const ModalDesc& d) {
                                .effectWidth = 5});
   }
   if (d.fitMargin.x >= 0.0f) {
-    Object& fit = Node(layer, d.name + "Fit", Stretch());
+    Object& fit = Node(d.frame ? Node(layer, d.name + "Frame", Stretch()) : layer, d.name + "Fit", Stretch());
     panel.transform().SetParent(&fit.transform(), false);
     auto& fitting = fit.AddComponent<FitToCanvas>();
     fitting.size = d.panel.size + 2.0f * d.fitMargin;
     fitting.margin = d.fitEdge;
   }
+  m.closeOnBack = d.closeOnBack;
   if (d.onClose) m.onClose.AddListener(d.onClose);
   if (d.closeButton) {
     Ref<ModalLayer> ref = &m;

@@ -44,6 +44,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/kit_observed.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_event.h"
@@ -149,19 +150,26 @@ class SwitchLook : public Component {
   float t_ = -1;  // 0 off .. 1 on; negative until the first frame snaps it
 };
 
-// For a button whose icon the game swaps between an on and an off picture: the face takes the
-// on or off colour and a text says which, so the state reads at a glance. The words are text
-// keys, read through the application's lookup (SetTextLookup) every frame.
+// For a button whose icon shows a switch: the icon takes the on or off picture, the face the
+// on or off colour and a text says which, so the state reads at a glance. It follows the
+// switch's observed state (Follow); `words` puts a text key's words into the text (none: the
+// kit's LookupText, once per change).
 class IconSwitchLook : public Component {
  public:
   Ref<Image> icon;
-  SpritePtr offSprite;
+  SpritePtr onSprite, offSprite;
   Ref<Graphic> face;
   Vec4 onColor = palette::kGreen, offColor = palette::kGrey;
   Ref<Text> state;
   std::string onKey = "kit_on", offKey = "kit_off";
-  bool isOn() const { return icon && icon->sprite != offSprite; }
-  void OnFrame() override;
+  std::function<void(Text& text, const std::string& key)> words;
+  void Follow(const Observed<bool>& on);
+  bool isOn() const { return on_; }
+
+ private:
+  void Show(bool on);
+  bool on_ = false;
+  Subscription following_;
 };
 
 class CountUpText : public Component {
@@ -322,6 +330,7 @@ struct TextDesc {
   bool bestFit = true;  // shrinks to fit its box rather than spill
   bool wrap = false;
   bool enabled = true;
+  bool active = true;
 };
 
 struct IconDesc {
@@ -407,6 +416,10 @@ struct ModalDesc {
   // it ("<name>Fit") shrinks the panel and this margin on each side to fit the canvas.
   Vec2 fitMargin{-1.0f};
   Vec2 fitEdge{0.0f};  // canvas units kept clear of the canvas's edges as well (FitToCanvas::margin)
+  // With a fit: a group between the layer and the fit ("<name>Frame") whose scale is the
+  // application's own (a smaller look on some devices), so it and the fit never fight over one.
+  bool frame = false;
+  bool closeOnBack = true;  // ModalLayer::closeOnBack
 };
 
 struct GroupDesc {

@@ -3,11 +3,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/app/frame_pacer.h"
@@ -185,20 +186,24 @@ TEST(WindowLoop, InputWakesTheSleepingLoopAndNothingIsDrawnWhileMinimised) {
   EXPECT_EQ(result.presentedFrames, 2u);
 }
 
-// Frames that overrun their period bring the world's scale down a step at a time; the world is
-// then drawn into fewer pixels and stretched to the window.
+// Frames far over their period bring the world's scale down within a few frames, as far as their
+// overrun asks; the world is then drawn into fewer pixels and stretched to the window.
 TEST(WindowLoop, SlowFramesDrawTheWorldAtALowerScale) {
   float scale = 1;
+  int lowestFrom = -1;
   int64_t worldPixels = 0;
   const AppResult result = RunBoxScene([&](Drive& d) {
     auto& render = *Engine::Current().GetModule<RenderModule>();
     d.transform().SetPosition({0.01f * static_cast<float>(Drive::frames), 0, 0});  // every frame is drawn
-    render.NoteFrameWork(0.2);  // as if the frame had taken far longer than its period
+    std::this_thread::sleep_for(std::chrono::milliseconds(35));  // every frame over twice its period
     scale = render.worldScale();
-    if (Drive::frames >= 45) Engine::Current().RequestQuit();
+    if (scale <= 0.5f && lowestFrom < 0) lowestFrom = Drive::frames;
+    if (Drive::frames >= 24) Engine::Current().RequestQuit();
   });
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_LT(scale, 1.0f);
+  EXPECT_EQ(scale, 0.5f);
+  EXPECT_GE(lowestFrom, 0);
+  EXPECT_LT(lowestFrom, 18);  // two judgements, not a step per twenty frames
   worldPixels = result.lastFrame.worldPixels;
   EXPECT_LT(worldPixels, 200 * 300);
   EXPECT_GT(worldPixels, 0);

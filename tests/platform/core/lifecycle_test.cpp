@@ -244,3 +244,28 @@ TEST(Lifecycle, AnImmediateLoadInsideAFrameWaitsForTheFrameEndAndSaysWhatToCall)
   EXPECT_EQ(builds, 2) << "the load still happens, at the end of the frame";
   EXPECT_EQ(EagerLoader::frames, 1) << "the walk that asked was not cut short by its own scene going";
 }
+
+TEST(Lifecycle, ALaunchShowsTheCoverAloneForAFrameThenBuildsTheRestInTheNextOne) {
+  CallLog log;
+  TestApp app([] {}, kOneStepPerFrame);
+  Engine& engine = app.engine();
+  engine.RegisterScene(
+      1, [&] { AddRecorder(CreateObject("rest"), log, "r"); }, [&] { AddRecorder(CreateObject("cover"), log, "k"); });
+
+  engine.LoadSceneNow(1, /*coverFirst=*/true);
+  EXPECT_EQ(Drain(log), (Calls{"k.create", "k.enable"}));
+  EXPECT_EQ(engine.SecondsUntilNeeded(), 0) << "the rest is still to come: the loop must not sleep";
+  app.Step();
+  EXPECT_EQ(Drain(log), (Calls{"k.first", "k.step", "k.frame"})) << "the first frame has the cover alone";
+  app.Step();
+  EXPECT_EQ(Drain(log), (Calls{"r.create", "r.enable", "r.first", "k.step", "r.step", "k.frame", "r.frame"}))
+      << "the rest is built as the next frame starts and takes part in all of it";
+  app.Step();
+  EXPECT_EQ(Drain(log), (Calls{"k.step", "r.step", "k.frame", "r.frame"})) << "built once";
+
+  // Any other load builds the whole scene at once, the cover first.
+  engine.LoadSceneNow(1);
+  Calls whole = Drain(log);
+  std::erase_if(whole, [](const std::string& c) { return c.ends_with(".disable") || c.ends_with(".destroy"); });
+  EXPECT_EQ(whole, (Calls{"k.create", "r.create", "k.enable", "r.enable"}));
+}

@@ -138,6 +138,43 @@ TEST(DeclaredScreen, ANameTheBindingsLackIsSaidWithTheScreenAndTheNodeAndFailsTh
   ClearScreenProblems();
 }
 
+// A switch's button shows the state it follows as that changes: picture, face and words, in
+// the words the application gives.
+TEST(IconSwitchLook, ShowsTheStateItFollowsAsItChanges) {
+  Observed<bool> sound{true};
+  const SpritePtr on = std::make_shared<Sprite>(), off = std::make_shared<Sprite>();
+  TestApp app(
+      [&] {
+        Button& b = MakeButton(MakeCanvas(), {.name = "Sound", .label = " ", .icon = off});
+        auto& look = b.object().AddComponent<IconSwitchLook>();
+        look.icon = b.object().Find("Icon")->GetComponent<Image>();
+        look.onSprite = on;
+        look.offSprite = off;
+        look.face = b.targetGraphic;
+        look.state = b.label();
+        look.words = [](Text& t, const std::string& key) { t.text = "<" + key + ">"; };
+        look.Follow(sound);
+      },
+      WithUi());
+  auto* look = Get<IconSwitchLook>("Sound");
+  auto* button = Get<Button>("Sound");
+  ASSERT_TRUE(look && button);
+  auto shows = [&](bool state) {
+    EXPECT_EQ(look->isOn(), state);
+    EXPECT_EQ(look->icon->sprite, state ? on : off);
+    EXPECT_EQ(button->targetGraphic->color, state ? look->onColor : look->offColor);
+    EXPECT_EQ(button->label()->text, state ? "<kit_on>" : "<kit_off>");
+  };
+  shows(true);  // at once, before any change
+  sound.Set(false);
+  shows(false);
+  sound.Set(true);
+  shows(true);
+  Destroy(button->object());
+  app.Step();
+  sound.Set(false);  // the look went; its subscription with it
+}
+
 // A node placed elsewhere on a wide window goes there, and back when the window turns.
 TEST(DeclaredScreen, ANodeWithAWidePlaceTakesItOnWideWindowsOnly) {
   const NodeDecl panel{.desc = GroupDesc{.name = "Board", .at = Top(0, -300, 500, 200)}, .wideAt = TopLeft(20, -20, 400, 150)};
