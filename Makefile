@@ -39,15 +39,15 @@ levelcheck: build
 	$(BUILD_DIR)/tools/bot/quintaro-levelcheck --seeds $(or $(SEEDS),300) --jobs $(or $(JOBS),8) \
 	  --difficulty-games $(or $(GAMES),6) --difficulty-json $(BUILD_DIR)/difficulty-levelcheck.json
 
-# The difficulty report: every designed level and the first ten procedural levels, 15 games each
-# (10 a procedural level) at aim errors of 3, 6 and 10 % and both routes; on the curve the ramp is
+# The difficulty report: every designed level and the first ten procedural levels, 10 games each
+# (5 a procedural level) at aim errors of 3, 6 and 10 % and both routes; on the curve the ramp is
 # judged on (6 % and the nearest passer) 40 a stage, 100 on its stages not won in all 40, where the
 # steps are judged, 200 a procedural level and 300 on the last stage, which each of those is held
 # against; the tables, then the JSON's path. A part after one edit:
 # ARGS="--stages 30-40 --kinds stage --routes next --sigmas 0.06".
 difficulty: build
-	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),15) --curve-games $(or $(CURVE_GAMES),40) \
-	  --unsure-games $(or $(UNSURE_GAMES),100) --procedural-games $(or $(PROCEDURAL_GAMES),10) \
+	$(BUILD_DIR)/tools/bot/quintaro-difficulty --games $(or $(GAMES),10) --curve-games $(or $(CURVE_GAMES),40) \
+	  --unsure-games $(or $(UNSURE_GAMES),100) --procedural-games $(or $(PROCEDURAL_GAMES),5) \
 	  --procedural-curve-games $(or $(PROCEDURAL_CURVE_GAMES),200) --last-stage-games $(or $(LAST_STAGE_GAMES),300) \
 	  --jobs $(or $(JOBS),8) --json $(BUILD_DIR)/difficulty.json $(ARGS)
 

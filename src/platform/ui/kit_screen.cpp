@@ -220,6 +220,11 @@ ScreenBuild BuildScreen(Object& parent, const NodeDecl& decl, const ScreenBindin
   return build;
 }
 
+void NoteScreenProblem(std::string problem) {
+  Log::Error("screen names: " + problem);
+  Problems().push_back(std::move(problem));
+}
+
 const std::vector<std::string>& ScreenProblems() { return Problems(); }
 void ClearScreenProblems() { Problems().clear(); }
 

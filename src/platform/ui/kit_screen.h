@@ -53,18 +53,32 @@ struct NodeDecl {
   std::optional<Place> wideAt;
 };
 
+// Records one problem with a screen's names (logged, and kept for ScreenProblems()).
+void NoteScreenProblem(std::string problem);
+
+// A table of names to what they bind. A name entered twice is a problem: the second silently
+// replacing the first left a button calling the wrong thing.
+template <class Bound>
+class BindingNames : public std::map<std::string, Bound, std::less<>> {
+ public:
+  Bound& operator[](std::string name) {
+    if (this->contains(name)) NoteScreenProblem("\"" + name + "\" is bound twice");
+    return std::map<std::string, Bound, std::less<>>::operator[](std::move(name));
+  }
+};
+
 // The names a declaration may use, and what each means in the application.
 struct ScreenBindings {
   // Puts the words of text key `key` into `text` (kept in the current language); none: the
   // kit's LookupText, once.
   std::function<void(Text& text, const std::string& key)> words;
-  std::map<std::string, std::function<void(Object&)>, std::less<>> fields;
-  std::map<std::string, std::function<void()>, std::less<>> actions;         // buttons, modals
-  std::map<std::string, std::function<void(bool)>, std::less<>> switches;     // toggles
-  std::map<std::string, std::function<void(float)>, std::less<>> changes;     // sliders
-  std::map<std::string, const Observed<std::string>*, std::less<>> texts;     // texts, labels
-  std::map<std::string, const Observed<float>*, std::less<>> numbers;         // bars, rings, sliders
-  std::map<std::string, const Observed<bool>*, std::less<>> flags;            // toggles
+  BindingNames<std::function<void(Object&)>> fields;
+  BindingNames<std::function<void()>> actions;                 // buttons, modals
+  BindingNames<std::function<void(bool)>> switches;            // toggles
+  BindingNames<std::function<void(float)>> changes;            // sliders
+  BindingNames<const Observed<std::string>*> texts;            // texts, labels
+  BindingNames<const Observed<float>*> numbers;                // bars, rings, sliders
+  BindingNames<const Observed<bool>*> flags;                   // toggles
 };
 
 struct ScreenBuild {

@@ -138,6 +138,22 @@ TEST(DeclaredScreen, ANameTheBindingsLackIsSaidWithTheScreenAndTheNodeAndFailsTh
   ClearScreenProblems();
 }
 
+// A name entered twice would leave the first binding silently replaced by the second.
+TEST(DeclaredScreen, ANameBoundTwiceIsAProblem) {
+  ClearScreenProblems();
+  LogCapture log;
+  ScreenBindings b;
+  int first = 0, second = 0;
+  b.actions["game.retry"] = [&] { ++first; };
+  b.actions["game.next"] = [] {};
+  EXPECT_TRUE(ScreenProblems().empty());
+  b.actions["game.retry"] = [&] { ++second; };
+  const std::vector<std::string> expected{"\"game.retry\" is bound twice"};
+  EXPECT_EQ(ScreenProblems(), expected);
+  EXPECT_TRUE(log.Contains("\"game.retry\" is bound twice"));
+  ClearScreenProblems();
+}
+
 // A switch's button shows the state it follows as that changes: picture, face and words, in
 // the words the application gives.
 TEST(IconSwitchLook, ShowsTheStateItFollowsAsItChanges) {
