@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/hud.h"
 #include "content/level_library.h"
 #include "content/pause_screen.h"
 #include "content/player_values.h"
@@ -240,8 +241,12 @@ TEST(Title, NeverStandsOverAPasserOrTheHudOnTheFirstLevelsAtAnyShape) {
       options.before = testsupport::WithSave(testsupport::SavedAt(level));
       GameScene scene(options);
       scene.app().StepSeconds(2.5);
-      const UiElement* title = Shown(platform::ui::QueryUi(), "Title");
-      if (!title) continue;  // faded: nowhere was clear
+      const UiSnapshot shown = platform::ui::QueryUi();
+      // The menu's title, not another screen's heading of the same name.
+      const auto named = std::find_if(shown.elements.begin(), shown.elements.end(),
+                                      [](const UiElement& e) { return e.name == "Title" && e.text == game::GameTitle().get(); });
+      if (named == shown.elements.end()) continue;  // faded: nowhere was clear
+      const UiElement* title = &*named;
       auto* camera = platform::Camera::main();
       for (const game::Bob* b : game::LevelManager::levelManager->level->GetComponentsInChildren<game::Bob>()) {
         // The character's head and middle.
@@ -250,7 +255,6 @@ TEST(Title, NeverStandsOverAPasserOrTheHudOnTheFirstLevelsAtAnyShape) {
           EXPECT_FALSE(title->rect.Contains(platform::Vec2(p))) << "the title covers " << b->object().name;
         }
       }
-      const UiSnapshot shown = platform::ui::QueryUi();
       for (const char* hud : {"MedalPanel", "ScoreText", "CoinPanel", "CurrentLevelText", "NextLevelText"}) {
         const UiElement* o = Shown(shown, hud);
         EXPECT_TRUE(!o || !testsupport::Overlap(title->rect, o->rect)) << "the title covers " << hud;
