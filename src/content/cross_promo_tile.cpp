@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "platform/core/check.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/gl.h"
 #include "platform/ui/kit.h"
 #include "services/cross_promo.h"
-#include "services/localized_text.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -40,9 +41,23 @@ class TileKeepsClear : public platform::Component {
 };
 }  // namespace
 
-CrossPromo& BuildCrossPromoTile(Object& mainMenu) {
-  Object& safe = ui::MakeGroup(mainMenu, {.name = "CrossPromoSafeArea", .safeArea = true});
-  Object& tile = ui::MakeGroup(safe, {.name = "CrossPromo", .at = ui::TopRight(0, -250, 220, 240)});
+ui::NodeDecl CrossPromoTileDeclaration() {
+  // The face and caption stay hidden (and so not tappable) until the chosen game's clip plays.
+  ui::NodeDecl tile{.desc = ui::GroupDesc{.name = "CrossPromo", .at = ui::TopRight(0, -250, 220, 240)}, .field = "promo.tile"};
+  tile.children = {
+      {.desc = ui::ButtonDesc{.name = "CrossPromoButton", .at = ui::Top(0, 0, 220, 180), .label = "", .color = palette::kWhite,
+                              .radius = 28, .active = false},
+       .action = "promo.open",
+       .children = {{.desc = ui::GroupDesc{.name = "CrossPromoVideo", .at = ui::Stretch(10, 16, 10, 8)}}}},
+      {.desc = ui::TextDesc{.name = "CrossPromoCaption", .at = ui::Bottom(0, 0, 220, 52), .text = "promo_more_games", .size = 38,
+                            .active = false}},
+  };
+  ui::NodeDecl safe{.desc = ui::GroupDesc{.name = "CrossPromoSafeArea", .safeArea = true}};
+  safe.children = {std::move(tile)};
+  return safe;
+}
+
+void CrossPromoTileBuilt(Object& tile) {
   tile.AddComponent<TileKeepsClear>();
   auto& promo = tile.AddComponent<CrossPromo>();
   promo.thisGameName = QUINTARO_CROSSPROMO_GAME;
@@ -50,31 +65,26 @@ CrossPromo& BuildCrossPromoTile(Object& mainMenu) {
   promo.storePagePrefix = QUINTARO_STORE_PAGE;
   promo.availableClips = kShippedClips;
   promo.trackViewedGames = true;
-
-  platform::Ref<CrossPromo> ref = &promo;
-  platform::Button& face = ui::MakeButton(tile, {.name = "CrossPromoButton", .at = ui::Top(0, 0, 220, 180), .label = "",
-                                                 .color = palette::kWhite, .radius = 28, .onClick = [ref] {
-                                                   if (auto* p = ref.get()) p->OpenStorePage();
-                                                 }});
-  Object& picture = ui::MakeGroup(face.object(), {.name = "CrossPromoVideo", .at = ui::Stretch(10, 16, 10, 8)});
-  if (platform::gl::Loaded()) {
+  Object* face = tile.Find("CrossPromoButton");
+  Object* picture = tile.Find("CrossPromoVideo");
+  if (picture && platform::gl::Loaded()) {
     promo.videoPlayerTexture = std::make_shared<platform::render::RenderTexture>(kClipWidth, kClipHeight);
-    auto& image = picture.AddComponent<Image>();
+    auto& image = picture->AddComponent<Image>();
     image.sprite = ui::IconFromTexture(promo.videoPlayerTexture->texture(), "CrossPromoClip");
     image.raycastTarget = false;
   }
-  Localize(ui::MakeText(tile, {.name = "CrossPromoCaption", .at = ui::Bottom(0, 0, 220, 52), .size = 38}), "promo_more_games");
-  // Hidden (and so not tappable) until the chosen game's clip plays.
-  Object* body = &face.object();
-  Object* caption = tile.Find("CrossPromoCaption");
-  body->SetActive(false);
-  if (caption) caption->SetActive(false);
-  platform::Ref<Object> bodyRef = body, captionRef = caption;
-  promo.onShown.AddListener([bodyRef, captionRef] {
-    platform::SetActive(bodyRef, true);
+  platform::Ref<Object> faceRef = face, captionRef = tile.Find("CrossPromoCaption");
+  promo.onShown.AddListener([faceRef, captionRef] {
+    platform::SetActive(faceRef, true);
     platform::SetActive(captionRef, true);
   });
-  return promo;
+}
+
+void OpenCrossPromoStorePage() {
+  Object* tile = platform::Engine::Current().FindObject("CrossPromo");
+  auto* promo = tile ? tile->GetComponent<CrossPromo>() : nullptr;
+  CHECK_OR_RETURN(promo, "the cross-promotion tile");
+  promo->OpenStorePage();
 }
 
 }  // namespace game

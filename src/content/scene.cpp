@@ -6,7 +6,6 @@
 #include "content/actions.h"
 #include "content/background_music.h"
 #include "content/cheat_menu_screen.h"
-#include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -16,6 +15,7 @@
 #include "content/player_template.h"
 #include "content/player_values.h"
 #include "content/scene_values.h"
+#include "content/screen_table.h"
 #include "content/service_texts.h"
 #include "content/shared_looks.h"
 #include "content/shop_screen.h"
@@ -183,7 +183,7 @@ void BuildGameScene() {
   UI_Manager& ui = BuildInterface(canvas, topBar);
   Shop& shop = BuildShop();
   AddShopButton(*ui.mainMenu, shop);
-  BuildCrossPromoTile(*ui.mainMenu);
+  BuildDeclared(*ui.mainMenu, "CrossPromoSafeArea");
 
   Object& managers = Node("Managers", nullptr);
   Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts = sv::kLanguageFiles;

@@ -8,6 +8,7 @@
 #include "content/actions.h"
 #include "content/cheat_menu_screen.h"
 #include "content/comfort_screen.h"
+#include "content/cross_promo_tile.h"
 #include "content/daily_power_up_screen.h"
 #include "content/end_screens.h"
 #include "content/hud.h"
@@ -518,6 +519,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["game.settings"] = OnGame(&GameManager::ActivateSettings);
   t.actions["shop.open"] = OnShop(&Shop::OpenShop);
   t.fields["shop.notification"] = Appends(shop, &Shop::shopNotifications, "the shop");
+  t.fields["promo.tile"] = CrossPromoTileBuilt;
+  t.actions["promo.open"] = OpenCrossPromoStorePage;
 
   EndScreenNames(t, parts.hud);
 
@@ -547,6 +550,7 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"MainMenu", [](const ScreenParts&) { return MainMenuDeclaration(); }},
       {"LevelProgress", [](const ScreenParts&) { return LevelProgressDeclaration(); }},
       {"ShopButtonSpot", [](const ScreenParts&) { return ShopButtonDeclaration(); }},
+      {"CrossPromoSafeArea", [](const ScreenParts&) { return CrossPromoTileDeclaration(); }},
       // The end of a level, the offers in play and the rate screen.
       {"EndScreenWin", [](const ScreenParts&) { return WinDeclaration(); }},
       {"EndScreenLose", [](const ScreenParts&) { return LoseDeclaration(); }},

@@ -10,11 +10,13 @@
 #include "game/game_manager.h"
 #include "game/settings_manager.h"
 #include "platform/audio/sound_source.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdk/haptic_manager.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/ui_query.h"
 #include "player/player.h"
+#include "services/cross_promo.h"
 #include "services/ios_haptic_controller.h"
 #include "support/game_scene.h"
 #include "support/layout_check.h"
@@ -156,6 +158,31 @@ TEST(Screens, AButtonWhoseControllerIsMissingSaysSoWithWhereItWasMade) {
   ASSERT_TRUE(tapped);
   EXPECT_TRUE(log.Contains("missing: the game manager, for a button made here")) << ::testing::PrintToString(log.lines());
   EXPECT_TRUE(log.Contains("content/screen_table.cpp:")) << ::testing::PrintToString(log.lines());
+}
+
+// The cross-promotion tile stays hidden, and so untappable, until its game's clip plays; then its
+// face and caption show on the menu and a tap reaches the promotion.
+TEST(Screens, ThePromotionTileShowsOnlyOnceItsClipPlays) {
+  GameScene scene;
+  auto& app = scene.app();
+  app.StepSeconds(2);
+  auto shown = [](const char* name) {
+    const UiSnapshot s = platform::ui::QueryUi();
+    return std::any_of(s.elements.begin(), s.elements.end(), [&](const UiElement& e) { return e.name == name; });
+  };
+  EXPECT_FALSE(shown("CrossPromoButton"));
+  EXPECT_FALSE(shown("CrossPromoCaption"));
+  platform::Object* tile = platform::Engine::Current().FindObject("CrossPromo");
+  ASSERT_NE(tile, nullptr);
+  auto* promo = tile->GetComponent<game::CrossPromo>();
+  ASSERT_NE(promo, nullptr);
+  promo->onShown.Invoke();
+  app.Step(2);
+  EXPECT_TRUE(shown("CrossPromoButton"));
+  EXPECT_TRUE(shown("CrossPromoCaption"));
+  platform::LogCapture log;
+  EXPECT_TRUE(app.TapControl("CrossPromoButton"));
+  EXPECT_FALSE(log.Contains("missing:")) << ::testing::PrintToString(log.lines());
 }
 
 TEST(Screens, BackClosesTheTopScreenAndOnTheMenuAsksToQuit) {
