@@ -138,8 +138,6 @@ constexpr const char* kCoin = "\U0001FA99";
 constexpr const char* kCoinPile = "\U0001F4B0";
 constexpr const char* kSparkle = "\u2728";
 const Vec4 kSlotShade{0.2f, 0.22f, 0.3f, 0.12f};
-// A delayed button shows its word dimmed and takes no tap until the end sequence arms it.
-const Vec4 kWaitingLabel{1, 1, 1, kWaitingLabelAlpha};
 
 // A whole-screen card that dims the level, takes every touch and pops in under a title ribbon.
 // The card sits in a frame the large-screen fix may shrink, so the pop-in, the fit to the window
@@ -161,6 +159,13 @@ ui::TextDesc Plain(std::string name, ui::Place at, const char* key, float size, 
 }
 ui::TextDesc Bold(std::string name, ui::Place at, const char* key, float size, Vec4 color) {
   return {.name = name, .at = at, .text = key, .size = size, .color = color, .look = ui::TextLook::Outline};
+}
+
+// A delayed button: it shows its word dimmed and takes no tap until the end sequence arms it.
+ui::ButtonDesc Waiting(ui::ButtonDesc d) {
+  d.labelColor = Vec4(1, 1, 1, kWaitingLabelAlpha);
+  d.interactable = false;
+  return d;
 }
 
 ui::NodeDecl Picture(const char* name, ui::Place at, const char* emoji, const char* field = "") {
@@ -232,8 +237,7 @@ ui::NodeDecl WinDeclaration() {
                   .field = "end.claimCharacterButton",
                   .action = "offer.character"});
   // Back: on to the next level, the offer declined.
-  card.push_back({.desc = ui::ButtonDesc{.name = "NextLevelButton", .at = ui::Bottom(0, 50, 480, 150), .label = "end_next", .color = palette::kBlue,
-                                         .labelColor = kWaitingLabel, .interactable = false},
+  card.push_back({.desc = Waiting({.name = "NextLevelButton", .at = ui::Bottom(0, 50, 480, 150), .label = "end_next", .color = palette::kBlue}),
                   .field = "end.nextLevelButton",
                   .action = "game.nextLevel"});
   return Card("EndScreenWin", {960, 1560}, palette::kOrange, "end_level_complete", "end.win", std::move(card));
@@ -250,8 +254,8 @@ ui::NodeDecl LoseDeclaration() {
         .children = {Picture("CharacterProgressIcon", ui::Center(-80, 0, 90, 90), "\U0001F381", "end.loseCharacter"),
                      {.desc = Plain("PercentageTextLose", ui::Center(50, 0, 160, 90), "", 52, palette::kPurple),
                       .value = "end.characterPercent"}}},
-       {.desc = ui::ButtonDesc{.name = "EndMenuResetButton", .at = ui::Bottom(0, 60, 560, 170), .label = "end_retry",
-                               .icon = ui::Icon("\U0001F504"), .color = palette::kGreen, .labelColor = kWaitingLabel, .interactable = false},
+       {.desc = Waiting({.name = "EndMenuResetButton", .at = ui::Bottom(0, 60, 560, 170), .label = "end_retry",
+                         .icon = ui::Icon("\U0001F504"), .color = palette::kGreen}),
         .field = "end.retryButton",
         .action = "end.retry"}});
 }
@@ -269,8 +273,8 @@ ui::NodeDecl ContinueDeclaration() {
                 .children = {{.desc = ui::ButtonDesc{.name = "ContinueButton", .at = ui::Stretch(), .label = "continue_offer",
                                                      .icon = ui::Icon(kVideo), .color = palette::kGreen},
                               .action = "offer.continue"}}},
-               {.desc = ui::ButtonDesc{.name = "ContinueNoThanks", .at = ui::Bottom(0, 50, 440, 140), .label = "continue_restart",
-                                       .color = palette::kGrey, .labelColor = kWaitingLabel, .interactable = false},
+               {.desc = Waiting({.name = "ContinueNoThanks", .at = ui::Bottom(0, 50, 440, 140), .label = "continue_restart",
+                                 .color = palette::kGrey}),
                 .field = "continue.restart",
                 .action = "end.retry"}},
               true, "end.retry");
@@ -342,8 +346,8 @@ ui::NodeDecl ChestDeclaration() {
                 .children = {{.desc = ui::ButtonDesc{.name = "MoreKeysButton", .at = ui::Stretch(), .label = "chest_more_keys",
                                                      .icon = ui::Icon(kVideo), .color = palette::kGreen},
                               .action = "offer.moreKeys"}}},
-               {.desc = ui::ButtonDesc{.name = "NoThanksButton", .at = ui::Bottom(0, 50, 440, 140), .label = "chest_no_thanks",
-                                       .color = palette::kGrey, .labelColor = kWaitingLabel, .interactable = false},
+               {.desc = Waiting({.name = "NoThanksButton", .at = ui::Bottom(0, 50, 440, 140), .label = "chest_no_thanks",
+                                 .color = palette::kGrey}),
                 .field = "chest.noThanks",
                 .action = "end.backToWin"}},
               true, "chest.back");
@@ -360,8 +364,8 @@ ui::NodeDecl GiftDeclaration() {
                                                      .icon = ui::Icon(kVideo), .color = palette::kGreen},
                               .field = "gift.openButton",
                               .action = "offer.gift"},
-                             {.desc = ui::ButtonDesc{.name = "NextLevelButtonGift", .at = ui::Bottom(0, 0, 440, 130), .label = "gift_no_thanks",
-                                                     .color = palette::kGrey, .labelColor = kWaitingLabel, .interactable = false},
+                             {.desc = Waiting({.name = "NextLevelButtonGift", .at = ui::Bottom(0, 0, 440, 130), .label = "gift_no_thanks",
+                                               .color = palette::kGrey}),
                               .field = "gift.noThanks",
                               .action = "end.backToWin"}}}});
 }
