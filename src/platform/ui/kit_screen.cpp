@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -88,8 +89,13 @@ class Builder {
   }
 
   void FollowText(Text& text, const std::string& value) {
-    if (const Observed<std::string>* v = Find(bindings_.texts, value, "text value")) {
-      Ref<Text> ref = &text;
+    if (value.empty()) return;
+    Ref<Text> ref = &text;
+    if (auto it = bindings_.counts.find(value); it != bindings_.counts.end() && it->second) {
+      Follow(text.object(), it->second->Subscribe([ref](int n) {
+        if (ref) ref->text = std::to_string(n);
+      }));
+    } else if (const Observed<std::string>* v = Find(bindings_.texts, value, "text value")) {
       Follow(text.object(), v->Subscribe([ref](const std::string& s) {
         if (ref) ref->text = s;
       }));

@@ -77,6 +77,7 @@ struct ScreenBindings {
   BindingNames<std::function<void(bool)>> switches;            // toggles
   BindingNames<std::function<void(float)>> changes;            // sliders
   BindingNames<const Observed<std::string>*> texts;            // texts, labels
+  BindingNames<const Observed<int>*> counts;                   // texts, labels: the number in digits
   BindingNames<const Observed<float>*> numbers;                // bars, rings, sliders
   BindingNames<const Observed<bool>*> flags;                   // toggles
 };
