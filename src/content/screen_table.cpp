@@ -29,6 +29,7 @@
 #include "services/localized_text.h"
 #include "services/ios_haptic_controller.h"
 #include "services/localized_text_compliment.h"
+#include "services/game_flow.h"
 #include "services/screen_names.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -513,7 +514,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
     CHECK_OR_RETURN(levels, "the level manager, for the level slider");
     levels->levelSlider = &LevelSliderBuilt(o);
   };
-  t.fields["pause.slot"] = PauseSlotBuilt;
+  t.flags["run.underWay"] = &GameFlow::runUnderWay();
   t.actions["pause.pause"] = [] {
     CHECK_OR_RETURN(PauseScreen::pauseScreen, "the pause screen");
     PauseScreen::pauseScreen->Pause();

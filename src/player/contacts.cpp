@@ -198,7 +198,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   }
   HeavyHaptic();
   if (Cam::cam) Cam::cam->GoalShake();
-  levelCompleted = true;
+  SetLevelCompleted(true);
   deathTimer = 0;
   restTimers_ = {};
   StartRoutine(DelayNoFollow());

@@ -95,7 +95,7 @@ platform::Routine Player::Warp() {
   if (passer && passer->holdPoint()) transform().SetPosition(passer->holdPoint()->transform().position() + Vec3(0, 2, 0));
   if (auto* c = coly.get()) c->SetEnabled(true);
   SetActive(meshy, true);
-  dead = false;
+  SetDead(false);
   hasShot = false;
   if (auto* t = trailie.get()) t->SetEnabled(true);
   if (auto* f = SmoothFollow::smoothFollow) f->target = &object();

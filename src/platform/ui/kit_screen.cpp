@@ -31,6 +31,12 @@ class Builder {
         place.wide = *d.wideAt;
       }
     }
+    if (const Observed<bool>* shown = Find(bindings_.flags, d.shownWhile, "flag value")) {
+      Ref<Object> ref = &made;
+      Follow(made, shown->Subscribe([ref](bool on) {
+        if (ref) ref->SetActive(on);
+      }));
+    }
     for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);
     // The field gets the node whole, with what is in it.
     path_ = path;

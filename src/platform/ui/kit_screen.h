@@ -15,6 +15,7 @@
 //   action  what a button's tap, a toggle's or slider's change or a modal's close calls
 //   value   what a text, a button's label, a bar, a ring, a toggle or a slider shows: an
 //           observed value, followed as it changes (no one polls it)
+// and, on any node, `shownWhile`: a flag value the node is switched on and off by.
 // A name the bindings do not know is logged with the screen and the node's path and kept in the
 // build's problems, so a test fails on it; the node is still built, without that binding.
 
@@ -51,6 +52,8 @@ struct NodeDecl {
   std::vector<NodeDecl> children;
   // Where the node stands instead on a wide window (kWideAspect and wider); none: where it is.
   std::optional<Place> wideAt;
+  // A flag value: the node is active while it is true (none: as its descriptor starts it).
+  std::string shownWhile;
 };
 
 // Records one problem with a screen's names (logged, and kept for ScreenProblems()).
@@ -79,7 +82,7 @@ struct ScreenBindings {
   BindingNames<const Observed<std::string>*> texts;            // texts, labels
   BindingNames<const Observed<int>*> counts;                   // texts, labels: the number in digits
   BindingNames<const Observed<float>*> numbers;                // bars, rings, sliders
-  BindingNames<const Observed<bool>*> flags;                   // toggles
+  BindingNames<const Observed<bool>*> flags;                   // toggles, shownWhile
 };
 
 struct ScreenBuild {

@@ -60,7 +60,8 @@ NodeDecl Menu() {
                        {.desc = TextDesc{.name = "Score", .at = Center(0, 0, 400, 100)}, .value = "score"},
                        {.desc = ButtonDesc{.name = "Coins", .at = Center(0, -165, 300, 60)}, .action = "play", .value = "coins"},
                        {.desc = BarDesc{.name = "Progress", .at = Center(0, -100, 400, 50)}, .value = "progress"},
-                       {.desc = ToggleDesc{.name = "Music", .at = Center(0, -250, 180, 96)}, .action = "music", .value = "music"}}};
+                       {.desc = ToggleDesc{.name = "Music", .at = Center(0, -250, 180, 96)}, .action = "music", .value = "music"},
+                       {.desc = IconDesc{.name = "MusicNote", .at = Center(300, -250, 60, 60)}, .shownWhile = "music"}}};
 }
 
 template <class T>
@@ -90,6 +91,7 @@ TEST(DeclaredScreen, BuildsEveryNodeWithItsNamesBoundAndFollowsItsValues) {
   EXPECT_EQ(Get<Text>("Score")->text, "0");
   EXPECT_EQ(Get<Button>("Coins")->label()->text, "40") << "a count shows in digits";
   EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.25f);
+  EXPECT_TRUE(Engine::Current().FindObject("MusicNote")->activeSelf());
   g.score.Set("120");
   g.progress.Set(0.75f);
   g.musicShown.Set(false);
@@ -98,6 +100,7 @@ TEST(DeclaredScreen, BuildsEveryNodeWithItsNamesBoundAndFollowsItsValues) {
   EXPECT_EQ(Get<Button>("Coins")->label()->text, "1250");
   EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.75f);
   EXPECT_FALSE(Get<Toggle>("Music")->isOn());
+  EXPECT_FALSE(Engine::Current().FindObject("MusicNote")->activeSelf()) << "a node shown while a flag is on";
   g.music = false;
   ASSERT_TRUE(app.TapControl("Music"));
   EXPECT_TRUE(g.music) << "a tap on the toggle reaches the switch";
