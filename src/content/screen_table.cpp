@@ -14,7 +14,9 @@
 #include "content/hud.h"
 #include "content/language_screen.h"
 #include "content/model_pictures.h"
+#include "content/no_world_screen.h"
 #include "content/pause_screen.h"
+#include "content/scene_screens.h"
 #include "content/shop_screen.h"
 #include "economy/daily_video_manager.h"
 #include "economy/rewarded_video_button.h"
@@ -330,7 +332,7 @@ void EndScreenNames(ui::ScreenBindings& t, UI_Manager* hud) {
 
 ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   ui::ScreenBindings t;
-  t.words = [](platform::Text& text, const std::string& key) { Localize(text, key); };
+  t.words = [](platform::Text& text, const std::string& key, const std::string& fallback) { LocalizeOr(text, key, fallback); };
 
   t.fields["pause.screen"] = Fills(parts.pause, &PauseScreen::screen, "the pause screen");
   t.actions["pause.resume"] = On(&PauseScreen::pauseScreen, &PauseScreen::Resume, "the pause screen");
@@ -528,6 +530,13 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
 
   EndScreenNames(t, parts.hud);
 
+  // ---- the scene's own small screens, and the screen of a broken install
+  t.fields["scene.finger"] = FingerBuilt;
+  t.fields["scene.tutorialHint"] = TutorialHintBuilt;
+  t.fields["scene.tutorial"] = TutorialBuilt;
+  t.fields["scene.aimCoach"] = AimCoachBuilt;
+  t.texts["noWorld.reason"] = &NoWorldReason();
+
   // The topmost modal layer closes, as Back would close it.
   t.actions["layer.close"] = [] { ui::ModalLayer::CloseTopmost(); };
   t.actions["app.quit"] = [] { platform::Engine::Current().RequestQuit(); };
@@ -568,6 +577,15 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"RewardScreenExtraCoinShop", [](const ScreenParts&) { return ExtraCoinsDeclaration(); }},
       {"PlayOffers", [](const ScreenParts&) { return PlayOffersDeclaration(); }},
       {"RateScreen", [](const ScreenParts&) { return RateDeclaration(); }},
+      // The scene's own: the splash (the launch's first-frame cover), the drag hints, the aim
+      // coach, the save notice and the point flying coins hang from.
+      {"SplashBackground", [](const ScreenParts&) { return SplashDeclaration(); }},
+      {"Tutorial", [](const ScreenParts&) { return TutorialDeclaration(); }},
+      {"AimCoach", [](const ScreenParts&) { return AimCoachDeclaration(); }},
+      {"SaveFailedNotice", [](const ScreenParts&) { return SaveNoticeDeclaration(); }},
+      {"UI_Manager", [](const ScreenParts&) { return InterfaceManagerDeclaration(); }},
+      // Shown instead of the game when no level can be built.
+      {"NoWorldScreen", [](const ScreenParts&) { return NoWorldDeclaration(); }, false},
   };
   return screens;
 }

@@ -41,6 +41,7 @@ platform::ui::ScreenBindings ScreenTable(const ScreenParts& parts = {});
 struct DeclaredScreen {
   std::string name;  // its root's name
   std::function<platform::ui::NodeDecl(const ScreenParts&)> declare;
+  bool inGameScene = true;  // false: a scene of its own builds it (the screen of a broken install)
 };
 // Every screen the game builds from a declaration.
 const std::vector<DeclaredScreen>& DeclaredScreens();

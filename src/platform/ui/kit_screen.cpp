@@ -77,14 +77,16 @@ class Builder {
     return {};
   }
 
-  void Words(Text& text, const std::string& key) {
+  void Words(Text& text, const std::string& key, const std::string& fallback) {
     if (key.empty()) return;
     if (std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c); })) {
       text.text = key;
     } else if (bindings_.words) {
-      bindings_.words(text, key);
+      bindings_.words(text, key, fallback);
     } else {
+      // With no lookup set the key comes back as it is, which is no better than nothing.
       text.text = LookupText(key);
+      if (!fallback.empty() && (text.text.empty() || text.text == key)) text.text = fallback;
     }
   }
 
@@ -125,7 +127,7 @@ class Builder {
     TextDesc copy = desc;
     copy.text.clear();
     Text& t = MakeText(parent, copy);
-    Words(t, desc.text);
+    Words(t, desc.text, d.fallback);
     FollowText(t, d.value);
     return t.object();
   }
@@ -138,7 +140,7 @@ class Builder {
     Button& b = MakeButton(parent, copy);
     if (Text* label = b.label()) {
       label->text.clear();
-      Words(*label, desc.label);
+      Words(*label, desc.label, d.fallback);
       FollowText(*label, d.value);
     }
     return b.object();
@@ -204,7 +206,7 @@ class Builder {
       if (Object* title = m.panel().Find(desc.name + "TitleText")) {
         if (auto* t = title->GetComponent<Text>()) {
           t->text.clear();
-          Words(*t, desc.title);
+          Words(*t, desc.title, d.fallback);
         }
       }
     }

@@ -49,6 +49,9 @@ struct NodeDecl {
   std::string field;
   std::string action;
   std::string value;
+  // The words shown where the node's key (a text's text, a button's label, a modal's title)
+  // cannot be resolved: a screen that must read even with no language file.
+  std::string fallback;
   std::vector<NodeDecl> children;
   // Where the node stands instead on a wide window (kWideAspect and wider); none: where it is.
   std::optional<Place> wideAt;
@@ -72,9 +75,9 @@ class BindingNames : public std::map<std::string, Bound, std::less<>> {
 
 // The names a declaration may use, and what each means in the application.
 struct ScreenBindings {
-  // Puts the words of text key `key` into `text` (kept in the current language); none: the
-  // kit's LookupText, once.
-  std::function<void(Text& text, const std::string& key)> words;
+  // Puts the words of text key `key` into `text` (kept in the current language), or `fallback`
+  // where it has one and the key cannot be resolved; none: the kit's LookupText, once.
+  std::function<void(Text& text, const std::string& key, const std::string& fallback)> words;
   BindingNames<std::function<void(Object&)>> fields;
   BindingNames<std::function<void()>> actions;                 // buttons, modals
   BindingNames<std::function<void(bool)>> switches;            // toggles
