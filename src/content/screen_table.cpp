@@ -16,6 +16,7 @@
 #include "content/model_pictures.h"
 #include "content/no_world_screen.h"
 #include "content/pause_screen.h"
+#include "content/scene_screens.h"
 #include "content/shop_screen.h"
 #include "economy/daily_video_manager.h"
 #include "economy/rewarded_video_button.h"
@@ -525,7 +526,11 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
 
   EndScreenNames(t, parts.hud);
 
-  // ---- the screen of a broken install
+  // ---- the scene's own small screens, and the screen of a broken install
+  t.fields["scene.finger"] = FingerBuilt;
+  t.fields["scene.tutorialHint"] = TutorialHintBuilt;
+  t.fields["scene.tutorial"] = TutorialBuilt;
+  t.fields["scene.aimCoach"] = AimCoachBuilt;
   t.texts["noWorld.reason"] = &NoWorldReason();
 
   // The topmost modal layer closes, as Back would close it.
@@ -568,6 +573,13 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
       {"RewardScreenExtraCoinShop", [](const ScreenParts&) { return ExtraCoinsDeclaration(); }},
       {"PlayOffers", [](const ScreenParts&) { return PlayOffersDeclaration(); }},
       {"RateScreen", [](const ScreenParts&) { return RateDeclaration(); }},
+      // The scene's own: the splash (the launch's first-frame cover), the drag hints, the aim
+      // coach, the save notice and the point flying coins hang from.
+      {"SplashBackground", [](const ScreenParts&) { return SplashDeclaration(); }},
+      {"Tutorial", [](const ScreenParts&) { return TutorialDeclaration(); }},
+      {"AimCoach", [](const ScreenParts&) { return AimCoachDeclaration(); }},
+      {"SaveFailedNotice", [](const ScreenParts&) { return SaveNoticeDeclaration(); }},
+      {"UI_Manager", [](const ScreenParts&) { return InterfaceManagerDeclaration(); }},
       // Shown instead of the game when no level can be built.
       {"NoWorldScreen", [](const ScreenParts&) { return NoWorldDeclaration(); }, false},
   };
