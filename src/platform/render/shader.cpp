@@ -279,6 +279,25 @@ void main() {
 }
 )";
 
+// A picture stretched over the whole target: one triangle from the vertex index, as the sky.
+// A draw of our own rather than a framebuffer blit, whose first use costs a software driver
+// a few hundred milliseconds of internal shader building mid-play.
+const char* const kCopyVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv); }
+)";
+
 // The interface's untextured shapes: the vertex colour alone. A software rasteriser spends most
 // of a sprite's pixel on its texture fetch, and panels, bars and discs need none.
 const char* const kShapeFragment = R"(
