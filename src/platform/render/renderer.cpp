@@ -199,6 +199,9 @@ void Renderer::Submit(const PipelineState& state, Draw&& draw) {
     draw();
     return;
   }
+  // Waits for the drawing queued so far first, so the time is the draw's own (mostly the
+  // driver making its code), not the frame before it still being filled.
+  gl::Finish();
   const double start = Now();
   draw();
   Log::Info("render: first draw of " + state.Name() + ": " + std::to_string(static_cast<int>((Now() - start) * 1000.0 + 0.5)) +
