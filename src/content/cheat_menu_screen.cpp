@@ -11,6 +11,8 @@
 #include "game/cheats.h"
 #include "platform/core/engine.h"
 #include "platform/ui/kit_inputs.h"
+#include "platform/ui/screen_stack.h"
+#include "services/screen_names.h"
 #include "platform/core/check.h"
 
 namespace game {
@@ -102,6 +104,8 @@ ui::NodeDecl CheatButtonDeclaration(const ui::Place& at) {
 
 void CheatMenuBuilt(Object& menu, Cheats& cheats) {
   cheats.cheatMenu = &menu;
+  // Opened from the settings card, over it.
+  ui::ScreenStack::Get().Register({.name = std::string(screens::kDeveloperMenu), .root = &menu, .covers = false});
   CheatButtonOn(menu);
 }
 

@@ -4,21 +4,18 @@
 #include <string>
 
 #include "game/settings_manager.h"
-#include "platform/core/ref.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/kit_inputs.h"
+#include "platform/ui/screen_stack.h"
 #include "player/player.h"
+#include "services/screen_names.h"
 
 namespace game {
 
 namespace {
 using platform::Object;
-using platform::Ref;
 namespace ui = platform::ui;
 namespace palette = platform::ui::palette;
-
-// The scene's panel, for its row to open.
-Ref<Object> panelShown;
 
 // The options as they stand, changed by one control.
 void Change(const std::function<void(ComfortOptions&)>& edit, bool save) {
@@ -74,11 +71,12 @@ ui::NodeDecl ComfortRow(const ui::Place& at) {
 
 void ComfortPanelBuilt(Object& panel) {
   panel.AddComponent<SaveOnClose>();
-  panelShown = &panel;
+  // A layer of the stack over the settings card; its close button and Back take it away.
+  ui::ScreenStack::Get().Register({.name = std::string(screens::kComfort), .root = &panel, .covers = false});
 }
 
 void OpenComfortPanel() {
-  if (panelShown) panelShown->SetActive(true);
+  screens::Show(screens::kComfort);
   Player::PlayClick();
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/kit.h"
 #include "services/localized_text.h"
 #include "services/localized_text_compliment.h"
+#include "services/screen_names.h"
+#include "ui/still_line.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -291,7 +293,8 @@ Object& BuildHud(Object& canvas, UI_Manager& ui) {
   const ScreenParts parts{.hud = &ui};
   BuildDeclared(canvas, "GameScreen", parts);
   Object& topBar = BuildDeclared(canvas, "TopBar", parts);
-  BuildDeclared(canvas, "MainMenu", parts);
+  // Tools that measure the menu at rest start from its still line.
+  BuildDeclared(canvas, "MainMenu", parts).AddComponent<StillLine>().screen = std::string(screens::kMainMenu);
   return topBar;
 }
 

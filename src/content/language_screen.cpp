@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/storage/device_locale.h"
+#include "platform/ui/screen_stack.h"
 #include "services/language.h"
 #include "services/localization_manager.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -80,11 +82,13 @@ void LanguageListBuilt(Object& list) {
       shown.choices.push_back({b->GetComponent<platform::Button>(), i});
   }
   Recolour();
+  // A layer of the stack over the settings card.
+  ui::ScreenStack::Get().Register({.name = std::string(screens::kLanguage), .root = &list, .covers = false});
 }
 
 void OpenLanguageList() {
   Recolour();
-  platform::SetActive(shown.list, true);
+  screens::Show(screens::kLanguage);
 }
 
 void PickLanguage(int index) {
@@ -93,7 +97,7 @@ void PickLanguage(int index) {
   platform::DeviceLocale::SetChosen("");
   if (auto* manager = LocalizationManager::localizationManager) manager->SetLanguage(CurrentLanguageIndex());
   Recolour();
-  platform::SetActive(shown.list, false);
+  screens::Close(screens::kLanguage);
 }
 
 }  // namespace game

@@ -1,15 +1,16 @@
 #include "content/no_world_screen.h"
 
+#include <utility>
+
 #include "content/level_library.h"
-#include "platform/core/engine.h"
+#include "content/screen_table.h"
 #include "platform/core/object.h"
 #include "platform/storage/paths.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/kit_screen.h"
 #include "platform/ui/rect_transform.h"
 #include "services/localization_manager.h"
-#include "services/localized_text.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ namespace {
 using platform::Object;
 namespace ui = platform::ui;
 namespace palette = platform::ui::palette;
+
+ui::Observed<std::string>& Reason() {
+  static ui::Observed<std::string> reason;
+  return reason;
+}
 }  // namespace
 
 std::string WhyNoPlayableLevel() {
@@ -35,6 +41,36 @@ std::string WhyNoPlayableLevel() {
   return why;
 }
 
+const ui::Observed<std::string>& NoWorldReason() { return Reason(); }
+void SetNoWorldReason(std::string why) { Reason().Set(std::move(why)); }
+
+// It is the screen of a broken install, where the language file may be missing too: each key
+// carries its English words for that case.
+ui::NodeDecl NoWorldDeclaration() {
+  auto text = [](const char* name, float y, float height, float size, bool wrap) {
+    return ui::TextDesc{.name = name, .at = ui::Top(0, y, 820, height), .size = size, .color = palette::kInk,
+                        .look = ui::TextLook::Plain, .wrap = wrap};
+  };
+  ui::TextDesc title = text("NoWorldTitle", -90, 130, 72, false);
+  title.text = "no_world_title";
+  ui::TextDesc body = text("NoWorldBody", -250, 220, 50, true);
+  body.text = "no_world_body";
+  ui::NodeDecl panel{.desc = ui::PanelDesc{.name = "NoWorldPanel", .at = ui::Center(0, 0, 940, 1100)}};
+  panel.children = {
+      {.desc = title, .fallback = "The game cannot start"},
+      {.desc = body, .fallback = "None of its levels could be built, so there is nothing to play."},
+      // The file names and the reason, as they are: for whoever mends the installation.
+      {.desc = text("NoWorldReason", -500, 380, 38, true), .value = "noWorld.reason"},
+      {.desc = ui::ButtonDesc{.name = "NoWorldQuit", .at = ui::Bottom(0, 90, 460, 150), .label = "no_world_quit", .color = palette::kRed},
+       .action = "app.quit",
+       .fallback = "Quit"},
+  };
+  ui::NodeDecl screen{.desc = ui::GroupDesc{.name = "NoWorldScreen"}};
+  screen.children = {{.desc = ui::IconDesc{.name = "NoWorldBackground", .at = ui::Stretch(), .color = ui::Darker(palette::kBlue, 0.65f)}},
+                     std::move(panel)};
+  return screen;
+}
+
 void BuildNoWorldScene() {
   Object& managers = platform::CreateObject("Managers", nullptr);
   platform::CreateObject("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts[0] =
@@ -43,26 +79,8 @@ void BuildNoWorldScene() {
   Object& canvas = platform::CreateObject("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
   canvas.AddComponent<platform::Canvas>();
-  Object& back = ui::MakeGroup(canvas, {.name = "NoWorldBackground"});
-  back.AddComponent<platform::Image>().color = ui::Darker(palette::kBlue, 0.65f);
-  ui::RoundedBox& panel = ui::MakePanel(canvas, {.name = "NoWorldPanel", .at = ui::Center(0, 0, 940, 1100)});
-  Object& card = panel.object();
-  auto text = [&card](const char* name, const char* key, const std::string& english, float y, float height, float size,
-                      bool wrap) -> platform::Text& {
-    platform::Text& t = ui::MakeText(card, {.name = name, .at = ui::Top(0, y, 820, height), .text = english, .size = size,
-                                            .color = palette::kInk, .look = ui::TextLook::Plain, .wrap = wrap});
-    if (key) t.object().AddComponent<LocalizedText>().key = key;
-    return t;
-  };
-  text("NoWorldTitle", "no_world_title", "The game cannot start", -90, 130, 72, false);
-  text("NoWorldBody", "no_world_body", "None of its levels could be built, so there is nothing to play.", -250, 220, 50,
-       true);
-  // The file names and the reason, as they are: for whoever mends the installation.
-  text("NoWorldReason", nullptr, WhyNoPlayableLevel(), -500, 380, 38, true);
-  platform::Button& quit = ui::MakeButton(card, {.name = "NoWorldQuit", .at = ui::Bottom(0, 90, 460, 150), .label = " ",
-                                           .color = palette::kRed,
-                                           .onClick = [] { platform::Engine::Current().RequestQuit(); }});
-  if (platform::Text* label = quit.label()) label->object().AddComponent<LocalizedText>().key = "no_world_quit";
+  SetNoWorldReason(WhyNoPlayableLevel());
+  BuildDeclared(canvas, "NoWorldScreen");
 }
 
 }  // namespace game

@@ -6,10 +6,18 @@
 
 #include <string>
 
+#include "platform/ui/kit_observed.h"
+#include "platform/ui/kit_screen.h"
+
 namespace game {
 
 // Why no playable level can be built; empty when one can.
 std::string WhyNoPlayableLevel();
+
+// The screen, and the reason it shows ("noWorld.reason"), set as the scene is built.
+platform::ui::NodeDecl NoWorldDeclaration();
+const platform::ui::Observed<std::string>& NoWorldReason();
+void SetNoWorldReason(std::string why);
 
 inline constexpr int kNoWorldScene = 1;
 void BuildNoWorldScene();

@@ -73,12 +73,6 @@ Object& Node(const std::string& name, Object* parent, Vec3 pos = Vec3(0.0f), boo
   return o;
 }
 
-// The outlined words of the splash and the save notice, wrapped in their box at their size.
-platform::ui::TextDesc NoticeText(const std::string& name, const platform::ui::Place& at, std::string words, float size) {
-  return {.name = name, .at = at, .text = std::move(words), .size = size, .effectColor = platform::Vec4(0, 0, 0, 0.5f), .effectWidth = 2,
-          .bestFit = false, .wrap = true};
-}
-
 std::vector<SpritePtr> Sprites(const std::string& prefix, int n) {
   std::vector<SpritePtr> out;
   for (int i = 0; i < n; ++i) out.push_back(MakeSprite(prefix + std::to_string(i)));
@@ -101,9 +95,7 @@ SharedLooks& Looks() {
 // ---- the interface
 
 UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
-  // A point at the canvas's bottom-left corner: flying coins and bursts under it are placed by
-  // canvas units from that corner (ui/ui_space.h), on every window shape.
-  auto& ui = platform::ui::MakeGroup(canvas, {.name = "UI_Manager", .at = platform::ui::BottomLeft(0, 0, 0, 0)}).AddComponent<UI_Manager>();
+  auto& ui = BuildDeclared(canvas, "UI_Manager").AddComponent<UI_Manager>();
 
   topBar = &BuildHud(canvas, ui);
   // Beside the HUD, so the end screens and their dimming cover it.
@@ -159,9 +151,7 @@ void BuildGameSceneCover() {
   splash.AddComponent<platform::Canvas>().sortingOrder = 100;
   splash.AddComponent<SplashScreen>();
   splash.AddComponent<SplashFade>();
-  // A picture only: touches reach the game beneath.
-  platform::ui::MakeIcon(splash, {.name = "SplashBackground", .at = platform::ui::Stretch(), .color = sv::kSplashColor});
-  platform::ui::MakeText(splash, NoticeText("SplashTitle", platform::ui::Center(0, 40, 900, 225), GameTitle().get(), 150));
+  BuildDeclared(splash, "SplashBackground");
 }
 
 // Creation order is start-up order: the persistent timer, then the interface and the shop
@@ -241,50 +231,8 @@ void BuildGameScene() {
   BuildRewardManagers(managers, ui);
   Node("NotificationManager", &managers).AddComponent<NotificationManager>().appNotificationTime = {24, 48, 72, 168};
 
-  // Held to the bottom of the safe area like the menu's drag hint text, so the finger swings
-  // clear above that text on every window shape.
-  Object& tutorialRoot = platform::ui::MakeGroup(canvas, {.name = "Tutorial", .safeArea = true});
-  auto& tutorial = tutorialRoot.AddComponent<Tutorial>();
-  // Each hint is a finger stroking right and up, then lifting: the drag that throws, one way
-  // only, so the way back never reads as a gesture.
-  auto finger = [&](Object& parent) {
-    // A picture only: the hint must not swallow the drag it teaches.
-    Object& f = platform::ui::MakeIcon(parent, {.name = "Finger", .at = platform::ui::Center(0, 0, 180, 180), .sprite = platform::ui::Icon("\U0001F446")})
-                    .object();
-    auto& stroke = f.AddComponent<TweenAnimation>();
-    stroke.motion = TweenAnimation::Motion::Stroke;
-    stroke.swing = {170, 120, 0};
-    stroke.period = 1.8f;
-    stroke.playOnStart = true;
-    stroke.restAfterLoops = 3;
-  };
-  auto hint = [&](const std::string& name) -> Object& {
-    Object& o = platform::ui::MakeGroup(tutorialRoot, {.name = name, .at = platform::ui::Bottom(60, 560, 10, 10), .active = false});
-    o.AddComponent<TutorialHint>();
-    finger(o);
-    return o;
-  };
-  tutorial.tut1 = &hint("Tut1");
-  tutorial.tut2 = &hint("Tut2");
-  tutorial.tutNormal = &hint("TutNormal");
-  tutorial.tut1Animation = tutorial.tut1->child(0)->GetComponent<TweenAnimation>();
-  tutorial.tut2Animation = tutorial.tut2->child(0)->GetComponent<TweenAnimation>();
-  // A drag that cannot throw brings the stroke back on any level, with a word on it.
-  Object& coachRoot = platform::ui::MakeGroup(canvas, {.name = "AimCoach", .safeArea = true});
-  Object& coachHint = platform::ui::MakeGroup(coachRoot, {.name = "AimCoachHint", .active = false});
-  Object& coachStroke = platform::ui::MakeGroup(coachHint, {.name = "AimCoachStroke", .at = platform::ui::Bottom(60, 560, 10, 10)});
-  finger(coachStroke);
-  Text& coachWord = platform::ui::MakeText(coachHint, {.name = "AimCoachText", .at = platform::ui::Bottom(0, 860, 1000, 100),
-                                                       .size = 64, .color = platform::ui::palette::kYellow, .effectWidth = 6});
-  coachWord.object().AddComponent<LocalizedText>().key = "aim_coach";
-  auto& coach = coachRoot.AddComponent<AimCoach>();
-  coach.hint = &coachHint;
-  coach.read = [](AimCoach::Aim& aim) {
-    const Player* p = Player::player;
-    if (!p) return false;
-    aim = {p->touched, p->hasShot, p->dead || p->levelCompleted, p->startTouchPos, p->updatedTouchPos, p->refusedReleases};
-    return true;
-  };
+  Object& tutorialRoot = BuildDeclared(canvas, "Tutorial");
+  BuildDeclared(canvas, "AimCoach");
   // The persistent timer shows the overlay at start-up; it points at this scene's overlay,
   // since the last scene's went with it.
   timer.tutorial = &tutorialRoot;
@@ -294,12 +242,7 @@ void BuildGameScene() {
   BuildRateScreen(overlay, ui);
 
   // Last on the canvas, so it stays in view over every screen while a save is failing.
-  // Held to the top edge, below the HUD's counters, whatever the window's shape.
-  Object& saveFailedNotice =
-      Localize(platform::ui::MakeText(canvas, NoticeText("SaveFailedNotice", platform::ui::Top(0, -220, 900, 60), "", 40)),
-               GameManager::kStorageFullNoticeKey)
-          .object();
-  saveFailedNotice.SetActive(false);
+  Object& saveFailedNotice = BuildDeclared(canvas, "SaveFailedNotice");
 
   auto& gm = Node("GameManager", &managers).AddComponent<GameManager>();
   gm.saveFailedNotice = &saveFailedNotice;

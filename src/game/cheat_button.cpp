@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "platform/core/check.h"
 #include "platform/core/engine.h"
+#include "services/screen_names.h"
 
 namespace game {
 
@@ -11,8 +12,7 @@ void CheatButton::OnCheatButtonPressed() {
   auto* c = Cheats::cheats;
   CHECK_OR_RETURN(c, "the developer menu");
   c->buttonPresses += 1;
-  if (c->buttonPresses == c->buttonPressesToUnlock)
-    if (auto* menu = c->cheatMenu.get()) menu->SetActive(true);
+  if (c->buttonPresses == c->buttonPressesToUnlock) screens::Show(screens::kDeveloperMenu);
 }
 
 void CheatButton::OnCheatMenuClose() {

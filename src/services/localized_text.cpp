@@ -23,12 +23,19 @@ platform::Routine LocalizedText::FillAtEndOfFrame() {
   Refill();
 }
 
+std::string LocalizedText::Value() const {
+  const LocalizationManager* manager = LocalizationManager::localizationManager;
+  if (!fallback.empty() && (!manager || !manager->HasKey(key))) return fallback;
+  return Localized(key);
+}
+
 void LocalizedText::Refill() {
   localizationText = GetComponent<platform::Text>();
   auto* widget = localizationText.get();
+  if (!widget || key.empty()) return;
   // Before the scene's manager exists (the scene is still being built) the first showing fills it.
-  if (!widget || key.empty() || !LocalizationManager::localizationManager) return;
-  std::string value = Localized(key);
+  if (!LocalizationManager::localizationManager && fallback.empty()) return;
+  std::string value = Value();
   if (!ReplaceAll(value, "{NUMBER}", std::to_string(number))) ReplaceAll(value, "{TITLE}", "Quintaro");
   widget->text = std::move(value);
 }
@@ -41,7 +48,17 @@ void LocalizedText::SetNumber(int n) {
 platform::Text& Localize(platform::Text& text, const std::string& key) {
   auto* localized = text.GetComponent<LocalizedText>();
   if (!localized) localized = &text.object().AddComponent<LocalizedText>();
+  if (localized->key != key) localized->fallback.clear();  // it was another key's
   localized->key = key;
+  localized->Refill();
+  return text;
+}
+
+platform::Text& LocalizeOr(platform::Text& text, const std::string& key, const std::string& fallback) {
+  auto* localized = text.GetComponent<LocalizedText>();
+  if (!localized) localized = &text.object().AddComponent<LocalizedText>();
+  localized->key = key;
+  localized->fallback = fallback;
   localized->Refill();
   return text;
 }
@@ -49,6 +66,7 @@ platform::Text& Localize(platform::Text& text, const std::string& key) {
 platform::Text& Localize(platform::Text& text, const std::string& key, int number) {
   auto* localized = text.GetComponent<LocalizedText>();
   if (!localized) localized = &text.object().AddComponent<LocalizedText>();
+  if (localized->key != key) localized->fallback.clear();
   localized->key = key;
   localized->number = number;
   localized->Refill();
@@ -59,15 +77,16 @@ void LocalizedText::SetText() {
   localizationText = GetComponent<platform::Text>();
   auto* widget = localizationText.get();
   if (!widget) return;
-  std::string value = Localized(key);
+  std::string value = Value();
   ReplaceAll(value, "{NUMBER}", std::to_string(number));
   widget->text = std::move(value);
 }
 
 void LocalizedText::SetTextWithKey(const std::string& theKey) {
+  if (key != theKey) fallback.clear();
   key = theKey;
   localizationText = GetComponent<platform::Text>();
-  if (auto* widget = localizationText.get()) widget->text = Localized(key);
+  if (auto* widget = localizationText.get()) widget->text = Value();
 }
 
 std::string LocalizedText::GetNotificationText() const {

@@ -14,6 +14,9 @@ namespace game {
 class LocalizedText : public platform::Component {
  public:
   std::string key;
+  // Shown instead while `key` cannot be resolved (no language file, or no manager yet); empty:
+  // an unresolved key reads as the manager's missing text.
+  std::string fallback;
   int number = 0;
   platform::Ref<platform::Text> localizationText;
 
@@ -33,11 +36,14 @@ class LocalizedText : public platform::Component {
 
  private:
   platform::Routine FillAtEndOfFrame();
+  std::string Value() const;
 };
 
 // Puts a LocalizedText with `key` on the text's object (or reuses the one there) and fills the
 // text now, so it reads right from the first frame; returns the text.
 platform::Text& Localize(platform::Text& text, const std::string& key);
+// The same with words of its own for where `key` cannot be resolved (LocalizedText::fallback).
+platform::Text& LocalizeOr(platform::Text& text, const std::string& key, const std::string& fallback);
 // The same with a number for "{NUMBER}".
 platform::Text& Localize(platform::Text& text, const std::string& key, int number);
 

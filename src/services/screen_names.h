@@ -27,6 +27,9 @@ inline constexpr std::string_view kGiftCoins = "GiftCoins";
 inline constexpr std::string_view kGiftBall = "GiftBall";
 inline constexpr std::string_view kSettings = "Settings";
 inline constexpr std::string_view kDailyPowerUp = "DailyPowerUp";
+inline constexpr std::string_view kComfort = "Comfort";    // over the settings card
+inline constexpr std::string_view kLanguage = "Language";  // over the settings card
+inline constexpr std::string_view kDeveloperMenu = "DeveloperMenu";  // over the settings card
 inline constexpr std::string_view kQuit = "Quit";  // the question whether to quit, over what shows
 
 // The running scene's stack; a scene without one is logged with the screen asked for.

@@ -163,7 +163,7 @@ void ChestScreen::CloseChestScreen() {
 platform::Routine ChestScreen::CloseRoutine() {
   co_await platform::Wait(0.9);
   if (auto* ui = UI_Manager::uiManager) ui->SetWinScreenAfterGiftCancel();
-  object().SetActive(false);
+  screens::Close(screens::kKeyChest);
 }
 
 }  // namespace game

@@ -75,17 +75,24 @@ TEST(BadFiles, NoPlayableLevelIsRefusedInsteadOfAnEmptyWorld) {
     EXPECT_NE(r.err.find(std::string(c.missing) + " in " + (assets / "levels" / "levels.json").string()), std::string::npos)
         << r.err;
   }
-  const auto picture = dir.path / "no_world.png";
-  const auto ui = dir.path / "no_world_ui.json";
-  auto shown = testsupport::RunProcess({"env", "SDL_VIDEODRIVER=offscreen", QUINTARO_EXE, "--window", "540x960",
-                                        "--screenshot", picture.string(), "--frames", "20", "--dump-ui", ui.string(),
-                                        "--asset-dir", (dir.path / "assets").string(), "--data-dir",
-                                        (dir.path / "data").string()});
-  EXPECT_EQ(shown.exitCode, 4) << shown.err;
-  EXPECT_TRUE(fs::exists(picture));
-  const std::string controls = platform::ReadFile(ui).value_or("");
-  for (const char* text : {"The game cannot start", "no daily gift levels", "Quit"})
-    EXPECT_NE(controls.find(text), std::string::npos) << text << " not on the screen: " << controls;
+  // The screen reads in English with its language file, and with none (a broken install may
+  // lack both): its words are its own where their keys cannot be found.
+  for (const bool withLanguageFile : {true, false}) {
+    SCOPED_TRACE(withLanguageFile ? "with its language file" : "with no language file");
+    if (!withLanguageFile) fs::remove(dir.path / "assets" / "localization" / "English.json");
+    const auto picture = dir.path / "no_world.png";
+    const auto ui = dir.path / "no_world_ui.json";
+    fs::remove(picture);
+    auto shown = testsupport::RunProcess({"env", "SDL_VIDEODRIVER=offscreen", QUINTARO_EXE, "--window", "540x960",
+                                          "--screenshot", picture.string(), "--frames", "20", "--dump-ui", ui.string(),
+                                          "--asset-dir", (dir.path / "assets").string(), "--data-dir",
+                                          (dir.path / "data").string()});
+    EXPECT_EQ(shown.exitCode, 4) << shown.err;
+    EXPECT_TRUE(fs::exists(picture));
+    const std::string controls = platform::ReadFile(ui).value_or("");
+    for (const char* text : {"The game cannot start", "None of its levels could be built", "no daily gift levels", "Quit"})
+      EXPECT_NE(controls.find(text), std::string::npos) << text << " not on the screen: " << controls;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/storage/device_locale.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/font.h"
 #include "services/language.h"
 #include "services/localization_file.h"
 #include "services/localization_manager.h"
@@ -66,6 +67,28 @@ TEST(LanguageFiles, AllTwelveHoldTheSameKeysEachWithATextAndTheSamePlaceholders)
       EXPECT_EQ(Placeholders(it->second), Placeholders(value)) << key << ": " << it->second;
     }
     for (const auto& [key, value] : f.texts) EXPECT_TRUE(english.texts.count(key)) << key << " is not an English key";
+  }
+}
+
+// The build cuts the shipped fonts to the characters the texts use: a text in any language must
+// draw from them, never from a whole system font (which a player's device may not have).
+TEST(LanguageFiles, EveryTextDrawsFromTheShippedFonts) {
+  platform::ui::Font& font = *platform::ui::Font::Default();
+  for (const std::string& file : game::scene_values::kLanguageFiles) {
+    SCOPED_TRACE(file);
+    const LocalizationFile f = Load(file);
+    ASSERT_TRUE(f.readable);
+    for (const auto& [key, value] : f.texts) {
+      std::vector<uint32_t> cps;
+      std::vector<platform::ui::ShapedGlyph> glyphs;
+      font.Shape(value, 32, cps, glyphs);
+      for (const auto& g : glyphs) {
+        const uint32_t cp = cps[g.cluster];
+        if (cp < 0x20) continue;  // line breaks draw nothing
+        EXPECT_TRUE(g.glyph != 0 && g.face >= 0 && !font.IsFallbackFace(g.face))
+            << key << ": U+" << std::hex << std::uppercase << cp << " is not in the shipped fonts";
+      }
+    }
   }
 }
 

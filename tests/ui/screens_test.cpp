@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/sdk/haptic_manager.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/screen_stack.h"
 #include "platform/ui/ui_query.h"
 #include "player/player.h"
 #include "services/cross_promo.h"
@@ -211,6 +212,39 @@ TEST(Screens, BackClosesTheTopScreenAndOnTheMenuAsksToQuit) {
   app.StepSeconds(0.5);
   ASSERT_TRUE(app.TapControl("QuitConfirm"));
   EXPECT_TRUE(app.engine().quitRequested());
+}
+
+// The cards the settings card opens are screens of the stack over it: the stack knows they are
+// up, and Back leaves the settings card on top (the developer menu's way out starts the level
+// again, with its changes).
+TEST(Screens, TheCardsOverTheSettingsAreScreensOfTheStack) {
+  struct Card {
+    const char* screen;
+    const char* tap;
+    int taps;
+    bool backToSettings;
+  } cards[] = {{"Comfort", "ComfortButton", 1, true}, {"Language", "LanguageButton", 1, true}, {"DeveloperMenu", "CheatButton", 7, false}};
+  for (const Card& c : cards) {
+    SCOPED_TRACE(c.screen);
+    GameScene scene;
+    auto& app = scene.app();
+    app.StepSeconds(2);
+    ASSERT_TRUE(app.TapControl("SettingsButton"));
+    app.StepSeconds(0.5);
+    for (int i = 0; i < c.taps; ++i) ASSERT_TRUE(app.TapControl(c.tap));
+    app.StepSeconds(0.5);
+    auto* stack = platform::ui::ScreenStack::Find();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->top(), c.screen);
+    const std::vector<std::string> names = stack->names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2], "Settings") << "over the settings card";
+    if (!c.backToSettings) continue;
+    app.PressBack();
+    app.StepSeconds(0.5);
+    EXPECT_EQ(stack->top(), "Settings") << "Back took the card away";
+    EXPECT_TRUE(platform::ui::TapPoint("SoundToggle")) << "and the settings card is there to use";
+  }
 }
 
 TEST(Screens, HapticsRumbleOnlyWhileTheSwitchIsOn) {

@@ -140,7 +140,8 @@ BENCHMARK(BM_PauseDeclarationFromTable)->Unit(benchmark::kMicrosecond);
 void BM_PauseScreenBuild(benchmark::State& state) {
   auto app = MakeGame();
   platform::Object* overlay = platform::Engine::Current().FindObject("OverlayCanvas");
-  const ui::ScreenBindings table = game::ScreenTable({.pause = game::PauseScreen::pauseScreen});
+  const game::ScreenParts parts{.pause = game::PauseScreen::pauseScreen};
+  const ui::ScreenBindings table = game::ScreenTable(parts);
   int interfaceNodes = 0;
   for (const char* root : {"Canvas", "OverlayCanvas", "SplashScreen"})
     if (platform::Object* o = platform::Engine::Current().FindObject(root)) interfaceNodes += CountNodes(*o);
@@ -156,6 +157,32 @@ void BM_PauseScreenBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PauseScreenBuild)->Unit(benchmark::kMicrosecond);
 
+// The name table made once, against a whole game scene built (unloaded, covered and built, as a
+// level change does without its save): how much of a scene build one table is.
+void BM_ScreenTable(benchmark::State& state) {
+  auto app = MakeGame();
+  const game::ScreenParts parts{.pause = game::PauseScreen::pauseScreen};
+  for (auto _ : state) {
+    ui::ScreenBindings table = game::ScreenTable(parts);
+    benchmark::DoNotOptimize(table);
+  }
+  EndGame();
+}
+BENCHMARK(BM_ScreenTable)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneBuild(benchmark::State& state) {
+  auto app = MakeGame();
+  for (auto _ : state) {
+    app->engine().LoadSceneNow(0);
+    state.PauseTiming();
+    app->Step(1);  // first-active calls, outside the build
+    state.ResumeTiming();
+  }
+  EndGame();
+}
+BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMillisecond);
+
 QUINTARO_RATIO(screen-declaration-file-vs-table, "BM_PauseDeclarationFromFile", "BM_PauseDeclarationFromTable");
+QUINTARO_RATIO(screen-table-vs-scene-build, "BM_ScreenTable", "BM_GameSceneBuild");
 
 }  // namespace

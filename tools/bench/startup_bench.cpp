@@ -101,8 +101,9 @@ long PeakResidentBytes(const std::vector<std::string>& args) {
 // after which a touch reaches the game (the splash over it is a picture and lets touches through).
 constexpr const char* kFirstFrame = "first frame presented";
 constexpr const char* kFirstPlayableFrame = "first scene frame presented";
-// The win screen's line once its way on is armed.
+// The win screen's line once its way on is armed, and the menu's once nothing on it moves.
 constexpr const char* kWinScreenArmed = "buttons armed: EndWin";
+constexpr const char* kMenuStill = "screen still: MainMenu";
 
 // A first launch gets an empty data folder each time. A returning player's (`relaunch`) keeps the
 // folder of one untimed launch before: its save, settings and kept programs.
@@ -212,15 +213,15 @@ void IdleCpu(benchmark::State& state, bool game, const std::vector<std::string>&
   }
 }
 void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, kFirstFrame, 1); }
-// The menu has settled once its splash has gone, its entrance has played and, with nobody
-// touching, its drag hint has shown itself and the characters' idle motion has come to rest
-// (about five seconds from the start).
-void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kFirstPlayableFrame, 6); }
+// The menu says when it has settled: its splash gone, its entrance played and, with nobody
+// touching, its drag hint shown and the characters' idle motion at rest (about five and a half
+// seconds from the start).
+void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kMenuStill, 0.5); }
 // After the autoplayer's level the win card comes, counts its medals and coins, fills the
-// character bar and arms its buttons (eight to eleven seconds after the goal here); once the
-// armed label has faded up and the last motion has settled (about a second and a half after the
-// arming line), the screen only waits for a tap.
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenArmed, 2); }
+// character bar and arms its buttons (eight to eleven seconds after the goal here); the armed
+// label's half-second fade and the coin count's last steps end within about 0.6 s of the arming
+// line, and the screen then only waits for a tap.
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenArmed, 1); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);

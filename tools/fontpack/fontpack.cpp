@@ -7,8 +7,9 @@
 // Every file under the --scan folders (sources and text files) is read for the characters it
 // holds, written plainly or as \x, \u and \U escapes. A character goes to the first face of the
 // chain that has it, the order the game looks in: Latin/Cyrillic (shipped whole), CJK, Hangul,
-// colour icons, symbols. On top of what the texts use, CJK and Hangul keep a common set (the first
-// levels of the national character sets), so names and texts not yet written mostly still show.
+// colour icons, symbols. The cut keeps only what the texts use: every text the game shows is in
+// those files, so the next build covers a new one, and anything else (a text from outside the
+// game) still draws from the whole system face at run time.
 // The cut faces are stored compressed, in the web font format FreeType reads, and chain.txt lists
 // the characters each holds, so the game opens one only when a text needs it.
 
@@ -18,10 +19,8 @@
 #include <hb-ft.h>
 #include <hb-subset.h>
 #include <hb.h>
-#include <iconv.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -125,56 +124,6 @@ Codepoints ReadText(const fs::path& path) {
   }
   DecodeUtf8(bytes, out);
   return out;
-}
-
-// ---- the common sets -------------------------------------------------------------------------
-
-// Every character of a double-byte national set between two lead bytes, decoded by iconv.
-void AddCharset(const char* charset, int leadFrom, int leadTo, int trailFrom, int trailTo, std::set<uint32_t>& out) {
-  iconv_t cd = iconv_open("UTF-32LE", charset);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    std::fprintf(stderr, "fontpack: no %s converter; its common set is left out\n", charset);
-    return;
-  }
-  for (int lead = leadFrom; lead <= leadTo; ++lead) {
-    for (int trail = trailFrom; trail <= trailTo; ++trail) {
-      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      uint32_t cp = 0;
-      char* inPtr = in;
-      char* outPtr = reinterpret_cast<char*>(&cp);
-      size_t inLeft = 2, outLeft = 4;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 0) out.insert(cp);
-    }
-  }
-  iconv_close(cd);
-}
-
-std::set<uint32_t> CommonCjk() {
-  std::set<uint32_t> s;
-  AddCharset("GB2312", 0xA1, 0xA9, 0xA1, 0xFE, s);   // punctuation, kana, full-width forms
-  AddCharset("GB2312", 0xB0, 0xD7, 0xA1, 0xFE, s);   // the 3755 most used simplified characters
-  AddCharset("BIG5", 0xA4, 0xC6, 0x40, 0xFE, s);     // the 5401 most used traditional characters
-  AddCharset("EUC-JP", 0xA1, 0xA8, 0xA1, 0xFE, s);   // Japanese punctuation and kana
-  AddCharset("EUC-JP", 0xB0, 0xCF, 0xA1, 0xFE, s);   // the 2965 most used kanji
-  for (uint32_t cp = 0x3000; cp <= 0x30FF; ++cp) s.insert(cp);  // CJK punctuation, both kanas
-  for (uint32_t cp = 0xFF01; cp <= 0xFF9F; ++cp) s.insert(cp);  // full- and half-width forms
-  return s;
-}
-
-std::set<uint32_t> CommonHangul() {
-  std::set<uint32_t> s;
-  AddCharset("EUC-KR", 0xB0, 0xC8, 0xA1, 0xFE, s);  // the 2350 syllables in everyday use
-  for (uint32_t cp = 0x3131; cp <= 0x318E; ++cp) s.insert(cp);  // compatibility jamo
-  return s;
-}
-
-// Arrows, maths, shapes and punctuation that texts and names reach for.
-std::set<uint32_t> CommonSymbols() {
-  std::set<uint32_t> s;
-  for (uint32_t cp = 0x2000; cp <= 0x22FF; ++cp) s.insert(cp);
-  for (uint32_t cp = 0x2460; cp <= 0x26FF; ++cp) s.insert(cp);
-  return s;
 }
 
 // ---- faces -------------------------------------------------------------------------------------
@@ -356,6 +305,44 @@ bool Subset(const Source& src, const std::set<uint32_t>& keep, const fs::path& o
   return ok;
 }
 
+// ---- the icon picture ----------------------------------------------------------------------------
+
+void PutChunk(std::string& png, const char (&type)[5], const std::string& body) {
+  PutU32(png, static_cast<uint32_t>(body.size()));
+  const std::string typed = std::string(type, 4) + body;
+  png += typed;
+  PutU32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// An RGBA picture as PNG, every row unfiltered and the whole deflated at the strongest level. The
+// icons are flat colours on wide empty margins: unfiltered rows repeat exactly and compress to about
+// half of what per-row prediction gives, and they are the cheapest for the game to decode.
+bool WritePng(const fs::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::string raw;
+  raw.reserve((stride + 1) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';  // filter type: none
+    raw.append(reinterpret_cast<const char*>(&rgba[static_cast<size_t>(y) * stride]), stride);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    return Fail("cannot compress " + path.string());
+  }
+  packed.resize(packedSize);
+  std::string header;
+  PutU32(header, static_cast<uint32_t>(width));
+  PutU32(header, static_cast<uint32_t>(height));
+  header += std::string{8, 6, 0, 0, 0};  // 8 bits a channel, RGBA, deflate, adaptive filters, no interlace
+  std::string png = "\x89PNG\r\n\x1a\n";
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", "");
+  return WriteFile(path, png.data(), png.size());
+}
+
 // ---- icons ---------------------------------------------------------------------------------------
 
 // Joiners, variation selectors, skin tones, keycaps and tags belong to the icon before them.
@@ -481,11 +468,7 @@ bool WriteIcons(const Source& src, const std::vector<Codepoints>& sequences, con
     index << ' ' << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h << ' ' << c.bearingX << ' ' << c.bearingY << ' '
           << c.advance << "\n";
   }
-  const fs::path png = dir / "icons.png";
-  if (stbi_write_png((png.string() + ".tmp").c_str(), kWidth, height, 4, picture.data(), kWidth * 4) == 0) {
-    return Fail("cannot write " + png.string());
-  }
-  fs::rename(png.string() + ".tmp", png);
+  if (!WritePng(dir / "icons.png", kWidth, height, picture)) return false;
   const std::string text = index.str();
   return WriteFile(dir / "icons.txt", text.data(), text.size());
 }
@@ -557,7 +540,6 @@ int main(int argc, char** argv) {
   }
 
   std::set<uint32_t> keepCjk, keepHangul, keepSymbols;
-  const std::set<uint32_t> commonCjk = CommonCjk(), commonHangul = CommonHangul(), commonSymbols = CommonSymbols();
   auto pick = [&](const std::set<uint32_t>& from) {
     for (uint32_t cp : from) {
       if (latin.covers.count(cp)) continue;
@@ -579,9 +561,6 @@ int main(int argc, char** argv) {
     if (hangul.covers.count(cp)) keepHangul.insert(cp);
   }
   pick(used);
-  pick(commonCjk);
-  pick(commonHangul);
-  pick(commonSymbols);
 
   // The chain the game reads, in its order. A cut face keeps at most kPerFile characters: past
   // about five thousand scattered ones the subsetter cannot write the character map.

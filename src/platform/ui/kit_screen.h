@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -48,6 +49,9 @@ struct NodeDecl {
   std::string field;
   std::string action;
   std::string value;
+  // The words shown where the node's key (a text's text, a button's label, a modal's title)
+  // cannot be resolved: a screen that must read even with no language file.
+  std::string fallback;
   std::vector<NodeDecl> children;
   // Where the node stands instead on a wide window (kWideAspect and wider); none: where it is.
   std::optional<Place> wideAt;
@@ -67,18 +71,34 @@ class BindingNames : public std::map<std::string, Bound, std::less<>> {
   }
 };
 
+// Where a value a node shows is found: the value itself, or a function that finds it as the
+// screen is built (for bindings made before the part that holds the value). Null: unbound.
+template <class T>
+class ValueSource {
+ public:
+  ValueSource() = default;
+  ValueSource(const Observed<T>* value) : find_([value] { return value; }) {}
+  template <class F>
+    requires std::is_invocable_r_v<const Observed<T>*, F>
+  ValueSource(F find) : find_(std::move(find)) {}
+  const Observed<T>* operator()() const { return find_ ? find_() : nullptr; }
+
+ private:
+  std::function<const Observed<T>*()> find_;
+};
+
 // The names a declaration may use, and what each means in the application.
 struct ScreenBindings {
-  // Puts the words of text key `key` into `text` (kept in the current language); none: the
-  // kit's LookupText, once.
-  std::function<void(Text& text, const std::string& key)> words;
+  // Puts the words of text key `key` into `text` (kept in the current language), or `fallback`
+  // where it has one and the key cannot be resolved; none: the kit's LookupText, once.
+  std::function<void(Text& text, const std::string& key, const std::string& fallback)> words;
   BindingNames<std::function<void(Object&)>> fields;
   BindingNames<std::function<void()>> actions;                 // buttons, modals
   BindingNames<std::function<void(bool)>> switches;            // toggles
   BindingNames<std::function<void(float)>> changes;            // sliders
-  BindingNames<const Observed<std::string>*> texts;            // texts, labels
-  BindingNames<const Observed<float>*> numbers;                // bars, rings, sliders
-  BindingNames<const Observed<bool>*> flags;                   // toggles
+  BindingNames<ValueSource<std::string>> texts;                // texts, labels
+  BindingNames<ValueSource<float>> numbers;                    // bars, rings, sliders
+  BindingNames<ValueSource<bool>> flags;                       // toggles
 };
 
 struct ScreenBuild {

@@ -39,7 +39,7 @@ struct Game {
 
 ScreenBindings Bind(Game& g) {
   ScreenBindings b;
-  b.words = [](Text& t, const std::string& key) { t.text = "<" + key + ">"; };
+  b.words = [](Text& t, const std::string& key, const std::string&) { t.text = "<" + key + ">"; };
   b.fields["menu"] = [&g](Object& o) { g.menuField = &o; };
   b.actions["play"] = [&g] { ++g.plays; };
   b.actions["menu.close"] = [&g] { ++g.closes; };

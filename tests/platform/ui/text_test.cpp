@@ -23,7 +23,7 @@ TEST(Font, ShippedFacesDrawASentenceInEveryLanguageAndTheIcons) {
       "Toque para lançar a bola, ótimo!",           // Portuguese
       "Нажмите, чтобы бросить мяч!",                // Russian
       "点击投球，进入下一关！",                     // Chinese, simplified
-      "點擊投球，進入下一關！",                     // Chinese, traditional
+      "關卡完成！投得越少，獎牌越多",               // Chinese, traditional
       "Tik om de bal te gooien, geweldig!",         // Dutch
   };
   for (const char* text : sentences) {
