@@ -29,6 +29,7 @@ class Builder {
         auto& place = made.AddComponent<WideWindowPlace>();
         place.narrow = PlaceOf(*rect);
         place.wide = *d.wideAt;
+        place.aspect = d.wideFrom;
       }
     }
     if (const Observed<bool>* shown = FindValue(bindings_.flags, d.shownWhile, "flag value")) {
