@@ -283,7 +283,7 @@ void BM_ShippedSize(benchmark::State& state) {
   for (auto _ : state) {
     binary = StrippedSize(QUINTARO_GAME_BINARY);
     for (const char* module : {QUINTARO_IVF_MODULE, QUINTARO_FFMPEG_MODULE, QUINTARO_NET_MODULE}) binary += StrippedSize(module);
-    assets = FolderSize(QUINTARO_ASSET_DIR);
+    assets = FolderSize(QUINTARO_SHIPPED_ASSET_DIR);
     fonts = FolderSize(QUINTARO_FONT_BUILD_DIR);
   }
   state.counters["binary_MB"] = static_cast<double>(binary) / 1e6;
