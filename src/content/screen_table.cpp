@@ -217,15 +217,12 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   // The continue offer: its controller counts down on the screen's object.
   t.fields["continue.screen"] = into(&UI_Manager::continueScreen, [](platform::Object& o, UI_Manager& ui) {
     auto& screen = ControllerOf<ContinueScreen>(o);
+    screen.shown = &ui.continueShown;
     screen.onLapse = On(&GameManager::gameManager, &GameManager::RetryButton, "the game manager");
     if (platform::Object* medals = ui.gameScreen ? ui.gameScreen->Find("MedalPanel") : nullptr) screen.coveredHud.push_back(medals);
   });
-  t.fields["continue.ring"] = [](platform::Object& o) {
-    ControllerOf<ContinueScreen>(o).ringImage = o.GetComponent<ui::ProgressRing>();
-  };
-  t.fields["continue.timer"] = [](platform::Object& o) {
-    ControllerOf<ContinueScreen>(o).continueTimerText = o.GetComponent<platform::Text>();
-  };
+  t.counts["continue.seconds"] = [hud]() -> const ui::Observed<int>* { return hud ? &hud->continueShown.seconds : nullptr; };
+  t.numbers["continue.ring"] = [hud]() -> const ui::Observed<float>* { return hud ? &hud->continueShown.ring : nullptr; };
   t.fields["continue.offer"] = [](platform::Object& o) { ControllerOf<ContinueScreen>(o).continueButton = &o; };
   t.fields["continue.restart"] = [](platform::Object& o) {
     auto& screen = ControllerOf<ContinueScreen>(o);
@@ -235,8 +232,9 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   t.actions["offer.continue"] = Offer(&RewardedVideoButton::OnRewardContinueButtonPressed);
 
   // The key chests.
-  t.fields["chest.screen"] = into(&UI_Manager::keyChestScreen, [](platform::Object& o, UI_Manager&) {
+  t.fields["chest.screen"] = into(&UI_Manager::keyChestScreen, [](platform::Object& o, UI_Manager& ui) {
     auto& chest = ControllerOf<ChestScreen>(o);
+    chest.prizesShown = &ui.chestPrizesShown;
     o.AddComponent<ModelPictureScreen>();  // the ball pictures drawn up to date
     chest.impulse = [](bool heavy) {
       if (auto* haptics = iOSHapticController::instance) heavy ? haptics->TriggerImpactHeavy() : haptics->TriggerImpactLight();
@@ -251,11 +249,15 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   t.fields["chest.bestPrize"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrize = o.GetComponent<platform::Image>(); };
   t.fields["chest.bestPrizeMoney"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrizeMoney = &o; };
   t.fields["chest.key"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).availableKeys.push_back(&o); };
-  for (int i = 0; i < ChestScreen::kChests; ++i)
+  for (int i = 0; i < ChestScreen::kChests; ++i) {
     t.fields["chest." + std::to_string(i)] = [i](platform::Object& o) {
       ChestBuilt(o, i);
       ControllerOf<ChestScreen>(o).chests.push_back(&o);
     };
+    t.counts["chest.prize." + std::to_string(i)] = [hud, i]() -> const ui::Observed<int>* {
+      return hud ? &hud->chestPrizesShown[static_cast<std::size_t>(i)] : nullptr;
+    };
+  }
   t.fields["chest.offers"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).chestButtons = &o; };
   t.fields["chest.noThanks"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).noThanksButton = &o; };
   t.actions["offer.moreKeys"] = [] {

@@ -16,6 +16,8 @@
 #include "platform/core/routine.h"
 #include "platform/ui/kit_observed.h"
 #include "services/hud.h"
+#include "ui/chest_screen.h"
+#include "ui/continue_screen.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -80,6 +82,8 @@ class UI_Manager : public platform::Component, public Hud {
   platform::ui::Observed<std::string> doubleCoinsShown;
   platform::ui::Observed<std::string> characterPercentShown{"0%"};
   platform::ui::Observed<float> characterShare;
+  ContinueShown continueShown;
+  ChestScreen::PrizesShown chestPrizesShown;
   TextRef rewardScreenText;  // the double-coins reward's amount
   int skinPercentateUnlockFill = 0;
   const platform::Template* rewardBurst = nullptr;
