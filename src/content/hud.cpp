@@ -253,12 +253,12 @@ ui::NodeDecl MainMenuDeclaration() {
 
 // The track runs the way the level does, so it keeps its order in a mirrored layout.
 ui::NodeDecl LevelProgressDeclaration() {
-  auto badge = [](const std::string& name, const ui::Place& at, Vec4 color, const char* field) {
+  auto badge = [](const std::string& name, const ui::Place& at, Vec4 color, const char* value) {
     return ui::NodeDecl{.desc = ui::PanelDesc{.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
                                               .shadow = false, .raycastTarget = false},
-                        .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(10, 8, 10, 0), .text = "1", .size = 60,
+                        .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(10, 8, 10, 0), .size = 60,
                                                            .effectColor = Vec4(Vec3(ui::Darker(color, 0.55f)), 0.9f)},
-                                      .field = field}}};
+                                      .value = value}}};
   };
   // How far the ball has come towards the goal.
   ui::NodeDecl track{.desc = ui::PanelDesc{.name = "LevelSlider", .at = ui::Center(0, 22, 240, 38), .color = Vec4(1, 1, 1, 0.45f),

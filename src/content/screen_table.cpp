@@ -529,8 +529,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.areaDot"] = Fills(hud, &UI_Manager::currentDot, "the interface manager");
   t.fields["menu.title"] = MenuTitleBuilt;
   t.texts["game.title"] = &GameTitle();
-  t.fields["level.current"] = Fills(levels, &LevelManager::currentLevelText, "the level manager");
-  t.fields["level.next"] = Fills(levels, &LevelManager::nextLevelText, "the level manager");
+  t.counts["level.current"] = Shown(levels, &LevelManager::levelShown);
+  t.counts["level.next"] = Shown(levels, &LevelManager::nextLevelShown);
   t.fields["level.slider"] = [levels](platform::Object& o) {
     CHECK_OR_RETURN(levels, "the level manager, for the level slider");
     levels->levelSlider = &LevelSliderBuilt(o);

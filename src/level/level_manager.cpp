@@ -117,8 +117,8 @@ void LevelManager::SetLevel() {
     hud->ShowKeys(keyAmount);
   }
   ResetSlider();
-  if (auto* t = currentLevelText.get()) t->text = std::to_string(uiLevel);
-  if (auto* t = nextLevelText.get()) t->text = std::to_string(uiLevel + 1);
+  levelShown.Set(uiLevel);
+  nextLevelShown.Set(uiLevel + 1);
 
   if (currentLevel >= 5 && gm && !gm->hasRated) StartRoutine(StartRateScreen(0.5f));
 }

@@ -21,8 +21,8 @@ class LevelManager : public platform::Component {
  public:
   static inline LevelManager* levelManager = nullptr;
 
-  platform::Ref<platform::Text> currentLevelText;
-  platform::Ref<platform::Text> nextLevelText;
+  // The level badges: the level as the player counts it, and the one after.
+  platform::ui::Observed<int> levelShown{1}, nextLevelShown{2};
   platform::Ref<platform::Slider> levelSlider;
   const platform::Template* coin = nullptr;
   float goalDistance = 0;
