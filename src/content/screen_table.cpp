@@ -44,6 +44,27 @@ namespace game {
 namespace {
 namespace ui = platform::ui;
 
+// A part of the scene as it stands when a name is used, not when the table is made: one table
+// serves a whole scene load, and most parts are made after it.
+template <class T>
+class Later {
+ public:
+  explicit Later(T* const& slot) : slot_(&slot) {}
+  T* get() const { return *slot_; }
+  T* operator->() const { return *slot_; }
+  T& operator*() const { return **slot_; }
+  operator T*() const { return *slot_; }
+
+ private:
+  T* const* slot_;
+};
+
+// A value a part shows, found once the part is there.
+template <class T, class V>
+ui::ValueSource<V> Shown(Later<T> part, ui::Observed<V> T::*value) {
+  return [part, value]() -> const ui::Observed<V>* { return part ? &(part.get()->*value) : nullptr; };
+}
+
 // The object itself, or its component C.
 template <class C>
 C* PartOf(platform::Object& o) {
@@ -56,11 +77,11 @@ C* PartOf(platform::Object& o) {
 
 // A field of a part, filled with the built object (or its component); a part not given is said.
 template <class T, class C>
-std::function<void(platform::Object&)> Fills(T* part, platform::Ref<C> T::*field, const char* what,
+std::function<void(platform::Object&)> Fills(Later<T> part, platform::Ref<C> T::*field, const char* what,
                                              std::source_location made = std::source_location::current()) {
   return [part, field, what, made](platform::Object& o) {
     if (part) {
-      part->*field = PartOf<C>(o);
+      part.get()->*field = PartOf<C>(o);
       return;
     }
     platform::Missing(std::string(what) + ", for a screen field bound here", made.file_name(), made.function_name(), made.line());
@@ -69,11 +90,11 @@ std::function<void(platform::Object&)> Fills(T* part, platform::Ref<C> T::*field
 
 // A list of a part, added to in the order the nodes are built.
 template <class T, class C>
-std::function<void(platform::Object&)> Appends(T* part, std::vector<platform::Ref<C>> T::*field, const char* what,
+std::function<void(platform::Object&)> Appends(Later<T> part, std::vector<platform::Ref<C>> T::*field, const char* what,
                                                std::source_location made = std::source_location::current()) {
   return [part, field, what, made](platform::Object& o) {
     if (part) {
-      (part->*field).push_back(PartOf<C>(o));
+      (part.get()->*field).push_back(PartOf<C>(o));
       return;
     }
     platform::Missing(std::string(what) + ", for a screen list bound here", made.file_name(), made.function_name(), made.line());
@@ -130,21 +151,21 @@ std::function<void()> Offer(void (RewardedVideoButton::*op)(A...), std::decay_t<
   };
 }
 
-void EndScreenNames(ui::ScreenBindings& t, UI_Manager* hud) {
+void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   // `then` runs once the field is filled (a look added, the screen's Back).
   auto into = [hud]<class M>(M UI_Manager::*field, std::function<void(platform::Object&, UI_Manager&)> then = nullptr) {
     return [hud, field, then](platform::Object& o) {
       CHECK_OR_RETURN(hud, "the interface manager, for an end screen's field");
-      Put(o, hud->*field);
+      Put(o, hud.get()->*field);
       if (then) then(o, *hud);
     };
   };
   auto back = [](platform::Object& o, UI_Manager&) { BackPresses(o); };
 
-  t.texts["end.coinsWon"] = hud ? &hud->coinsWonShown : nullptr;
-  t.texts["end.doubleCoins"] = hud ? &hud->doubleCoinsShown : nullptr;
-  t.texts["end.characterPercent"] = hud ? &hud->characterPercentShown : nullptr;
-  t.numbers["end.characterShare"] = hud ? &hud->characterShare : nullptr;
+  t.texts["end.coinsWon"] = Shown(hud, &UI_Manager::coinsWonShown);
+  t.texts["end.doubleCoins"] = Shown(hud, &UI_Manager::doubleCoinsShown);
+  t.texts["end.characterPercent"] = Shown(hud, &UI_Manager::characterPercentShown);
+  t.numbers["end.characterShare"] = Shown(hud, &UI_Manager::characterShare);
   t.actions["game.nextLevel"] = On(&GameManager::gameManager, &GameManager::NextLevelButton, "the game manager");
   // The end screens' retry starts the level over; the HUD's retry in play is "game.retry".
   t.actions["end.retry"] = On(&GameManager::gameManager, &GameManager::RetryButton, "the game manager");
@@ -333,7 +354,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   ui::ScreenBindings t;
   t.words = [](platform::Text& text, const std::string& key, const std::string& fallback) { LocalizeOr(text, key, fallback); };
 
-  t.fields["pause.screen"] = Fills(parts.pause, &PauseScreen::screen, "the pause screen");
+  t.fields["pause.screen"] = Fills(Later(parts.pause), &PauseScreen::screen, "the pause screen");
   t.actions["pause.resume"] = On(&PauseScreen::pauseScreen, &PauseScreen::Resume, "the pause screen");
   t.actions["pause.restart"] = On(&PauseScreen::pauseScreen, &PauseScreen::Restart, "the pause screen");
   t.actions["pause.settings"] = On(&PauseScreen::pauseScreen, &PauseScreen::OpenSettings, "the pause screen");
@@ -342,7 +363,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   // The settings card. Its switch rows follow the state the settings manager publishes.
   t.actions["settings.sound"] = OnSettings(&SettingsManager::ToggleSoundButton);
   t.actions["settings.haptic"] = OnSettings(&SettingsManager::ToggleHapticButton);
-  SettingsManager* settings = parts.settings;
+  const Later settings(parts.settings);
   t.fields["settings.soundRow"] = [settings](platform::Object& row) {
     CHECK_OR_RETURN(settings, "the settings manager, for the sound row");
     SettingsSwitchRowBuilt(row, settings->soundShown, settings->soundToggleOn, settings->soundToggleOff, settings->soundIcon);
@@ -366,7 +387,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.changes["comfort.music"] = [](float v) { SetComfortVolume(&ComfortOptions::musicVolume, v); };
   t.changes["comfort.effects"] = [](float v) { SetComfortVolume(&ComfortOptions::effectsVolume, v); };
 
-  DailyVideoManager* daily = parts.daily;
+  const Later daily(parts.daily);
   t.fields["daily.screen"] = Fills(daily, &DailyVideoManager::dailyPowerUpScreen, "the daily video manager");
   t.fields["daily.days"] = [daily](platform::Object& o) {
     CHECK_OR_RETURN(daily, "the daily video manager, for the day strip");
@@ -396,7 +417,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   };
 
   // The shop: its screen, its pages, its grids and what it shows.
-  Shop* shop = parts.shop;
+  const Later shop(parts.shop);
   t.fields["shop.screen"] = [shop](platform::Object& o) {
     CHECK_OR_RETURN(shop, "the shop, for its screen");
     shop->shopScreen = &o;
@@ -431,14 +452,12 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["shop.buyBall"] = OnShop(&Shop::BuyBall);
   t.actions["shop.ballsTab"] = OnShop(&Shop::OpenBallsScreen);
   t.actions["shop.charactersTab"] = OnShop(&Shop::OpenCharacterScreen);
-  if (shop) {
-    t.texts["shop.ballCost"] = &shop->ballCostShown;
-    t.texts["shop.ballsUnlocked"] = &shop->ballsUnlockedShown;
-    t.texts["shop.charactersUnlocked"] = &shop->charactersUnlockedShown;
-  }
+  t.texts["shop.ballCost"] = Shown(shop, &Shop::ballCostShown);
+  t.texts["shop.ballsUnlocked"] = Shown(shop, &Shop::ballsUnlockedShown);
+  t.texts["shop.charactersUnlocked"] = Shown(shop, &Shop::charactersUnlockedShown);
 
   // The developer menu, and the version line whose presses open it.
-  Cheats* cheats = parts.cheats;
+  const Later cheats(parts.cheats);
   t.fields["dev.menu"] = [cheats](platform::Object& o) {
     CHECK_OR_RETURN(cheats, "the developer switches, for their menu");
     CheatMenuBuilt(o, *cheats);
@@ -449,7 +468,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
         platform::Missing(std::string("the developer switches, for ") + what);
         return;
       }
-      cheats->*field = o.GetComponent<T>();
+      cheats.get()->*field = o.GetComponent<T>();
     };
   };
   t.fields["dev.levelField"] = control(&Cheats::levelNumberField, "the level field");
@@ -466,10 +485,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
       CHECK_OR_RETURN(Cheats::cheats, "the developer switches");
       StepCheatField((Cheats::cheats->*field).get(), by);
     };
-  if (cheats) {
-    t.texts["dev.colourShown"] = &cheats->colourShown;
-    t.texts["dev.powerUpsShown"] = &cheats->powerUpsShown;
-  }
+  t.texts["dev.colourShown"] = Shown(cheats, &Cheats::colourShown);
+  t.texts["dev.powerUpsShown"] = Shown(cheats, &Cheats::powerUpsShown);
   for (auto [name, shown] : {std::pair{"dev.colour", &Cheats::colourShown}, std::pair{"dev.powerUps", &Cheats::powerUpsShown}})
     t.changes[name] = [shown](float v) {
       if (Cheats::cheats) (Cheats::cheats->*shown).Set(std::to_string(static_cast<int>(std::trunc(v))));
@@ -479,7 +496,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.actions["dev.apply"] = ApplyCheatMenu;
 
   // ---- the HUD, the main menu, the level progress and the shop's button on the menu
-  UI_Manager* hud = parts.hud;
+  const Later hud(parts.hud);
   t.fields["hud.gameScreen"] = Fills(hud, &UI_Manager::gameScreen, "the interface manager");
   t.fields["hud.mainMenu"] = Fills(hud, &UI_Manager::mainMenu, "the interface manager");
   t.fields["hud.coinPanel"] = Fills(hud, &UI_Manager::coinPanel, "the interface manager");
@@ -505,7 +522,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.areaDot"] = Fills(hud, &UI_Manager::currentDot, "the interface manager");
   t.fields["menu.title"] = MenuTitleBuilt;
   t.texts["game.title"] = &GameTitle();
-  LevelManager* levels = parts.levels;
+  const Later levels(parts.levels);
   t.fields["level.current"] = Fills(levels, &LevelManager::currentLevelText, "the level manager");
   t.fields["level.next"] = Fills(levels, &LevelManager::nextLevelText, "the level manager");
   t.fields["level.slider"] = [levels](platform::Object& o) {
@@ -524,7 +541,7 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["promo.tile"] = CrossPromoTileBuilt;
   t.actions["promo.open"] = OpenCrossPromoStorePage;
 
-  EndScreenNames(t, parts.hud);
+  EndScreenNames(t, hud);
 
   // ---- the scene's own small screens, and the screen of a broken install
   t.fields["scene.finger"] = FingerBuilt;
@@ -586,9 +603,43 @@ const std::vector<DeclaredScreen>& DeclaredScreens() {
   return screens;
 }
 
+namespace {
+
+// The scene load's one table, made at its first declared screen, with the parts given as they
+// are made; it goes with the scene, and the next load makes its own.
+class SceneScreenNames : public platform::Component {
+ public:
+  static SceneScreenNames& Get() {
+    static platform::Ref<SceneScreenNames> current;
+    if (!current) current = &platform::CreateObject("ScreenNames").AddComponent<SceneScreenNames>();
+    return *current;
+  }
+  void Give(const ScreenParts& given) {
+    static_assert(sizeof(ScreenParts) == 7 * sizeof(void*), "a part added to ScreenParts is taken here too");
+    auto take = [](auto*& into, auto* from) {
+      if (from) into = from;
+    };
+    take(parts.pause, given.pause);
+    take(parts.settings, given.settings);
+    take(parts.daily, given.daily);
+    take(parts.shop, given.shop);
+    take(parts.cheats, given.cheats);
+    take(parts.hud, given.hud);
+    take(parts.levels, given.levels);
+  }
+
+  ScreenParts parts;
+  const ui::ScreenBindings table = ScreenTable(parts);  // reads `parts` as each name is used
+};
+
+}  // namespace
+
 platform::Object& BuildDeclared(platform::Object& parent, const std::string& name, const ScreenParts& parts) {
   for (const DeclaredScreen& s : DeclaredScreens()) {
-    if (s.name == name) return *ui::BuildScreen(parent, s.declare(parts), ScreenTable(parts)).root;
+    if (s.name != name) continue;
+    SceneScreenNames& names = SceneScreenNames::Get();
+    names.Give(parts);
+    return *ui::BuildScreen(parent, s.declare(names.parts), names.table).root;
   }
   // A programming error: every caller names a screen of the list above.
   platform::Log::Error("no declared screen named " + name);

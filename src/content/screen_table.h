@@ -33,8 +33,9 @@ struct ScreenParts {
   LevelManager* levels = nullptr;
 };
 
-// The table for a scene with `parts`; a field of a part not given is logged at the build.
-platform::ui::ScreenBindings ScreenTable(const ScreenParts& parts = {});
+// The table for a scene with `parts`, read as each name is used (so a part may be given after
+// the table is made; `parts` outlives the table). A field of a part not given is logged then.
+platform::ui::ScreenBindings ScreenTable(const ScreenParts& parts);
 
 // A declaration by name, remade at each build (pictures are made per launch; a control may
 // start as the part it shows stands).
@@ -46,7 +47,8 @@ struct DeclaredScreen {
 // Every screen the game builds from a declaration.
 const std::vector<DeclaredScreen>& DeclaredScreens();
 
-// Builds the declared screen `name` under `parent` with the table; its root.
+// Builds the declared screen `name` under `parent` with the scene load's one table, `parts`
+// added to the parts it has been given so far; its root.
 platform::Object& BuildDeclared(platform::Object& parent, const std::string& name, const ScreenParts& parts = {});
 
 }  // namespace game

@@ -140,7 +140,8 @@ BENCHMARK(BM_PauseDeclarationFromTable)->Unit(benchmark::kMicrosecond);
 void BM_PauseScreenBuild(benchmark::State& state) {
   auto app = MakeGame();
   platform::Object* overlay = platform::Engine::Current().FindObject("OverlayCanvas");
-  const ui::ScreenBindings table = game::ScreenTable({.pause = game::PauseScreen::pauseScreen});
+  const game::ScreenParts parts{.pause = game::PauseScreen::pauseScreen};
+  const ui::ScreenBindings table = game::ScreenTable(parts);
   int interfaceNodes = 0;
   for (const char* root : {"Canvas", "OverlayCanvas", "SplashScreen"})
     if (platform::Object* o = platform::Engine::Current().FindObject(root)) interfaceNodes += CountNodes(*o);

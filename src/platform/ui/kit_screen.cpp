@@ -70,6 +70,15 @@ class Builder {
     return {};
   }
 
+  template <class T>
+  const Observed<T>* FindValue(const BindingNames<ValueSource<T>>& map, const std::string& name, const char* kind) {
+    if (name.empty()) return nullptr;
+    if (auto it = map.find(name); it != map.end())
+      if (const Observed<T>* value = it->second()) return value;
+    Problem(kind, name);
+    return nullptr;
+  }
+
   void Words(Text& text, const std::string& key, const std::string& fallback) {
     if (key.empty()) return;
     if (std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isalpha(c); })) {
@@ -90,7 +99,7 @@ class Builder {
   }
 
   void FollowText(Text& text, const std::string& value) {
-    if (const Observed<std::string>* v = Find(bindings_.texts, value, "text value")) {
+    if (const Observed<std::string>* v = FindValue(bindings_.texts, value, "text value")) {
       Ref<Text> ref = &text;
       Follow(text.object(), v->Subscribe([ref](const std::string& s) {
         if (ref) ref->text = s;
@@ -138,7 +147,7 @@ class Builder {
     ToggleDesc copy = desc;
     if (auto change = Find(bindings_.switches, d.action, "switch")) copy.onChanged = std::move(change);
     Toggle& t = MakeToggle(parent, copy);
-    if (const Observed<bool>* v = Find(bindings_.flags, d.value, "flag value")) {
+    if (const Observed<bool>* v = FindValue(bindings_.flags, d.value, "flag value")) {
       Ref<Toggle> ref = &t;
       Follow(t.object(), v->Subscribe([ref](bool on) {
         if (ref) ref->SetIsOnWithoutNotify(on);
@@ -151,7 +160,7 @@ class Builder {
     SliderDesc copy = desc;
     if (auto change = Find(bindings_.changes, d.action, "change")) copy.onChanged = std::move(change);
     Slider& s = MakeSlider(parent, copy);
-    if (const Observed<float>* v = Find(bindings_.numbers, d.value, "number value")) {
+    if (const Observed<float>* v = FindValue(bindings_.numbers, d.value, "number value")) {
       Ref<Slider> ref = &s;
       Follow(s.object(), v->Subscribe([ref](float x) {
         if (ref) ref->SetValueWithoutNotify(x);
@@ -166,7 +175,7 @@ class Builder {
   Object& Make(Object& parent, const NodeDecl& d, const BarDesc& desc, Object*&) {
     Unused(d, false, true);
     ProgressBar& b = MakeProgressBar(parent, desc);
-    if (const Observed<float>* v = Find(bindings_.numbers, d.value, "number value")) {
+    if (const Observed<float>* v = FindValue(bindings_.numbers, d.value, "number value")) {
       Ref<ProgressBar> ref = &b;
       Follow(b.object(), v->Subscribe([ref](float x) {
         if (ref) ref->value = x;
@@ -177,7 +186,7 @@ class Builder {
   Object& Make(Object& parent, const NodeDecl& d, const RingDesc& desc, Object*&) {
     Unused(d, false, true);
     ProgressRing& r = MakeProgressRing(parent, desc);
-    if (const Observed<float>* v = Find(bindings_.numbers, d.value, "number value")) {
+    if (const Observed<float>* v = FindValue(bindings_.numbers, d.value, "number value")) {
       Ref<ProgressRing> ref = &r;
       Follow(r.object(), v->Subscribe([ref](float x) {
         if (ref) ref->value = x;

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -70,6 +71,22 @@ class BindingNames : public std::map<std::string, Bound, std::less<>> {
   }
 };
 
+// Where a value a node shows is found: the value itself, or a function that finds it as the
+// screen is built (for bindings made before the part that holds the value). Null: unbound.
+template <class T>
+class ValueSource {
+ public:
+  ValueSource() = default;
+  ValueSource(const Observed<T>* value) : find_([value] { return value; }) {}
+  template <class F>
+    requires std::is_invocable_r_v<const Observed<T>*, F>
+  ValueSource(F find) : find_(std::move(find)) {}
+  const Observed<T>* operator()() const { return find_ ? find_() : nullptr; }
+
+ private:
+  std::function<const Observed<T>*()> find_;
+};
+
 // The names a declaration may use, and what each means in the application.
 struct ScreenBindings {
   // Puts the words of text key `key` into `text` (kept in the current language), or `fallback`
@@ -79,9 +96,9 @@ struct ScreenBindings {
   BindingNames<std::function<void()>> actions;                 // buttons, modals
   BindingNames<std::function<void(bool)>> switches;            // toggles
   BindingNames<std::function<void(float)>> changes;            // sliders
-  BindingNames<const Observed<std::string>*> texts;            // texts, labels
-  BindingNames<const Observed<float>*> numbers;                // bars, rings, sliders
-  BindingNames<const Observed<bool>*> flags;                   // toggles
+  BindingNames<ValueSource<std::string>> texts;                // texts, labels
+  BindingNames<ValueSource<float>> numbers;                    // bars, rings, sliders
+  BindingNames<ValueSource<bool>> flags;                       // toggles
 };
 
 struct ScreenBuild {
