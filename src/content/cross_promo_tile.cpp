@@ -23,27 +23,16 @@ constexpr int kClipWidth = 480, kClipHeight = 360;
 const std::vector<std::string> kShippedClips = {"crosspromo/skyhop.ivf", "crosspromo/coinrush.ivf",
                                                 "crosspromo/firefling.ivf"};
 
-// On a tall window the tile stands right of the throws panel, under the keys; on a wide one the
-// title takes that corner, so the tile goes under the shop button.
-class TileKeepsClear : public platform::Component {
- public:
-  void OnFrame() override {
-    auto* rect = GetComponent<platform::RectTransform>();
-    if (!rect) return;
-    const int wide = platform::Screen::width > platform::Screen::height ? 1 : 0;
-    if (wide == placed_) return;
-    placed_ = wide;
-    (wide ? ui::TopLeft(0, -480, 220, 240) : ui::TopRight(0, -250, 220, 240)).ApplyTo(*rect);
-  }
-
- private:
-  int placed_ = -1;
-};
 }  // namespace
 
 ui::NodeDecl CrossPromoTileDeclaration() {
   // The face and caption stay hidden (and so not tappable) until the chosen game's clip plays.
-  ui::NodeDecl tile{.desc = ui::GroupDesc{.name = "CrossPromo", .at = ui::TopRight(0, -250, 220, 240)}, .field = "promo.tile"};
+  // On a tall window the tile stands right of the throws panel, under the keys; on any window
+  // wider than tall the title takes that corner, so the tile goes under the shop button.
+  ui::NodeDecl tile{.desc = ui::GroupDesc{.name = "CrossPromo", .at = ui::TopRight(0, -250, 220, 240)},
+                    .field = "promo.tile",
+                    .wideAt = ui::TopLeft(0, -480, 220, 240),
+                    .wideFrom = ui::kLandscapeAspect};
   tile.children = {
       {.desc = ui::ButtonDesc{.name = "CrossPromoButton", .at = ui::Top(0, 0, 220, 180), .label = "", .color = palette::kWhite,
                               .radius = 28, .active = false},
@@ -58,7 +47,6 @@ ui::NodeDecl CrossPromoTileDeclaration() {
 }
 
 void CrossPromoTileBuilt(Object& tile) {
-  tile.AddComponent<TileKeepsClear>();
   auto& promo = tile.AddComponent<CrossPromo>();
   promo.thisGameName = QUINTARO_CROSSPROMO_GAME;
   promo.SetServer(QUINTARO_CROSSPROMO_SERVER);

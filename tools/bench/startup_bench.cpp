@@ -1,7 +1,8 @@
 // Whole-program figures, each against its floor or its goal, from child processes:
 //  - cold start: launch to the first presented frame, the game against a bare SDL2 + GL program
 //    that opens the same window and swaps once (both offscreen, medians of nine runs each);
-//  - first playable frame: launch to the game loop's first frame (input live) against 150 ms;
+//  - first playable frame: launch to the game loop's first frame (input live) against 150 ms,
+//    and against the bare window for a first launch and for a returning player's;
 //  - shipped size: the stripped game binary and its modules (video decoders, network), its
 //    assets and the fonts it opens, against 5 MB;
 //  - memory: peak resident size over 200 headless autoplayed levels against 60 MB, and its
@@ -104,10 +105,16 @@ constexpr const char* kFirstPlayableFrame = "first scene frame presented";
 constexpr const char* kWinScreenArmed = "buttons armed: EndWin";
 constexpr const char* kMenuStill = "screen still: MainMenu";
 
-void ColdStart(benchmark::State& state, bool game, const char* marker) {
+// A first launch gets an empty data folder each time. A returning player's (`relaunch`) keeps the
+// folder of one untimed launch before: its save, settings and kept programs.
+void ColdStart(benchmark::State& state, bool game, const char* marker, bool relaunch = false) {
   TempDir data;
+  if (relaunch && SecondsToLine({QUINTARO_GAME_BINARY, "--window", "540x960", "--data-dir", data.path.string()}, marker) < 0) {
+    state.SkipWithError("no first frame");
+    return;
+  }
   for (auto _ : state) {
-    fs::remove_all(data.path);  // a first launch: no save, no settings
+    if (!relaunch) fs::remove_all(data.path);  // a first launch: no save, no settings
     const double s = game ? SecondsToLine({QUINTARO_GAME_BINARY, "--window", "540x960", "--data-dir", data.path.string()}, marker)
                           : SecondsToLine({QUINTARO_BARE_WINDOW_BINARY}, marker);
     if (s < 0) {
@@ -120,15 +127,20 @@ void ColdStart(benchmark::State& state, bool game, const char* marker) {
 void BM_ColdStartGame(benchmark::State& state) { ColdStart(state, true, kFirstFrame); }
 void BM_ColdStartBareWindow(benchmark::State& state) { ColdStart(state, false, kFirstFrame); }
 void BM_FirstPlayableFrameGame(benchmark::State& state) { ColdStart(state, true, kFirstPlayableFrame); }
+void BM_FirstPlayableFrameRelaunch(benchmark::State& state) { ColdStart(state, true, kFirstPlayableFrame, true); }
 BENCHMARK(BM_ColdStartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstPlayableFrameGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstPlayableFrameRelaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 QUINTARO_RATIO(cold-start, "BM_ColdStartGame/iterations:1/repeats:9/manual_time",
                "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
 QUINTARO_RATIO(first-playable-vs-bare, "BM_FirstPlayableFrameGame/iterations:1/repeats:9/manual_time",
                "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
 // Against the 150 ms in which a player can first act.
 QUINTARO_GOAL(first-playable-frame, "BM_FirstPlayableFrameGame/iterations:1/repeats:9/manual_time", 0.150);
+// The same for a returning player: the launch after one that left its data folder behind.
+QUINTARO_RATIO(first-playable-relaunch-vs-bare, "BM_FirstPlayableFrameRelaunch/iterations:1/repeats:9/manual_time",
+               "BM_ColdStartBareWindow/iterations:1/repeats:9/manual_time");
 
 // CPU seconds (user and system) a process has used so far; -1 once it is gone.
 double CpuSeconds(pid_t pid) {
@@ -271,7 +283,7 @@ void BM_ShippedSize(benchmark::State& state) {
   for (auto _ : state) {
     binary = StrippedSize(QUINTARO_GAME_BINARY);
     for (const char* module : {QUINTARO_IVF_MODULE, QUINTARO_FFMPEG_MODULE, QUINTARO_NET_MODULE}) binary += StrippedSize(module);
-    assets = FolderSize(QUINTARO_ASSET_DIR);
+    assets = FolderSize(QUINTARO_SHIPPED_ASSET_DIR);
     fonts = FolderSize(QUINTARO_FONT_BUILD_DIR);
   }
   state.counters["binary_MB"] = static_cast<double>(binary) / 1e6;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -20,7 +21,9 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/gl.h"
+#include "platform/render/program_cache.h"
 #include "platform/render/render_module.h"
+#include "platform/storage/paths.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 
@@ -125,6 +128,9 @@ AppResult RunWindowLoop(const AppDesc& desc, const AppOptions& options, const Re
     window->Swap();
     Log::Info("window: first frame presented");
   }
+
+  // Programs linked once are kept in the data folder: the next launch's first frame skips that.
+  render::ProgramCache::SetFolder(std::filesystem::path(Paths::PersistentDataPath()) / "programs");
 
   // Declared after the window so it goes first: GPU resources die while the context lives.
   Engine engine;

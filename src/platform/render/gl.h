@@ -23,6 +23,8 @@
   X(LINKPROGRAM, LinkProgram) X(GETPROGRAMIV, GetProgramiv)                          \
   X(GETPROGRAMINFOLOG, GetProgramInfoLog) X(USEPROGRAM, UseProgram)                  \
   X(DELETEPROGRAM, DeleteProgram) X(GETUNIFORMLOCATION, GetUniformLocation)          \
+  X(GETPROGRAMBINARY, GetProgramBinary) X(PROGRAMBINARY, ProgramBinary)              \
+  X(PROGRAMPARAMETERI, ProgramParameteri)                                            \
   X(UNIFORM1I, Uniform1i) X(UNIFORM1F, Uniform1f) X(UNIFORM2F, Uniform2f)            \
   X(UNIFORM3F, Uniform3f) X(UNIFORM4F, Uniform4f) X(UNIFORM4FV, Uniform4fv)          \
   X(UNIFORMMATRIX4FV, UniformMatrix4fv)                                              \

@@ -210,7 +210,7 @@ std::uint64_t RenderModule::Signature(size_t passes, size_t covered, glm::ivec2 
 }
 
 void RenderModule::NoteFrameWork(double seconds) {
-  if (!adaptive_ || !presented_) return;
+  if (!adaptive_ || !presented_ || warmed_) return;
   workAverage_ = framesAtScale_ == 0 ? seconds : workAverage_ * 0.9 + seconds * 0.1;
   const double budget = 0.85 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
   // Some frames at a scale before judging it, so one slow frame (a shader made, a level loaded)
@@ -301,6 +301,10 @@ void RenderModule::Render() {
   shownFirstFrame_ = true;
 
   stats_ = {};
+  // From the third frame (the splash alone, then the world's first), what a lower world scale
+  // draws with is drawn once ahead of need, so play does not stall on it later.
+  warmed_ = adaptive_ && scaleStep_ == 0 && presentedFrames_ > 1 && passes > targets &&
+            warmup_.Step(*renderer_, passes_[targets].list, passes_[targets].view, passes_[targets].env);
   parts_.timed = timingEvery_ > 0 && presentedFrames_ % static_cast<std::uint64_t>(timingEvery_) == 0;
   renderer_->StartTiming(parts_.timed ? &parts_.draw : nullptr);
   // Shadow texels in step with the world's pixels (1024 at full scale, 512 at half).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/pipeline_warmup.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/surface.h"
@@ -70,7 +71,10 @@ class RenderModule : public EngineModule {
     double total = 0;    // the whole of Render()
     bool timed = false;
   };
-  void SetFrameTiming(int every) { timingEvery_ = every; }
+  void SetFrameTiming(int every) {
+    timingEvery_ = every;
+    if (renderer_) renderer_->SetLogFirstDraws(every > 0);
+  }
   const FrameParts& lastParts() const { return parts_; }
 
   // Fills a render list with what `camera` sees (used per camera, and by the benchmark).
@@ -118,6 +122,8 @@ class RenderModule : public EngineModule {
   int framesFarOver_ = 0;  // drawn frames in a row far over their period
   double workAverage_ = 0;
   std::unique_ptr<render::RenderTexture> worldTarget_;
+  render::PipelineWarmup warmup_;
+  bool warmed_ = false;  // this frame also drew ahead of need: its time says nothing of the scale
 };
 
 }  // namespace platform

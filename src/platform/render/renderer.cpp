@@ -193,7 +193,33 @@ void Renderer::Lap(double FrameTimes::*part) {
   lapStart_ = now;
 }
 
+template <typename Draw>
+void Renderer::Submit(const PipelineState& state, Draw&& draw) {
+  if (!drawn_.Note(state) || !logFirstDraws_) {
+    draw();
+    return;
+  }
+  // Waits for the drawing queued so far first, so the time is the draw's own (mostly the
+  // driver making its code), not the frame before it still being filled.
+  gl::Finish();
+  const double start = Now();
+  draw();
+  Log::Info("render: first draw of " + state.Name() + ": " + std::to_string(static_cast<int>((Now() - start) * 1000.0 + 0.5)) +
+            " ms");
+}
+
+PipelineState Renderer::StateOf(ProgramId program, const Texture* texture) const {
+  PipelineState s;
+  s.program = program;
+  s.target = target_;
+  s.blend = blend_;
+  s.sampling = Sampling::Of(texture);
+  s.depthTest = depthTest_;
+  return s;
+}
+
 void Renderer::ApplyBlend(BlendMode mode) {
+  blend_ = mode;
   switch (mode) {
     case BlendMode::Opaque:
       gl::Disable(GL_BLEND);
@@ -257,15 +283,18 @@ void Renderer::DrawInstances(const Batch& b, Shader& shader, bool depthOnly) {
   gl::VertexAttribPointer(kAttribInstEmission, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
   gl::VertexAttribDivisor(kAttribInstEmission, 1);
+  Texture* texture = b.texture != nullptr ? b.texture : Texture::White().get();
   if (!depthOnly) {
-    (b.texture != nullptr ? b.texture : Texture::White().get())->Bind(0);
+    texture->Bind(0);
     shader.Set("uUnlit", b.unlit ? 1 : 0);
     shader.Set("uReceiveShadows", b.receiveShadows ? 1 : 0);
     shader.Set("uHatched", b.hatched ? 1 : 0);
     shader.Set("uFog", b.fog ? fogEnabled_ : 0);
   }
   const GLsizei indexCount = static_cast<GLsizei>(b.mesh->indices().size());
-  gl::DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  Submit(StateOf(depthOnly ? ProgramId::Depth : ProgramId::Lit, depthOnly ? nullptr : texture), [&] {
+    gl::DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  });
   if (depthOnly) {
     ++stats_.shadowDrawCalls;
   } else {
@@ -299,10 +328,13 @@ bool Renderer::PrepareShapes() {
 
 void Renderer::DrawEffects(const RenderList&, const Batch& b) {
   gl::BindVertexArray(effectVao_);
-  (b.texture != nullptr ? b.texture : Texture::White().get())->Bind(0);
+  Texture* texture = b.texture != nullptr ? b.texture : Texture::White().get();
+  texture->Bind(0);
   sprite_.Set("uFog", b.fog ? fogEnabled_ : 0);
-  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+  Submit(StateOf(ProgramId::Sprite, texture), [&] {
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+  });
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>(b.count / 3);
 }
@@ -342,7 +374,9 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   gl::FrontFace(GL_CCW);
+  depthTest_ = true;
   if (env.shadows) {
+    target_ = TargetKind::ShadowMap;
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, shadowSize_, shadowSize_);
     gl::DepthMask(GL_TRUE);
@@ -359,6 +393,7 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
   }
   Lap(&FrameTimes::shadows);
 
+  target_ = target != nullptr ? TargetKind::Picture : TargetKind::Window;
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
   gl::Viewport(0, 0, size.x, size.y);
   // A scene camera's view is a mirror (the world is laid out left-handed, as the game expects),
@@ -383,7 +418,10 @@ void Renderer::Render(const RenderList& list, const CameraView& camera, const En
     sky_.Set("uSkyHorizon", env.skyHorizon);
     sky_.Set("uSkyBottom", env.skyBottom);
     gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    PipelineState state = StateOf(ProgramId::Sky, nullptr);
+    state.blend = BlendMode::Opaque;
+    state.depthTest = false;
+    Submit(state, [] { gl::DrawArrays(GL_TRIANGLES, 0, 3); });
     ++stats_.drawCalls;
     gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_DEPTH_TEST);
@@ -492,10 +530,36 @@ size_t Renderer::CoveringOverlayRange(const RenderList& list, glm::ivec2 size) {
 
 void Renderer::Upscale(const RenderTexture& source, glm::ivec2 size) {
   if (!ready_ || !source.valid()) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (copyProgram_ == 0) {
+    std::string why;
+    copyProgram_ = copy_.Compile("copy", shaders::kCopyVertex, shaders::kCopyFragment, gles_, &why) ? 1 : -1;
+    if (copyProgram_ < 0) Log::Error("render: the world is stretched by a blit: " + why);
+  }
+  PipelineState state;
+  state.program = copyProgram_ > 0 ? ProgramId::Copy : ProgramId::Blit;
+  state.blend = BlendMode::Opaque;
+  state.sampling = Sampling::Of(source.texture().get());
+  if (copyProgram_ > 0) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, size.x, size.y);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    ApplyBlend(BlendMode::Opaque);
+    copy_.Use();
+    copy_.Set("uTexture", 0);
+    source.texture()->Bind(0);
+    gl::BindVertexArray(emptyVao_);
+    Submit(state, [] { gl::DrawArrays(GL_TRIANGLES, 0, 3); });
+    gl::BindVertexArray(0);
+    gl::Enable(GL_DEPTH_TEST);
+  } else {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Submit(state, [&] {
+      gl::BlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    });
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   Lap(&FrameTimes::upscale);
 }
 
@@ -503,6 +567,8 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0 || list.effects().size() <= first) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->framebuffer() : 0);
+  target_ = target != nullptr ? TargetKind::Picture : TargetKind::Window;
+  depthTest_ = false;
   gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
@@ -552,8 +618,10 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
         current = &shape_;
       }
       gl::BindVertexArray(effectVao_);
-      gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+      Submit(StateOf(ProgramId::Shape, nullptr), [&] {
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<size_t>(b.first) * sizeof(uint32_t)));
+      });
       ++stats_.drawCalls;
       stats_.triangles += static_cast<int>(b.count / 3);
       return;

@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/pipeline_state.h"
 #include "platform/render/render_list.h"
 #include "platform/render/shader.h"
 
@@ -102,6 +103,10 @@ class Renderer {
   // map is made again at the new size (before the world is first drawn, only noted).
   void SetShadowMapSize(int size);
 
+  // Logs each state's first draw with what it cost (the driver makes its code then).
+  void SetLogFirstDraws(bool on) { logFirstDraws_ = on; }
+  const PipelineStates& drawnStates() const { return drawn_; }
+
   // Reads back the bound target as top-to-bottom RGBA rows (PNG order).
   static std::vector<uint8_t> ReadPixels(glm::ivec2 size, RenderTexture* target = nullptr);
 
@@ -118,9 +123,14 @@ class Renderer {
   bool MakeShadowMap();
   // Timing: waits for what was drawn so far and adds its time to `part`.
   void Lap(double FrameTimes::*part);
+  // Runs `draw`, noting its state as drawn (timed and logged the first time when asked).
+  template <typename Draw>
+  void Submit(const PipelineState& state, Draw&& draw);
+  PipelineState StateOf(ProgramId program, const Texture* texture) const;
 
-  Shader lit_, depth_, sky_, sprite_, shape_;
+  Shader lit_, depth_, sky_, sprite_, shape_, copy_;
   int shapeProgram_ = 0;  // 0 not compiled yet, 1 compiled, -1 failed
+  int copyProgram_ = 0;   // likewise, for the stretch
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   uint32_t effectVao_ = 0, effectVbo_ = 0, effectIbo_ = 0;
@@ -135,6 +145,11 @@ class Renderer {
   std::string worldError_;
   FramePlan plan_;
   FrameStats stats_;
+  PipelineStates drawn_;
+  bool logFirstDraws_ = false;
+  TargetKind target_ = TargetKind::Window;
+  BlendMode blend_ = BlendMode::Opaque;
+  bool depthTest_ = false;
   FrameTimes* times_ = nullptr;
   double lapStart_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/program_cache.h"
 
 namespace platform::render {
 
@@ -41,6 +42,13 @@ GLuint CompileStage(GLenum stage, std::string_view body, bool gles, std::string*
 
 bool Shader::Compile(std::string_view name, std::string_view vertex, std::string_view fragment, bool gles,
                      std::string* error) {
+  const uint64_t kept = ProgramCache::Key(vertex, fragment, gles);
+  if (kept != 0) {
+    program_ = gl::CreateProgram();
+    if (ProgramCache::Load(name, program_, kept)) return true;
+    gl::DeleteProgram(program_);
+    program_ = 0;
+  }
   std::string why;
   const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, gles, &why);
   if (vs == 0) {
@@ -56,6 +64,7 @@ bool Shader::Compile(std::string_view name, std::string_view vertex, std::string
   program_ = gl::CreateProgram();
   gl::AttachShader(program_, vs);
   gl::AttachShader(program_, fs);
+  if (kept != 0) gl::ProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   gl::LinkProgram(program_);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);
@@ -69,6 +78,7 @@ bool Shader::Compile(std::string_view name, std::string_view vertex, std::string
     program_ = 0;
     return false;
   }
+  ProgramCache::Store(name, program_, kept);
   return true;
 }
 
@@ -277,6 +287,25 @@ void main() {
   }
   fragColor = c;
 }
+)";
+
+// A picture stretched over the whole target: one triangle from the vertex index, as the sky.
+// A draw of our own rather than a framebuffer blit, whose first use costs a software driver
+// a few hundred milliseconds of internal shader building mid-play.
+const char* const kCopyVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv); }
 )";
 
 // The interface's untextured shapes: the vertex colour alone. A software rasteriser spends most

@@ -49,6 +49,8 @@ extern const char* const kSkyFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kShapeFragment;
+extern const char* const kCopyVertex;
+extern const char* const kCopyFragment;
 }  // namespace shaders
 
 }  // namespace platform::render

@@ -31,6 +31,8 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
+  bool smooth() const { return smooth_; }
+  bool mipmapped() const { return mipmaps_; }
   int bytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
   // The CPU copy; empty for a streamed texture.
   const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -389,14 +389,14 @@ Place PlaceOf(const RectTransform& rt) {
   return p;
 }
 
-bool WideWindow() {
-  return static_cast<float>(Screen::width) >= kWideAspect * static_cast<float>(std::max(Screen::height, 1));
+bool WideWindow(float aspect) {
+  return static_cast<float>(Screen::width) >= aspect * static_cast<float>(std::max(Screen::height, 1));
 }
 
 void WideWindowPlace::OnFrame() {
   auto* rect = GetComponent<RectTransform>();
   if (rect == nullptr) return;
-  const int now = WideWindow() ? 1 : 0;
+  const int now = WideWindow(aspect) ? 1 : 0;
   if (now == applied_) return;
   applied_ = now;
   (now == 1 ? wide : narrow).ApplyTo(*rect);

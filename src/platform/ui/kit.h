@@ -300,12 +300,17 @@ Place BottomBand(float height, float y = 0);
 // Windows at least this much wider than tall count as wide: a layout made for a phone may put
 // some of its parts elsewhere there.
 inline constexpr float kWideAspect = 1.5f;
-bool WideWindow();
+// Any window wider than tall (a hair over square, so a square window is not one).
+inline constexpr float kLandscapeAspect = 1.001f;
+// The window is at least `aspect` times as wide as it is tall.
+bool WideWindow(float aspect = kWideAspect);
 
-// Holds its rect at `narrow`, or at `wide` on a wide window, following the window as it changes.
+// Holds its rect at `narrow`, or at `wide` on a window at least `aspect` times as wide as tall,
+// following the window as it changes.
 class WideWindowPlace : public Component {
  public:
   Place narrow, wide;
+  float aspect = kWideAspect;
   void OnFrame() override;
 
  private:

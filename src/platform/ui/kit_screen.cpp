@@ -28,6 +28,7 @@ class Builder {
         auto& place = made.AddComponent<WideWindowPlace>();
         place.narrow = PlaceOf(*rect);
         place.wide = *d.wideAt;
+        place.aspect = d.wideFrom;
       }
     }
     for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);

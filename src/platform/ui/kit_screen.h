@@ -53,8 +53,9 @@ struct NodeDecl {
   // cannot be resolved: a screen that must read even with no language file.
   std::string fallback;
   std::vector<NodeDecl> children;
-  // Where the node stands instead on a wide window (kWideAspect and wider); none: where it is.
+  // Where the node stands instead on a wide window (`wideFrom` and wider); none: where it is.
   std::optional<Place> wideAt;
+  float wideFrom = kWideAspect;  // width / height
 };
 
 // Records one problem with a screen's names (logged, and kept for ScreenProblems()).

@@ -214,5 +214,31 @@ TEST(DeclaredScreen, ANodeWithAWidePlaceTakesItOnWideWindowsOnly) {
   Screen::height = 1920;
 }
 
+TEST(DeclaredScreen, ANodeMayTakeItsWidePlaceFromAnAspectOfItsOwn) {
+  NodeDecl both{.desc = GroupDesc{.name = "Both"}};
+  both.children = {{.desc = GroupDesc{.name = "Board", .at = Top(0, -300, 500, 200)}, .wideAt = TopLeft(20, -20, 400, 150)},
+                   {.desc = GroupDesc{.name = "Tile", .at = TopRight(0, -250, 220, 240)},
+                    .wideAt = TopLeft(0, -480, 220, 240),
+                    .wideFrom = kLandscapeAspect}};
+  TestApp app([&] { BuildScreen(MakeCanvas(), both, {}); }, WithUi());
+  auto wide = [](const char* name) {
+    return Engine::Current().FindObject(name)->GetComponent<RectTransform>()->anchorMin == Vec2(0.0f, 1.0f);
+  };
+  struct Window {
+    int w, h;
+    bool boardWide, tileWide;
+  } windows[] = {{1080, 1920, false, false}, {1024, 1024, false, false}, {1280, 1024, false, true}, {1920, 1080, true, true}};
+  for (const Window& w : windows) {
+    SCOPED_TRACE(std::to_string(w.w) + "x" + std::to_string(w.h));
+    Screen::width = w.w;
+    Screen::height = w.h;
+    app.Step();
+    EXPECT_EQ(wide("Board"), w.boardWide) << "wide from 3:2";
+    EXPECT_EQ(wide("Tile"), w.tileWide) << "wide on any landscape window";
+  }
+  Screen::width = 1080;
+  Screen::height = 1920;
+}
+
 }  // namespace
 }  // namespace platform::ui
