@@ -526,8 +526,8 @@ void BuildEndScreens(Object& canvas, UI_Manager& ui) {
   ui.rewardBurst = &Shared().rewardBurst;
 
   // Tablets and other large, squarish screens show the end screens a little smaller: the
-  // frame (child 0) of each.
-  auto& fix = ui::MakeGroup(canvas, {.name = "IPhoneXFix"}).AddComponent<iPhoneXFix>();
+  // frame (child 0) of each. A behaviour of the scene, not a part of any screen.
+  auto& fix = platform::CreateObject("IPhoneXFix").AddComponent<iPhoneXFix>();
   for (auto* screen : {&ui.endScreenWin, &ui.endScreenLose, &ui.giftScreen, &ui.rewardGiftScreenBall, &ui.rewardGiftScreenCoins,
                        &ui.keyChestScreen, &ui.rewardScreenDoubleCoins, &ui.rewardScreenCharacterUnlock, &ui.rewardScreenExtraCoinShop,
                        &ui.continueScreen})

@@ -496,34 +496,38 @@ int64_t CoveredPixels(const RenderList& list, const EffectDraw& fx) {
 }
 }  // namespace
 
+namespace {
+// An untextured, opaque, upright rectangle over every pixel of a `size` target.
+bool CoversTarget(const RenderList& list, const EffectDraw& fx, glm::ivec2 size) {
+  if (fx.texture != nullptr || fx.blend == BlendMode::Additive || fx.indexCount != 6) return false;
+  std::vector<uint32_t> corners(list.effectIndices().begin() + fx.firstIndex,
+                                list.effectIndices().begin() + fx.firstIndex + fx.indexCount);
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  if (corners.size() != 4) return false;
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  bool opaque = true;
+  for (uint32_t c : corners) {
+    const ColorVertex& v = list.effectVertices()[c];
+    lo = glm::min(lo, glm::vec2(v.position));
+    hi = glm::max(hi, glm::vec2(v.position));
+    opaque = opaque && v.color.a >= 1.0f;
+  }
+  // An upright rectangle: every corner on the bounding box's corners, all four of them used.
+  int seen = 0;
+  for (uint32_t c : corners) {
+    const glm::vec2 p(list.effectVertices()[c].position);
+    if ((p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y)) seen |= 1 << ((p.x == hi.x) + 2 * (p.y == hi.y));
+  }
+  return opaque && seen == 15 && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= static_cast<float>(size.x) &&
+         hi.y >= static_cast<float>(size.y);
+}
+}  // namespace
+
 size_t Renderer::CoveringOverlayRange(const RenderList& list, glm::ivec2 size) {
   const std::vector<EffectDraw>& effects = list.effects();
   for (size_t i = effects.size(); i-- > 0;) {
-    const EffectDraw& fx = effects[i];
-    if (fx.texture != nullptr || fx.blend == BlendMode::Additive || fx.indexCount != 6) continue;
-    std::vector<uint32_t> corners(list.effectIndices().begin() + fx.firstIndex,
-                                  list.effectIndices().begin() + fx.firstIndex + fx.indexCount);
-    std::sort(corners.begin(), corners.end());
-    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-    if (corners.size() != 4) continue;
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    bool opaque = true;
-    for (uint32_t c : corners) {
-      const ColorVertex& v = list.effectVertices()[c];
-      lo = glm::min(lo, glm::vec2(v.position));
-      hi = glm::max(hi, glm::vec2(v.position));
-      opaque = opaque && v.color.a >= 1.0f;
-    }
-    // An upright rectangle: every corner on the bounding box's corners, all four of them used.
-    int seen = 0;
-    for (uint32_t c : corners) {
-      const glm::vec2 p(list.effectVertices()[c].position);
-      if ((p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y)) seen |= 1 << ((p.x == hi.x) + 2 * (p.y == hi.y));
-    }
-    if (opaque && seen == 15 && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= static_cast<float>(size.x) &&
-        hi.y >= static_cast<float>(size.y)) {
-      return i;
-    }
+    if (CoversTarget(list, effects[i], size)) return i;
   }
   return 0;
 }
@@ -573,8 +577,9 @@ void Renderer::RenderOverlay(const RenderList& list, glm::ivec2 size, RenderText
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   // A cover of one colour from the first item is a clear: the same pixels, and no draw whose
-  // program the driver would have to make first (the launch's first frame waits for that).
-  if (first > 0 && first == CoveringOverlayRange(list, size)) {
+  // program the driver would have to make first (the launch's first frame waits for that). The
+  // launch's splash alone is such a cover at the very start.
+  if (CoversTarget(list, list.effects()[first], size)) {
     const EffectDraw& cover = list.effects()[first];
     const glm::vec4 c = list.effectVertices()[list.effectIndices()[cover.firstIndex]].color;
     bool uniform = true;

@@ -126,6 +126,23 @@ TEST_F(RendererTest, AOneColourCoverIsClearedToThePictureItWouldDraw) {
     EXPECT_EQ(renderer_->lastFrame().drawCalls, c.drawCalls) << c.what;
     EXPECT_EQ(Renderer::ReadPixels(size), drawn) << c.what;
   }
+  // The cover as the very first item (a splash on its own) is cleared as well: only the title draws.
+  RenderList alone;
+  alone.BeginEffect(nullptr, BlendMode::Transparent, false);
+  const glm::vec4 purple(0.4f, 0.3f, 0.6f, 1);
+  alone.AddQuad({{0, 0, 0}, {0, 0}, purple}, {{128, 0, 0}, {1, 0}, purple}, {{128, 128, 0}, {1, 1}, purple},
+                {{0, 128, 0}, {0, 1}, purple});
+  alone.EndEffect({});
+  alone.BeginEffect(Texture::White().get(), BlendMode::Transparent, false);
+  alone.AddQuad({{40, 40, 0}, {0, 0}, glm::vec4(1)}, {{80, 40, 0}, {1, 0}, glm::vec4(1)}, {{80, 60, 0}, {1, 1}, glm::vec4(1)},
+                {{40, 60, 0}, {0, 1}, glm::vec4(1)});
+  alone.EndEffect({});
+  renderer_->RenderOverlay(alone, size, nullptr, 0);
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+  const std::vector<uint8_t> px = Renderer::ReadPixels(size);
+  EXPECT_NEAR(px[0], 102, 1);
+  EXPECT_NEAR(px[1], 77, 1);
+  EXPECT_NEAR(px[2], 153, 1);
 }
 
 // A timed frame puts each part's time where it was drawn (glyphs, drawn from a coverage mask, as
