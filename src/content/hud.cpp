@@ -221,9 +221,9 @@ ui::NodeDecl TopBarDeclaration() {
           .children = {{.desc = Pill("CoinPanel", ui::TopRight(0, 0, 250, 110), 55),
                         .field = "hud.coinPanel",
                         .children = {Emoji("CoinIcon", ui::Left(10, 0, 90, 90), "\U0001FA99"),
-                                     {.desc = ui::TextDesc{.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .text = "0",
-                                                           .size = 62, .align = ui::HAlign::Right},
-                                      .field = "hud.coinAmount"}}}}};
+                                     {.desc = ui::TextDesc{.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .size = 62,
+                                                           .align = ui::HAlign::Right},
+                                      .value = "coins.balance"}}}}};
 }
 
 ui::NodeDecl MainMenuDeclaration() {
@@ -289,8 +289,8 @@ ui::NodeDecl LevelProgressDeclaration() {
                        std::move(area)}};
 }
 
-Object& BuildHud(Object& canvas, UI_Manager& ui) {
-  const ScreenParts parts{.hud = &ui};
+Object& BuildHud(Object& canvas, UI_Manager& ui, LevelManager& levels) {
+  const ScreenParts parts{.hud = &ui, .levels = &levels};
   BuildDeclared(canvas, "GameScreen", parts);
   Object& topBar = BuildDeclared(canvas, "TopBar", parts);
   // Tools that measure the menu at rest start from its still line.

@@ -31,6 +31,7 @@
 #include "services/localized_text.h"
 #include "services/ios_haptic_controller.h"
 #include "services/localized_text_compliment.h"
+#include "services/game_flow.h"
 #include "services/screen_names.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -446,8 +447,11 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
     CHECK_OR_RETURN(shop, "the shop, for its purchase button");
     shop->unlockBallButton = o.GetComponent<platform::Button>();
   };
-  t.fields["shop.balance"] = ShopBalanceBuilt;
-  t.fields["shop.price"] = ShopPriceBuilt;
+  const Later levels(parts.levels);
+  t.fields["shop.price"] = [shop, levels](platform::Object& o) {
+    CHECK_OR_RETURN(shop && levels, "the shop and the level manager, for the price");
+    ShopPriceBuilt(o, *shop, *levels);
+  };
   t.actions["shop.close"] = OnShop(&Shop::CloseShop);
   t.actions["shop.buyBall"] = OnShop(&Shop::BuyBall);
   t.actions["shop.ballsTab"] = OnShop(&Shop::OpenBallsScreen);
@@ -500,7 +504,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.gameScreen"] = Fills(hud, &UI_Manager::gameScreen, "the interface manager");
   t.fields["hud.mainMenu"] = Fills(hud, &UI_Manager::mainMenu, "the interface manager");
   t.fields["hud.coinPanel"] = Fills(hud, &UI_Manager::coinPanel, "the interface manager");
-  t.fields["hud.coinAmount"] = Fills(hud, &UI_Manager::coinAmountText, "the interface manager");
+  // The coin balance, on the HUD's coin panel and in the shop.
+  t.counts["coins.balance"] = [levels]() -> const ui::Observed<int>* { return levels ? &levels->coins() : nullptr; };
   t.fields["hud.score"] = Fills(hud, &UI_Manager::scoreText, "the interface manager");
   t.fields["hud.plusScore"] = Fills(hud, &UI_Manager::plusScoreText, "the interface manager");
   t.fields["hud.shots"] = Fills(hud, &UI_Manager::shotsText, "the interface manager");
@@ -522,14 +527,13 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.areaDot"] = Fills(hud, &UI_Manager::currentDot, "the interface manager");
   t.fields["menu.title"] = MenuTitleBuilt;
   t.texts["game.title"] = &GameTitle();
-  const Later levels(parts.levels);
   t.fields["level.current"] = Fills(levels, &LevelManager::currentLevelText, "the level manager");
   t.fields["level.next"] = Fills(levels, &LevelManager::nextLevelText, "the level manager");
   t.fields["level.slider"] = [levels](platform::Object& o) {
     CHECK_OR_RETURN(levels, "the level manager, for the level slider");
     levels->levelSlider = &LevelSliderBuilt(o);
   };
-  t.fields["pause.slot"] = PauseSlotBuilt;
+  t.flags["run.underWay"] = &GameFlow::runUnderWay();
   t.actions["pause.pause"] = [] {
     CHECK_OR_RETURN(PauseScreen::pauseScreen, "the pause screen");
     PauseScreen::pauseScreen->Pause();

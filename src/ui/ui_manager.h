@@ -40,7 +40,6 @@ class UI_Manager : public platform::Component, public Hud {
   TextRef awesomeText;
   std::vector<TextRef> compliments;
   ObjectRef coinPanel;
-  TextRef coinAmountText;
   std::vector<ObjectRef> keys;
   ObjectRef gameScreen;
   ObjectRef endScreenWin;
@@ -135,7 +134,6 @@ class UI_Manager : public platform::Component, public Hud {
   void SetCharacterFills(float amount);
 
   // ---- what play shows on the HUD (ui_manager_hud.cpp)
-  void ShowCoinTotal() override;
   void ShowKeys(int count) override;
   void ShowMedalGoals(const std::array<int, 3>& goals) override;
   void ShowArea(int area) override;

@@ -96,7 +96,7 @@ struct ChestRun {
   GameScene scene;
   UI_Manager& ui = *UI_Manager::uiManager;
   ChestScreen& chest = *ChestScreen::chestScreen;
-  int& coins = game::LevelManager::levelManager->coinAmount;
+  const platform::ui::Observed<int>& coins = game::LevelManager::levelManager->coins();
 
   explicit ChestRun(SceneOptions o = {}) : scene(o) {
     scene.app().StepSeconds(2);
@@ -123,7 +123,7 @@ TEST(ChestScreen, NineChestsOpenWithExactlyTwoMoreKeysOffersAndTheScreenClosesIn
   ChestRun run;
   ASSERT_TRUE(run.ui.keyChestScreen->activeSelf());
   EXPECT_EQ(game::LevelManager::levelManager->keyAmount, 0) << "the three keys are spent here";
-  const int before = run.coins;
+  const int before = run.coins.get();
   const int ballsBefore = game::Shop::shop->ballsUnlockedAmount;
   int offers = 0;
   for (int set = 0; set < 3; ++set) {
@@ -148,7 +148,7 @@ TEST(ChestScreen, NineChestsOpenWithExactlyTwoMoreKeysOffersAndTheScreenClosesIn
   EXPECT_EQ(run.chest.coinsPaid(), 850);
   EXPECT_EQ(game::Shop::shop->ballsUnlockedAmount, ballsBefore + 1) << "and the ball";
   EXPECT_EQ(game::Shop::shop->currentBallSelectedNumber, run.chest.ballWon());
-  EXPECT_EQ(run.coins, before + 850 + 100) << "the chests and then the medals";
+  EXPECT_EQ(run.coins.get(), before + 850 + 100) << "the chests and then the medals";
 }
 
 TEST(ChestScreen, WithEveryBallOwnedTheBallPrizeIsFourHundredCoins) {
