@@ -260,6 +260,7 @@ Shop& BuildShop(LevelManager& levels) {
   shop.randomIterations = sv::kShopDrawHops;
   shop.iterationDelayTime = sv::kShopDrawHopDelay;
   shop.ballsUnlockedAmount = 1;  // ball 0 is unlocked from the start
+  shop.FollowBalance(levels.coins());
   return shop;
 }
 

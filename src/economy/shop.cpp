@@ -167,6 +167,11 @@ void Shop::ShowNotifications() {
     DisableNotifications();
 }
 
+void Shop::FollowBalance(const platform::ui::Observed<int>& coins) {
+  balanceFollowed_ = coins.Subscribe([this](int) { ShowNotifications(); });
+  priceFollowed_ = ballCostShown.Subscribe([this](const std::string&) { ShowNotifications(); });
+}
+
 void Shop::EnableNotifications() {
   for (auto& n : shopNotifications) platform::SetActive(n, true);
 }

@@ -70,8 +70,10 @@ class Shop : public platform::Component, public ShopChoices {
   bool CanAffordBall() const;
   // A purchase would go ahead now: affordable, and a ball is still locked.
   bool CanBuyBall() const;
-  // The badges on the shop's button say whether a ball can be bought.
+  // The badges on the shop's button say whether a ball can be bought; they follow the balance
+  // and the price from FollowBalance on.
   void ShowNotifications();
+  void FollowBalance(const platform::ui::Observed<int>& coins);
   void EnableNotifications();
   void DisableNotifications();
   void BuyBall();
@@ -92,6 +94,7 @@ class Shop : public platform::Component, public ShopChoices {
   void RefusePurchase();
   void ShowTab(bool balls);
   int CostAt(int unlocked) const;
+  platform::ui::Subscription balanceFollowed_, priceFollowed_;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "ui/coin_reward.h"
 
-#include "economy/shop.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
@@ -64,8 +63,6 @@ platform::Routine CoinReward::IncreaseCoins(int amount) {
       pending_ -= 1;
       }
   }
-  auto* shop = Shop::shop;
-  if (shop) shop->ShowNotifications();
 }
 
 platform::Routine CoinReward::DispenseCoins(Vec3 startPos, int amount) {

@@ -205,16 +205,20 @@ TEST(Shop, EveryViewOfTheBalanceChangesWithItAndNoneRefreshesItself) {
   EXPECT_EQ(hud->text, std::to_string(price - 1));
   EXPECT_EQ(balance->text, std::to_string(price - 1));
   EXPECT_NE(priceText->color, affordable) << "one coin short";
+  const platform::Object& badge = *shop.shopNotifications[0];
+  EXPECT_FALSE(badge.activeSelf());
   levels.EarnCoins(1);
   EXPECT_EQ(hud->text, std::to_string(price));
   EXPECT_EQ(balance->text, std::to_string(price));
   EXPECT_EQ(priceText->color, affordable);
+  EXPECT_TRUE(badge.activeSelf()) << "the menu's badge: a ball can be bought";
 
   Tap(scene, "UnlockBallButton");
   ASSERT_EQ(levels.Coins(), 0) << "the draw has started";
   EXPECT_EQ(hud->text, "0");
   EXPECT_EQ(balance->text, "0");
   EXPECT_NE(priceText->color, affordable) << "the next price is out of reach";
+  EXPECT_FALSE(badge.activeSelf());
 
   // Written over, a view stays so until the balance next moves: nothing polls it.
   hud->text = balance->text = "stale";
