@@ -624,11 +624,11 @@ void AutoPlayer::ReadCoins(const platform::ui::UiSnapshot& shown) {
   if (coinRow_.level == 0) {
     if (sceneFrames_ < 3) return;
     coinRow_.level = levels->currentLevel;
-    coinRow_.start = levels->coinAmount;
+    coinRow_.start = levels->Coins();
   }
   // Until the end screens come up, what comes in is from play: pickups and rings.
   if (ui->gameScreen && ui->gameScreen->activeInHierarchy()) {
-    coinRow_.play = levels->coinAmount - coinRow_.start;
+    coinRow_.play = levels->Coins() - coinRow_.start;
     return;
   }
   int chest = 0;
@@ -704,7 +704,7 @@ void AutoPlayer::PollInput() {
         if (coins && coins->pendingCoins() > 0) return;
         if (!coinRowDone_ && levelDone_) {
           coinRowDone_ = true;
-          if (auto* levels = game::LevelManager::levelManager) coinRow_.end = levels->coinAmount;
+          if (auto* levels = game::LevelManager::levelManager) coinRow_.end = levels->Coins();
           coinRows_.push_back(coinRow_);
         }
         if (!options_.advance || playedAll()) return;

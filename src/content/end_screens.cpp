@@ -266,8 +266,8 @@ ui::NodeDecl ContinueDeclaration() {
               {{.desc = Plain("ContinueSubtitle", ui::Top(0, -140, 760, 80), "continue_subtitle", 48)},
                {.desc = ui::RingDesc{.name = "ContinueRing", .at = ui::Top(0, -250, 440, 440), .value = 1, .thickness = 34,
                                      .color = palette::kGreen},
-                .field = "continue.ring"},
-               {.desc = Bold("ContinueTimerText", ui::Top(0, -330, 300, 280), "5", 220, palette::kBlue), .field = "continue.timer"},
+                .value = "continue.ring"},
+               {.desc = Bold("ContinueTimerText", ui::Top(0, -330, 300, 280), "", 220, palette::kBlue), .value = "continue.seconds"},
                {.desc = ui::GroupDesc{.name = "ContinueOffer", .at = ui::Bottom(0, 230, 640, 170)},
                 .field = "continue.offer",
                 .children = {{.desc = ui::ButtonDesc{.name = "ContinueButton", .at = ui::Stretch(), .label = "continue_offer",
@@ -333,7 +333,8 @@ ui::NodeDecl ChestDeclaration() {
              {.desc = ui::GroupDesc{.name = "Prize", .active = false},
               .children = {{.desc = ui::IconDesc{.name = "PrizeBall", .at = ui::Center(0, 8, 150, 150), .active = false}},
                            {.desc = ui::GroupDesc{.name = "PrizeCoins", .at = ui::Center(0, 8, 210, 180), .active = false},
-                            .children = {{.desc = Bold("PrizeAmount", ui::Bottom(0, 6, 200, 80), "0", 64, palette::kYellow)},
+                            .children = {{.desc = Bold("PrizeAmount", ui::Bottom(0, 6, 200, 80), "", 64, palette::kYellow),
+                                          .value = "chest.prize." + std::to_string(i)},
                                          Picture("PrizeCoinIcon", ui::Top(0, -4, 96, 96), kCoin)}}}}}});
   }
 

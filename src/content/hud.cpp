@@ -221,9 +221,9 @@ ui::NodeDecl TopBarDeclaration() {
           .children = {{.desc = Pill("CoinPanel", ui::TopRight(0, 0, 250, 110), 55),
                         .field = "hud.coinPanel",
                         .children = {Emoji("CoinIcon", ui::Left(10, 0, 90, 90), "\U0001FA99"),
-                                     {.desc = ui::TextDesc{.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .text = "0",
-                                                           .size = 62, .align = ui::HAlign::Right},
-                                      .field = "hud.coinAmount"}}}}};
+                                     {.desc = ui::TextDesc{.name = "CoinAmountText", .at = ui::Stretch(104, 0, 26, 0), .size = 62,
+                                                           .align = ui::HAlign::Right},
+                                      .value = "coins.balance"}}}}};
 }
 
 ui::NodeDecl MainMenuDeclaration() {
@@ -253,12 +253,12 @@ ui::NodeDecl MainMenuDeclaration() {
 
 // The track runs the way the level does, so it keeps its order in a mirrored layout.
 ui::NodeDecl LevelProgressDeclaration() {
-  auto badge = [](const std::string& name, const ui::Place& at, Vec4 color, const char* field) {
+  auto badge = [](const std::string& name, const ui::Place& at, Vec4 color, const char* value) {
     return ui::NodeDecl{.desc = ui::PanelDesc{.name = name + "Badge", .at = at, .color = color, .radius = 60, .gradient = 0.25f, .lip = 8,
                                               .shadow = false, .raycastTarget = false},
-                        .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(10, 8, 10, 0), .text = "1", .size = 60,
+                        .children = {{.desc = ui::TextDesc{.name = name, .at = ui::Stretch(10, 8, 10, 0), .size = 60,
                                                            .effectColor = Vec4(Vec3(ui::Darker(color, 0.55f)), 0.9f)},
-                                      .field = field}}};
+                                      .value = value}}};
   };
   // How far the ball has come towards the goal.
   ui::NodeDecl track{.desc = ui::PanelDesc{.name = "LevelSlider", .at = ui::Center(0, 22, 240, 38), .color = Vec4(1, 1, 1, 0.45f),
@@ -289,8 +289,8 @@ ui::NodeDecl LevelProgressDeclaration() {
                        std::move(area)}};
 }
 
-Object& BuildHud(Object& canvas, UI_Manager& ui) {
-  const ScreenParts parts{.hud = &ui};
+Object& BuildHud(Object& canvas, UI_Manager& ui, LevelManager& levels) {
+  const ScreenParts parts{.hud = &ui, .levels = &levels};
   BuildDeclared(canvas, "GameScreen", parts);
   Object& topBar = BuildDeclared(canvas, "TopBar", parts);
   // Tools that measure the menu at rest start from its still line.

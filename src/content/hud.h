@@ -16,7 +16,7 @@ class UI_Manager;
 
 // The HUD, the coin panel and the main menu, wired into the registry. Returns the top bar
 // (inside the safe area) that the level progress joins.
-platform::Object& BuildHud(platform::Object& canvas, UI_Manager& ui);
+platform::Object& BuildHud(platform::Object& canvas, UI_Manager& ui, LevelManager& levels);
 // Current and next level badges with the level slider between them, and the area's progress
 // marks above, at the top centre.
 void BuildLevelProgress(platform::Object& topBar, UI_Manager& ui, LevelManager& levels);

@@ -10,6 +10,7 @@
 #include "player/player.h"
 #include "services/localized_text.h"
 #include "services/screen_names.h"
+#include "services/game_flow.h"
 #include "ui/ui_manager.h"
 #include "platform/ui/kit_screen.h"
 #include "ui/widgets.h"
@@ -23,23 +24,6 @@ using platform::Vec4;
 namespace ui = platform::ui;
 namespace palette = platform::ui::palette;
 
-bool RunUnderWay() {
-  const auto* gm = GameManager::gameManager;
-  const auto* player = Player::player;
-  const auto* hud = UI_Manager::uiManager;
-  return gm && gm->gameHasStarted && player && !player->dead && !player->levelCompleted && hud && hud->gameScreen &&
-         hud->gameScreen->activeInHierarchy();
-}
-
-// Shows its one child while a run is under way (the pause button), hides it on the menu and
-// the end screens.
-class ShowDuringRun : public platform::Component {
- public:
-  void OnFrame() override {
-    if (object().childCount() > 0) object().child(0)->SetActive(RunUnderWay());
-  }
-};
-
 }  // namespace
 
 void PauseScreen::OnDestroy() {
@@ -48,7 +32,11 @@ void PauseScreen::OnDestroy() {
   if (isPaused()) platform::SetPlayPaused(false);
 }
 
-bool PauseScreen::CanPause() { return RunUnderWay() && ui::ModalLayer::Topmost() == nullptr; }
+bool PauseScreen::CanPause() {
+  const auto* hud = UI_Manager::uiManager;
+  return GameFlow::runUnderWay().get() && hud && hud->gameScreen && hud->gameScreen->activeInHierarchy() &&
+         ui::ModalLayer::Topmost() == nullptr;
+}
 
 bool PauseScreen::isPaused() const { return screen && screen->activeSelf(); }
 
@@ -120,14 +108,13 @@ PauseScreen& BuildPauseScreen(Object& overlay) {
   return pause;
 }
 
-void PauseSlotBuilt(Object& slot) { slot.AddComponent<ShowDuringRun>(); }
-
 ui::NodeDecl PauseButtonDeclaration() {
+  // The button shows while a run is under way: not on the menu, nor once the ball is lost or in the goal.
   return {.desc = ui::GroupDesc{.name = "PauseSlot", .at = ui::TopLeft(0, 0, 124, 124)},
-          .field = "pause.slot",
           .children = {{.desc = ui::ButtonDesc{.name = "PauseButton", .at = ui::Stretch(), .symbol = ui::VectorIcon::Shape::Pause,
-                                               .useSymbol = true, .color = palette::kBlue, .radius = 62, .active = false},
-                        .action = "pause.pause"}}};
+                                               .useSymbol = true, .color = palette::kBlue, .radius = 62},
+                        .action = "pause.pause",
+                        .shownWhile = "run.underWay"}}};
 }
 
 }  // namespace game

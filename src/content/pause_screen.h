@@ -37,9 +37,7 @@ platform::ui::NodeDecl PauseDeclaration();
 // The pause screen on `overlay` (inactive) and its controller; the HUD's pause button calls it.
 // Build it before the settings screen, which opens over it.
 PauseScreen& BuildPauseScreen(platform::Object& overlay);
-// The round pause button at the top left of the HUD, in a slot that shows it while a run is
-// under way (PauseSlotBuilt).
+// The round pause button at the top left of the HUD, shown while a run is under way.
 platform::ui::NodeDecl PauseButtonDeclaration();
-void PauseSlotBuilt(platform::Object& slot);
 
 }  // namespace game

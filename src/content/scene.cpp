@@ -94,10 +94,10 @@ SharedLooks& Looks() {
 
 // ---- the interface
 
-UI_Manager& BuildInterface(Object& canvas, Object*& topBar) {
+UI_Manager& BuildInterface(Object& canvas, Object*& topBar, LevelManager& levels) {
   auto& ui = BuildDeclared(canvas, "UI_Manager").AddComponent<UI_Manager>();
 
-  topBar = &BuildHud(canvas, ui);
+  topBar = &BuildHud(canvas, ui, levels);
   // Beside the HUD, so the end screens and their dimming cover it.
   BuildPlayOffers(canvas, ui);
 
@@ -154,10 +154,11 @@ void BuildGameSceneCover() {
   BuildDeclared(splash, "SplashBackground");
 }
 
-// Creation order is start-up order: the persistent timer, then the interface and the shop
-// (which must exist before the player reads its selection), the managers, the flow controller,
-// the camera and the player. First-active calls follow the same order, so the flow controller
-// restores and builds before the player looks.
+// Creation order is start-up order: the persistent timer, the level manager (whose coin balance
+// the interface shows), the interface and the shop (which must exist before the player reads
+// its selection), the other managers, the flow controller, the camera and the player.
+// First-active calls follow the same order, so the flow controller restores and builds before
+// the player looks.
 void BuildGameScene() {
   const LevelLibrary& levels = LevelLibrary::Shipped();
   platform::Physics::IgnoreLayerCollision(player_values::kDebrisLayer, player_values::kBallLayer);
@@ -166,20 +167,21 @@ void BuildGameScene() {
   timer.interstitialTimerMax = sv::kInterstitialTimerMax;
   timer.keys = {.attributionApiKey = QUINTARO_ATTRIBUTION_API_KEY, .adsAppKey = QUINTARO_ADS_APP_KEY};
 
+  Object& managers = Node("Managers", nullptr);
+  auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
+
   Object& canvas = Node("Canvas", nullptr);
   canvas.AddComponent<platform::RectTransform>();
   canvas.AddComponent<platform::Canvas>();
   Object* topBar = nullptr;
-  UI_Manager& ui = BuildInterface(canvas, topBar);
-  Shop& shop = BuildShop();
+  UI_Manager& ui = BuildInterface(canvas, topBar, levelManager);
+  Shop& shop = BuildShop(levelManager);
   AddShopButton(*ui.mainMenu, shop);
   BuildDeclared(*ui.mainMenu, "CrossPromoSafeArea");
 
-  Object& managers = Node("Managers", nullptr);
   Node("LocalizationManager", &managers).AddComponent<LocalizationManager>().localizedTexts = sv::kLanguageFiles;
   Node("ScoringSystem", &managers).AddComponent<ScoringSystem>();
 
-  auto& levelManager = Node("LevelManager", &managers).AddComponent<LevelManager>();
   BuildLevelProgress(*topBar, ui, levelManager);
   for (auto& t : levels.stageLevels) levelManager.stageLevels.push_back(t.get());
   for (auto& t : levels.dailyRewardLevels) levelManager.dailyRewardLevels.push_back(t.get());

@@ -31,6 +31,7 @@
 #include "services/localized_text.h"
 #include "services/ios_haptic_controller.h"
 #include "services/localized_text_compliment.h"
+#include "services/game_flow.h"
 #include "services/screen_names.h"
 #include "ui/back_button.h"
 #include "ui/chest_screen.h"
@@ -216,15 +217,12 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   // The continue offer: its controller counts down on the screen's object.
   t.fields["continue.screen"] = into(&UI_Manager::continueScreen, [](platform::Object& o, UI_Manager& ui) {
     auto& screen = ControllerOf<ContinueScreen>(o);
+    screen.shown = &ui.continueShown;
     screen.onLapse = On(&GameManager::gameManager, &GameManager::RetryButton, "the game manager");
     if (platform::Object* medals = ui.gameScreen ? ui.gameScreen->Find("MedalPanel") : nullptr) screen.coveredHud.push_back(medals);
   });
-  t.fields["continue.ring"] = [](platform::Object& o) {
-    ControllerOf<ContinueScreen>(o).ringImage = o.GetComponent<ui::ProgressRing>();
-  };
-  t.fields["continue.timer"] = [](platform::Object& o) {
-    ControllerOf<ContinueScreen>(o).continueTimerText = o.GetComponent<platform::Text>();
-  };
+  t.counts["continue.seconds"] = [hud]() -> const ui::Observed<int>* { return hud ? &hud->continueShown.seconds : nullptr; };
+  t.numbers["continue.ring"] = [hud]() -> const ui::Observed<float>* { return hud ? &hud->continueShown.ring : nullptr; };
   t.fields["continue.offer"] = [](platform::Object& o) { ControllerOf<ContinueScreen>(o).continueButton = &o; };
   t.fields["continue.restart"] = [](platform::Object& o) {
     auto& screen = ControllerOf<ContinueScreen>(o);
@@ -234,8 +232,9 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   t.actions["offer.continue"] = Offer(&RewardedVideoButton::OnRewardContinueButtonPressed);
 
   // The key chests.
-  t.fields["chest.screen"] = into(&UI_Manager::keyChestScreen, [](platform::Object& o, UI_Manager&) {
+  t.fields["chest.screen"] = into(&UI_Manager::keyChestScreen, [](platform::Object& o, UI_Manager& ui) {
     auto& chest = ControllerOf<ChestScreen>(o);
+    chest.prizesShown = &ui.chestPrizesShown;
     o.AddComponent<ModelPictureScreen>();  // the ball pictures drawn up to date
     chest.impulse = [](bool heavy) {
       if (auto* haptics = iOSHapticController::instance) heavy ? haptics->TriggerImpactHeavy() : haptics->TriggerImpactLight();
@@ -250,11 +249,15 @@ void EndScreenNames(ui::ScreenBindings& t, Later<UI_Manager> hud) {
   t.fields["chest.bestPrize"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrize = o.GetComponent<platform::Image>(); };
   t.fields["chest.bestPrizeMoney"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).bestPrizeMoney = &o; };
   t.fields["chest.key"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).availableKeys.push_back(&o); };
-  for (int i = 0; i < ChestScreen::kChests; ++i)
+  for (int i = 0; i < ChestScreen::kChests; ++i) {
     t.fields["chest." + std::to_string(i)] = [i](platform::Object& o) {
       ChestBuilt(o, i);
       ControllerOf<ChestScreen>(o).chests.push_back(&o);
     };
+    t.counts["chest.prize." + std::to_string(i)] = [hud, i]() -> const ui::Observed<int>* {
+      return hud ? &hud->chestPrizesShown[static_cast<std::size_t>(i)] : nullptr;
+    };
+  }
   t.fields["chest.offers"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).chestButtons = &o; };
   t.fields["chest.noThanks"] = [](platform::Object& o) { ControllerOf<ChestScreen>(o).noThanksButton = &o; };
   t.actions["offer.moreKeys"] = [] {
@@ -446,8 +449,11 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
     CHECK_OR_RETURN(shop, "the shop, for its purchase button");
     shop->unlockBallButton = o.GetComponent<platform::Button>();
   };
-  t.fields["shop.balance"] = ShopBalanceBuilt;
-  t.fields["shop.price"] = ShopPriceBuilt;
+  const Later levels(parts.levels);
+  t.fields["shop.price"] = [shop, levels](platform::Object& o) {
+    CHECK_OR_RETURN(shop && levels, "the shop and the level manager, for the price");
+    ShopPriceBuilt(o, *shop, *levels);
+  };
   t.actions["shop.close"] = OnShop(&Shop::CloseShop);
   t.actions["shop.buyBall"] = OnShop(&Shop::BuyBall);
   t.actions["shop.ballsTab"] = OnShop(&Shop::OpenBallsScreen);
@@ -500,7 +506,8 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.gameScreen"] = Fills(hud, &UI_Manager::gameScreen, "the interface manager");
   t.fields["hud.mainMenu"] = Fills(hud, &UI_Manager::mainMenu, "the interface manager");
   t.fields["hud.coinPanel"] = Fills(hud, &UI_Manager::coinPanel, "the interface manager");
-  t.fields["hud.coinAmount"] = Fills(hud, &UI_Manager::coinAmountText, "the interface manager");
+  // The coin balance, on the HUD's coin panel and in the shop.
+  t.counts["coins.balance"] = [levels]() -> const ui::Observed<int>* { return levels ? &levels->coins() : nullptr; };
   t.fields["hud.score"] = Fills(hud, &UI_Manager::scoreText, "the interface manager");
   t.fields["hud.plusScore"] = Fills(hud, &UI_Manager::plusScoreText, "the interface manager");
   t.fields["hud.shots"] = Fills(hud, &UI_Manager::shotsText, "the interface manager");
@@ -522,14 +529,13 @@ ui::ScreenBindings ScreenTable(const ScreenParts& parts) {
   t.fields["hud.areaDot"] = Fills(hud, &UI_Manager::currentDot, "the interface manager");
   t.fields["menu.title"] = MenuTitleBuilt;
   t.texts["game.title"] = &GameTitle();
-  const Later levels(parts.levels);
-  t.fields["level.current"] = Fills(levels, &LevelManager::currentLevelText, "the level manager");
-  t.fields["level.next"] = Fills(levels, &LevelManager::nextLevelText, "the level manager");
+  t.counts["level.current"] = Shown(levels, &LevelManager::levelShown);
+  t.counts["level.next"] = Shown(levels, &LevelManager::nextLevelShown);
   t.fields["level.slider"] = [levels](platform::Object& o) {
     CHECK_OR_RETURN(levels, "the level manager, for the level slider");
     levels->levelSlider = &LevelSliderBuilt(o);
   };
-  t.fields["pause.slot"] = PauseSlotBuilt;
+  t.flags["run.underWay"] = &GameFlow::runUnderWay();
   t.actions["pause.pause"] = [] {
     CHECK_OR_RETURN(PauseScreen::pauseScreen, "the pause screen");
     PauseScreen::pauseScreen->Pause();

@@ -35,27 +35,6 @@ const Vec4 kTileColour{0.93f, 0.9f, 1.0f, 1.0f};
 const Vec4 kSilhouette{0.24f, 0.2f, 0.42f, 0.92f};
 const Vec4 kAccent = palette::kOrange;
 
-// Keeps a text on the coin balance while its screen is shown.
-class CoinBalanceText : public platform::Component {
- public:
-  void OnFrame() override {
-    auto* levels = LevelManager::levelManager;
-    auto* text = GetComponent<Text>();
-    if (levels && text) text->text = std::to_string(levels->coinAmount);
-  }
-};
-
-// The price reads pale red while the balance is short of it (a tap then only refuses).
-class PriceLook : public platform::Component {
- public:
-  void OnFrame() override {
-    auto* levels = LevelManager::levelManager;
-    auto* text = GetComponent<Text>();
-    if (!levels || !Shop::shop || !text) return;
-    text->color = Shop::shop->CanAffordBall() ? palette::kWhite : Vec4(1.0f, 0.72f, 0.7f, 1.0f);
-  }
-};
-
 // Says for a moment why a tap did nothing, on its dark face; real time, so it reads while an
 // offer holds the clock.
 class ShopNote : public platform::Component {
@@ -196,7 +175,7 @@ ui::NodeDecl ShopDeclaration() {
                .children = {{.desc = ui::IconDesc{.name = "CoinIcon", .at = ui::Left(14, 0, 72, 72), .sprite = ui::Icon("\U0001FA99")}},
                             {.desc = ui::TextDesc{.name = "CoinBalance", .at = ui::Stretch(100, 0, 20, 0), .size = 56, .color = palette::kInk,
                                                   .look = ui::TextLook::Plain},
-                             .field = "shop.balance"}}},
+                             .value = "coins.balance"}}},
               // The extra-coins offer: a video for coins.
               {.desc = ui::ButtonDesc{.name = "BuyCoinsButton", .at = ui::Center(80, 660, 250, 100), .label = "shop_free",
                                       .icon = ui::Icon("\U0001F3AC"), .color = palette::kBlue, .labelSize = 44},
@@ -213,8 +192,18 @@ ui::NodeDecl ShopDeclaration() {
                              .field = "shop.note"}}}}};
 }
 
-void ShopBalanceBuilt(Object& text) { text.AddComponent<CoinBalanceText>(); }
-void ShopPriceBuilt(Object& text) { text.AddComponent<PriceLook>(); }
+// The price reads pale red while the balance is short of it (a tap then only refuses). It
+// follows the balance and the price, and asks the shop's affordability check on each change.
+void ShopPriceBuilt(Object& text, Shop& shop, const LevelManager& levels) {
+  platform::Ref<Text> price = text.GetComponent<Text>();
+  platform::Ref<Shop> held = &shop;
+  auto look = [price, held] {
+    if (price && held) price->color = held->CanAffordBall() ? palette::kWhite : Vec4(1.0f, 0.72f, 0.7f, 1.0f);
+  };
+  auto& follower = text.AddComponent<ui::ValueFollower>();
+  follower.subscriptions.push_back(levels.coins().Subscribe([look](int) { look(); }));
+  follower.subscriptions.push_back(shop.ballCostShown.Subscribe([look](const std::string&) { look(); }));
+}
 
 void ShopBuyCoinsBuilt(Object& button, Shop& shop) {
   platform::Ref<RewardedVideoButton> offer = &button.AddComponent<RewardedVideoButton>();
@@ -258,13 +247,13 @@ void ShopNoteBuilt(Object& note, Shop& shop) {
   };
 }
 
-Shop& BuildShop() {
+Shop& BuildShop(LevelManager& levels) {
   Object& canvasObject = platform::CreateObject("ShopCanvas");
   canvasObject.AddComponent<platform::RectTransform>();
   canvasObject.AddComponent<platform::Canvas>().sortingOrder = 10;
   // Made first, so the screen's fields have it to fill.
   auto& shop = platform::CreateObject("Shop", &canvasObject).AddComponent<Shop>();
-  BuildDeclared(canvasObject, "ShopScreen", {.shop = &shop});
+  BuildDeclared(canvasObject, "ShopScreen", {.shop = &shop, .levels = &levels});
 
   shop.ballUnlockCostCurve = sv::BallCost;
   shop.characterPercentageIncreaseCurve = sv::CharacterPercentageIncrease;

@@ -8,15 +8,17 @@
 
 namespace game {
 
-// The shop component and its screen, on a canvas of its own drawn above the game's interface.
-Shop& BuildShop();
+class LevelManager;
+
+// The shop component and its screen, on a canvas of its own drawn above the game's interface;
+// the screen shows the level manager's coin balance.
+Shop& BuildShop(LevelManager& levels);
 platform::ui::NodeDecl ShopDeclaration();
 
 // What the names of the screen do, once a node is built (see content/screen_table.cpp): the
-// balance and the price follow the coins, the tabs their header pictures, and the grid's
+// price's colour follows the balance and the price, the tabs the page shown, and the grid's
 // items become the shop's buttons.
-void ShopBalanceBuilt(platform::Object& text);
-void ShopPriceBuilt(platform::Object& text);
+void ShopPriceBuilt(platform::Object& text, Shop& shop, const LevelManager& levels);
 void ShopBuyCoinsBuilt(platform::Object& button, Shop& shop);
 void ShopTabBuilt(platform::Object& button, Shop& shop, bool balls);
 void ShopBallItemBuilt(platform::Object& item, Shop& shop);

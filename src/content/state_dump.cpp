@@ -20,7 +20,7 @@ nlohmann::json DumpState() {
     j["currentLevel"] = l->currentLevel;
     j["actualCurrentLevel"] = l->actualCurrentLevel;
     j["uiLevel"] = l->uiLevel;
-    j["coinAmount"] = l->coinAmount;
+    j["coinAmount"] = l->Coins();
     j["keyAmount"] = l->keyAmount;
     j["levelIsProcedural"] = l->levelIsProcedural;
     if (auto* built = l->m_CurrentLevel.get())

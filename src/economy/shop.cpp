@@ -13,7 +13,6 @@
 #include "platform/ui/screen_stack.h"
 #include "player/player.h"
 #include "services/game_flow.h"
-#include "services/hud.h"
 #include "services/ios_haptic_controller.h"
 #include "services/screen_names.h"
 
@@ -153,7 +152,7 @@ void Shop::SetCost() {
 
 bool Shop::CanAffordBall() const {
   const auto* levels = LevelManager::levelManager;
-  return levels && levels->coinAmount >= ballCost;
+  return levels && levels->Coins() >= ballCost;
 }
 
 bool Shop::CanBuyBall() const {
@@ -229,17 +228,11 @@ platform::Routine Shop::RandomizeBallSelect() {
   for (std::size_t i = 0; i < ballItems.size(); ++i)
     if (!ListGet(unlockedBalls, i)) pool.push_back(ballItems[i]);
   auto* levels = LevelManager::levelManager;
-  if (pool.empty() || !levels) {  // nothing left to draw: refused before any coin is taken
+  // Nothing left to draw, or the balance short: refused before any coin is taken.
+  if (pool.empty() || !levels || !levels->SpendCoins(ballCost)) {
     canSelectInShop = true;
     co_return;
   }
-
-  levels->coinAmount -= ballCost;
-  // Coins picked up in the level being played are saved only once it is won; what is spent
-  // beyond the saved coins comes out of those, so the saved balance never goes below zero.
-  const int banked = levels->coinAmount + ballCost - levels->coinsAmountCollectedInLevel;
-  if (ballCost > banked) levels->coinsAmountCollectedInLevel -= ballCost - std::max(0, banked);
-  if (auto* hud = Hud::current) hud->ShowCoinTotal();
 
   ballsUnlockedAmount += 1;
   SetCost();  // the next price shows at once, before the draw ends

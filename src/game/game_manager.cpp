@@ -94,7 +94,7 @@ int AnalyticsScore() { return ScoringSystem::scoringSystem ? ScoringSystem::scor
 
 void GameManager::StartGame() {
   platform::AdNetwork::Get().LoadInterstitial();
-  gameHasStarted = true;
+  SetGameStarted(true);
   if (GameTimer::gameTimer) GameTimer::gameTimer->amountOfGamesStarted += 1;
   if (runsPlayed == 0) {
     NotificationManager::SendNotification("24", 24);
@@ -119,7 +119,7 @@ void GameManager::Die() {
   auto* ui = UI_Manager::uiManager;
   if (ui) SetActive(ui->inGameResetButton, true);
   if (GA_Manager::gA_Manager) GA_Manager::gA_Manager->AddLevelDeathToAnalytics(AnalyticsLevel(), AnalyticsScore());
-  gameHasStarted = false;
+  SetGameStarted(false);
   if (ScoringSystem::scoringSystem) ScoringSystem::scoringSystem->ResetScore();
   if (playerDeaths >= playerDeathsMax && platform::AdNetwork::Get().IsRewardedVideoAvailable() && ui)
     SetActive(ui->levelSkip, true);

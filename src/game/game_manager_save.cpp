@@ -165,7 +165,7 @@ GameData GameManager::MakeRecord(bool levelCompleted) const {
 
   if (levels) {
     // Coins picked up in an unfinished level are kept only once the level is won.
-    d.savedCoinAmount = levelCompleted ? levels->coinAmount : levels->coinAmount - levels->coinsAmountCollectedInLevel;
+    d.savedCoinAmount = levelCompleted ? levels->Coins() : levels->Coins() - levels->coinsAmountCollectedInLevel;
     d.savedUILevel = levels->uiLevel;
     d.savedCurrentLevel = levels->currentLevel;
     d.savedActualCurrentLevel = levels->actualCurrentLevel;
@@ -317,7 +317,7 @@ void GameManager::Load() {
   if (!hasPowerUp && powerUpsUnlocked >= 1) SetActive(powerUpButton, true);
 
   if (levels) {
-    levels->coinAmount = d.savedCoinAmount;
+    levels->RestoreCoins(d.savedCoinAmount);
     levels->uiLevel = d.savedUILevel;
   }
   if (colors) {

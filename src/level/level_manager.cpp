@@ -26,6 +26,23 @@ namespace parts = level_parts;
 
 }  // namespace
 
+// ---- coins
+
+void LevelManager::PickUpCoins(int n) {
+  coinsAmountCollectedInLevel += n;
+  EarnCoins(n);
+}
+
+bool LevelManager::SpendCoins(int n) {
+  if (n > Coins()) return false;
+  // What is spent beyond the saved coins comes out of those picked up in this level, so the
+  // saved balance never goes below zero.
+  const int banked = Coins() - coinsAmountCollectedInLevel;
+  if (n > banked) coinsAmountCollectedInLevel -= n - std::max(0, banked);
+  coins_.Set(Coins() - n);
+  return true;
+}
+
 // ---- counters and HUD
 
 void LevelManager::SetNewLevel() {
@@ -98,11 +115,10 @@ void LevelManager::SetLevel() {
   if (auto* hud = Hud::current) {
     hud->ShowArea(ColorManager::colorManager ? ColorManager::colorManager->areaColorNumber : 0);
     hud->ShowKeys(keyAmount);
-    hud->ShowCoinTotal();
   }
   ResetSlider();
-  if (auto* t = currentLevelText.get()) t->text = std::to_string(uiLevel);
-  if (auto* t = nextLevelText.get()) t->text = std::to_string(uiLevel + 1);
+  levelShown.Set(uiLevel);
+  nextLevelShown.Set(uiLevel + 1);
 
   if (currentLevel >= 5 && gm && !gm->hasRated) StartRoutine(StartRateScreen(0.5f));
 }

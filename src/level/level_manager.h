@@ -11,6 +11,7 @@
 #include "platform/core/routine.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/kit_observed.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ class LevelManager : public platform::Component {
  public:
   static inline LevelManager* levelManager = nullptr;
 
-  platform::Ref<platform::Text> currentLevelText;
-  platform::Ref<platform::Text> nextLevelText;
+  // The level badges: the level as the player counts it, and the one after.
+  platform::ui::Observed<int> levelShown{1}, nextLevelShown{2};
   platform::Ref<platform::Slider> levelSlider;
   const platform::Template* coin = nullptr;
   float goalDistance = 0;
@@ -39,7 +40,7 @@ class LevelManager : public platform::Component {
   float chunkDistanceMin = 3;
   float chunkDistanceMax = 6;
   bool placeNetLower = false;
-  int coinAmount = 0;
+  // Picked up in the level being played: saved only once it is won.
   int coinsAmountCollectedInLevel = 0;
   bool levelIsProcedural = false;
   bool isRevived = false;
@@ -61,6 +62,18 @@ class LevelManager : public platform::Component {
     if (levelManager == this) levelManager = nullptr;
   }
 
+  // The coin balance. Only these operations write it; every view follows `coins()`.
+  const platform::ui::Observed<int>& coins() const { return coins_; }
+  int Coins() const { return coins_.get(); }
+  // Paid out: rewards, medals, gifts.
+  void EarnCoins(int n) { coins_.Set(coins_.get() + n); }
+  // Picked up in the level: kept only if it is won.
+  void PickUpCoins(int n);
+  // False, with nothing taken, when the balance is short.
+  bool SpendCoins(int n);
+  // The balance as stored (the save, or a test's setup).
+  void RestoreCoins(int n) { coins_.Set(n); }
+
   void SetLevel();
   TheLevel* MakeLevelNormal(int num);
   TheLevel* MakeLevelProcedural();
@@ -74,6 +87,7 @@ class LevelManager : public platform::Component {
   void MeasureGoal();
   void ShowMedalGoals(const TheLevel* built);
   void ShowKeys();
+  platform::ui::Observed<int> coins_;
 };
 
 }  // namespace game

@@ -198,7 +198,7 @@ void Player::GoalSequence(platform::Collider& goalVolume) {
   }
   HeavyHaptic();
   if (Cam::cam) Cam::cam->GoalShake();
-  levelCompleted = true;
+  SetLevelCompleted(true);
   deathTimer = 0;
   restTimers_ = {};
   StartRoutine(DelayNoFollow());
@@ -310,11 +310,7 @@ void Player::CoinPickup(platform::Object& coin) {
   }
   if (coinBurst) platform::Instantiate(*coinBurst, coin.transform().position());
   const int n = CoinPops::current && CoinPops::current->canDoubleCoin ? 2 : 1;
-  if (auto* levels = LevelManager::levelManager) {
-    levels->coinAmount += n;
-    levels->coinsAmountCollectedInLevel += n;
-    if (auto* hud = Hud::current) hud->ShowCoinTotal();
-  }
+  if (auto* levels = LevelManager::levelManager) levels->PickUpCoins(n);
   HeavyHaptic();
   coin.SetActive(false);
 }

@@ -38,6 +38,16 @@ void Player::HoldBall() {
   }
 }
 
+void Player::SetDead(bool on) {
+  dead = on;
+  if (auto* gm = GameFlow::current) gm->SetBallInPlay(!dead && !levelCompleted);
+}
+
+void Player::SetLevelCompleted(bool on) {
+  levelCompleted = on;
+  if (auto* gm = GameFlow::current) gm->SetBallInPlay(!dead && !levelCompleted);
+}
+
 platform::Routine Player::Die() {
   platform::AdNetwork::Get().LoadInterstitial();
   auto* gm = GameFlow::current;
@@ -49,7 +59,7 @@ platform::Routine Player::Die() {
   StopPerfectTrails();
   if (auto* hud = Hud::current) hud->HideLevelSkip();
   SetActive(meshy, false);
-  dead = true;
+  SetDead(true);
   if (playerDeathParticle) {
     const Vec3 at = transform().position();
     for (int i = 0; i < 20; ++i) {
@@ -94,8 +104,8 @@ void Player::ResetDie() {
   if (auto* hud = Hud::current) hud->HideLevelSkip();
   StopPerfectTrails();
   if (auto* t = trailie.get()) t->SetEnabled(false);
-  levelCompleted = false;
-  dead = false;
+  SetLevelCompleted(false);
+  SetDead(false);
   if (gm) gm->Die();
   HoldBall();
   CommonResetR1ToR7();
@@ -119,7 +129,7 @@ void Player::CommonResetR1ToR7() {
   if (auto* f = SmoothFollow::smoothFollow) f->target = &object();
   // R3: shots.
   shotAmount = 0;
-  dead = false;
+  SetDead(false);
   auto* hud = Hud::current;
   if (hud) hud->ShowShots(0);
   // R4: the goal marker.
@@ -157,7 +167,7 @@ void Player::EnablePlayerAfterContinueButton() {
   deathTimer = 0;
   restTimers_ = {};
   if (b && b->holdPoint()) transform().SetPosition(b->holdPoint()->transform().position());
-  dead = false;
+  SetDead(false);
   hasShot = false;
   if (auto* f = SmoothFollow::smoothFollow) f->target = &object();
   goodBoxIsHit = false;

@@ -29,6 +29,7 @@ class Player : public platform::Component, public BallStart {
   using ObjectRef = platform::Ref<platform::Object>;
   using Sound = platform::Ref<platform::SoundSource>;
 
+  // Written through SetLevelCompleted / SetDead, which tell the flow whether the ball is in play.
   bool levelCompleted = false;
   bool dead = false;
   static inline Player* player = nullptr;
@@ -161,6 +162,8 @@ class Player : public platform::Component, public BallStart {
   platform::Routine ShootPipe(std::vector<platform::Vec3> points);
 
   // ---- death, reset and continue
+  void SetDead(bool on);
+  void SetLevelCompleted(bool on);
   platform::Routine Die();
   void ResetDie();
   void EnablePlayerAfterContinueButton();

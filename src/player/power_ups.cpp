@@ -95,7 +95,7 @@ platform::Routine Player::Warp() {
   if (passer && passer->holdPoint()) transform().SetPosition(passer->holdPoint()->transform().position() + Vec3(0, 2, 0));
   if (auto* c = coly.get()) c->SetEnabled(true);
   SetActive(meshy, true);
-  dead = false;
+  SetDead(false);
   hasShot = false;
   if (auto* t = trailie.get()) t->SetEnabled(true);
   if (auto* f = SmoothFollow::smoothFollow) f->target = &object();
@@ -163,11 +163,7 @@ platform::Routine Player::DelayCoinDestroy(float time, platform::Object* coinie)
   const Vec3 at = coinRef ? coinRef->transform().position() : transform().position();
   if (coinBurst) platform::Instantiate(*coinBurst, at);
   const int n = CoinPops::current && CoinPops::current->canDoubleCoin ? 2 : 1;
-  if (auto* levels = LevelManager::levelManager) {
-    levels->coinAmount += n;
-    levels->coinsAmountCollectedInLevel += n;
-    if (auto* hud = Hud::current) hud->ShowCoinTotal();
-  }
+  if (auto* levels = LevelManager::levelManager) levels->PickUpCoins(n);
   HeavyHaptic();
   if (auto* c = coinRef.get()) platform::Destroy(*c);
 }

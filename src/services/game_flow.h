@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/kit_observed.h"
 
 namespace game {
 
@@ -27,6 +28,21 @@ class GameFlow {
   std::string storePageId;
   platform::Ref<platform::Object> splashScreen;
   platform::Ref<platform::Object> powerUpButton;
+
+  // A run is under way from its start until the ball is lost or reaches the goal; the pause
+  // button shows only then. One value for the running scene, so the HUD, built before the flow
+  // controller, can follow it.
+  static const platform::ui::Observed<bool>& runUnderWay() { return runUnderWay_; }
+  // The run starts (the first throw) or ends.
+  void SetGameStarted(bool on) {
+    gameHasStarted = on;
+    runUnderWay_.Set(gameHasStarted && ballInPlay_);
+  }
+  // The player's side: false while the ball is lost or in the goal.
+  void SetBallInPlay(bool on) {
+    ballInPlay_ = on;
+    runUnderWay_.Set(gameHasStarted && ballInPlay_);
+  }
 
   virtual void StartGame() = 0;
   virtual void Die() = 0;
@@ -48,8 +64,13 @@ class GameFlow {
   virtual void ActivateTheGiftScreen(std::string_view screen) = 0;
 
  protected:
-  GameFlow() = default;
+  // A new scene's flow starts with no run.
+  GameFlow() { runUnderWay_.Set(false); }
   ~GameFlow() = default;
+
+ private:
+  bool ballInPlay_ = true;
+  static inline platform::ui::Observed<bool> runUnderWay_{false};
 };
 
 }  // namespace game

@@ -14,8 +14,6 @@ class Hud {
  public:
   static inline Hud* current = nullptr;
 
-  // The coin counter, from the level's coin total.
-  virtual void ShowCoinTotal() = 0;
   // The first `count` key icons lit.
   virtual void ShowKeys(int count) = 0;
   // The most throws for bronze, silver and gold.

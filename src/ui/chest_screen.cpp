@@ -107,8 +107,7 @@ void ChestScreen::ChestButtonPressed(int chestNumber) {
   if (coins > 0) {
     platform::Object* coinPrize = Child(prize, 1);
     if (coinPrize) coinPrize->SetActive(true);
-    if (auto* amount = Child(coinPrize, 0))
-      if (auto* text = amount->GetComponent<Text>()) text->text = std::to_string(coins);
+    if (prizesShown) (*prizesShown)[static_cast<std::size_t>(chestNumber)].Set(coins);
     if (auto* reward = CoinReward::coinReward) {
       reward->StartRoutine(reward->IncreaseCoins(coins));
       reward->StartRoutine(reward->DispenseCoins(UiPoint(*chest), icons));

@@ -4,6 +4,7 @@
 // keys run out a video may bring three more, twice at most, which opens all nine; the screen
 // then closes itself into the win screen.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/ui/kit_observed.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -23,11 +25,14 @@ class ChestScreen : public platform::Component {
   static constexpr int kChests = 9;
   static constexpr int kBallPrize = -1;
   static constexpr int kBallPrizeCoins = 400;  // the ball prize when every ball is owned
+  // Each chest's coin prize once it opens, in chest order, for the screen's declaration to show.
+  using PrizesShown = std::array<platform::ui::Observed<int>, kChests>;
 
   // Each chest is a button with child 0 (closed), child 1 (opened) and child 2 (the prize: its
-  // child 0 the ball picture, its child 1 the coin prize whose child 0 is the amount text).
+  // child 0 the ball picture, its child 1 the coin prize, which shows its amount).
   std::vector<platform::Ref<platform::Object>> chests;
   std::vector<platform::Ref<platform::Object>> availableKeys;
+  PrizesShown* prizesShown = nullptr;  // the interface manager's, given as the screen is built
   platform::Ref<platform::Object> noThanksButton;
   // A haptic impulse, heavy for the ball and light for coins; the scene gives the device's.
   std::function<void(bool heavy)> impulse;

@@ -1,7 +1,5 @@
 #include "ui/coin_reward.h"
 
-#include <string>
-
 #include "economy/shop.h"
 #include "level/level_manager.h"
 #include "platform/core/random.h"
@@ -14,13 +12,6 @@ namespace game {
 
 using platform::Vec3;
 
-void ShowCoinTotal() {
-  auto* levels = LevelManager::levelManager;
-  auto* ui = UI_Manager::uiManager;
-  if (!levels || !ui) return;
-  if (auto* t = ui->coinAmountText.get()) t->text = std::to_string(levels->coinAmount);
-}
-
 platform::Routine CoinReward::AddComboCoins(platform::Ref<platform::Object> coinSpawn, int coinAmount, bool increaseCombo) {
   const float lift = increaseCombo ? 2.5f : 0.5f;
   constexpr float kCoinLife = 0.25f;
@@ -28,7 +19,7 @@ platform::Routine CoinReward::AddComboCoins(platform::Ref<platform::Object> coin
   // A pickup that goes while its coins still pop leaves them where it was.
   Vec3 spawnAt = coinSpawn ? coinSpawn->transform().position() : Vec3(0.0f);
   for (int i = 0; i < count; ++i) {
-    if (auto* levels = LevelManager::levelManager) levels->coinAmount += 1;
+    if (auto* levels = LevelManager::levelManager) levels->EarnCoins(1);
     if (auto* s = coinSpawn.get()) spawnAt = s->transform().position();
     if (coinGet) {
       platform::Object& coin = platform::Instantiate(*coinGet, spawnAt + Vec3(0, lift, 0));
@@ -38,7 +29,6 @@ platform::Routine CoinReward::AddComboCoins(platform::Ref<platform::Object> coin
       StartRoutine(SetCoinBurstDelayed(&coin));
     }
     co_await platform::Wait(0.25);
-    ShowCoinTotal();
   }
   if (increaseCombo) currentCoinCombo += coinComboIncrement;
 }
@@ -65,16 +55,14 @@ platform::Routine CoinReward::IncreaseCoins(int amount) {
   pending_ += count;
   if (count > 100) {
     co_await platform::NextFrame();
-    if ((levels = LevelManager::levelManager)) levels->coinAmount += count;
+    if ((levels = LevelManager::levelManager)) levels->EarnCoins(count);
     pending_ -= count;
-    ShowCoinTotal();
   } else {
     for (int i = 0; i < count; ++i) {
       co_await platform::NextFrame();
-      if ((levels = LevelManager::levelManager)) levels->coinAmount += 1;
+      if ((levels = LevelManager::levelManager)) levels->EarnCoins(1);
       pending_ -= 1;
-      ShowCoinTotal();
-    }
+      }
   }
   auto* shop = Shop::shop;
   if (shop) shop->ShowNotifications();
@@ -103,7 +91,6 @@ platform::Routine CoinReward::DispenseCoins(Vec3 startPos, int amount) {
 }
 
 void CoinReward::ResetCoinCombo() {
-  ShowCoinTotal();
   currentCoinCombo = coinComboStart;
 }
 

@@ -52,7 +52,4 @@ class CoinReward : public platform::Component, public CoinPops {
   int pending_ = 0;
 };
 
-// The coin total as the panel shows it.
-void ShowCoinTotal();
-
 }  // namespace game

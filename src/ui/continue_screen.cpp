@@ -10,15 +10,17 @@
 
 namespace game {
 
-void ContinueScreen::ShowTimer() {
+void ContinueScreen::Show() {
+  if (!shown) return;
   // Whole seconds, rounded to the nearest: 5 at the start, 0 in the last half second.
-  if (auto* t = continueTimerText.get()) t->text = std::to_string(static_cast<int>(std::lround(continueTimer)));
+  shown->seconds.Set(static_cast<int>(std::lround(continueTimer)));
+  shown->ring.Set(ring_);
 }
 
 void ContinueScreen::OnFirstActive() {
   continueTimer = continueTimerMax;
-  ShowTimer();
-  if (auto* ring = ringImage.get()) ring->value = 1;
+  ring_ = 1;
+  Show();
   tapToRestartTimer = tapToRestartTimerMax;
 }
 
@@ -40,17 +42,15 @@ void ContinueScreen::OnDisable() {
 void ContinueScreen::OnFrame() {
   const float dt = platform::Time::deltaTime;
   continueTimer = std::max(0.0f, continueTimer - dt);
-  ShowTimer();
-  if (auto* ring = ringImage.get()) {
-    ring->value = std::clamp(ring->value - dt * continueTimerSpeed, 0.0f, 1.0f);
-    if (ring->value <= 0 && !lapsed_) {
-      lapsed_ = true;
-      SetActive(continueButton, false);
-      if (onLapse) onLapse();
-      // The retry hides this screen; if it could not (no run to restart), the offer still ends.
-      if (object().activeSelf()) RestartContinueScreen();
-      return;
-    }
+  ring_ = std::clamp(ring_ - dt * continueTimerSpeed, 0.0f, 1.0f);
+  Show();
+  if (ring_ <= 0 && !lapsed_) {
+    lapsed_ = true;
+    SetActive(continueButton, false);
+    if (onLapse) onLapse();
+    // The retry hides this screen; if it could not (no run to restart), the offer still ends.
+    if (object().activeSelf()) RestartContinueScreen();
+    return;
   }
   tapToRestartTimer -= dt;
   if (tapToRestartTimer <= 0 && !armed_) {
@@ -72,10 +72,10 @@ void ContinueScreen::OnFrame() {
 
 void ContinueScreen::RestartContinueScreen() {
   continueTimer = continueTimerMax;
-  ShowTimer();
+  ring_ = 1;
+  Show();
   if (auto* b = restartButton.get()) ShowWaiting(*b);
   SetActive(continueButton, true);
-  if (auto* ring = ringImage.get()) ring->value = 1;
   tapToRestartTimer = tapToRestartTimerMax;
   lapsed_ = false;
   armed_ = false;

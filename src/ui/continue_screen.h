@@ -12,15 +12,23 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/kit_observed.h"
 #include "ui/widgets.h"
 
 namespace game {
+
+// What the continue screen shows as the offer runs, for its declaration to follow: the whole
+// seconds left and the ring's fill, 1 down to 0.
+struct ContinueShown {
+  platform::ui::Observed<int> seconds{5};
+  platform::ui::Observed<float> ring{1.0f};
+};
 
 class ContinueScreen : public platform::Component {
  public:
   static inline ContinueScreen* continueScreen = nullptr;
 
-  platform::Ref<platform::ui::ProgressRing> ringImage;  // its value is the ring's fill, 1 down to 0
+  ContinueShown* shown = nullptr;  // the interface manager's, given as the screen is built
   platform::Ref<Text> tapToRestart;                     // dimmed until the restart is armed
   platform::Ref<Button> restartButton;
   platform::Ref<platform::Object> continueButton;       // the video offer
@@ -29,7 +37,6 @@ class ContinueScreen : public platform::Component {
   float tapToRestartTimerMax = 1.5f;
   float continueTimer = 0;
   float continueTimerMax = 5;
-  platform::Ref<Text> continueTimerText;
   // What the lapse does: the restart a decline makes (the game flow's retry, set by the scene).
   std::function<void()> onLapse;
   // HUD pieces the card's title ribbon would cut through on a phone: hidden while the offer is up.
@@ -48,7 +55,8 @@ class ContinueScreen : public platform::Component {
   void RestartContinueScreen();
 
  private:
-  void ShowTimer();
+  void Show();
+  float ring_ = 1;  // the fill left: the offer lapses when it is empty
   bool lapsed_ = false;
   std::vector<platform::Ref<platform::Object>> hidden_;  // what this showing hid, to give back
   bool armed_ = false;   // the restart is armed and its label fading in  // the offer ran out in this showing: the retry is asked for once

@@ -16,6 +16,8 @@
 #include "platform/core/routine.h"
 #include "platform/ui/kit_observed.h"
 #include "services/hud.h"
+#include "ui/chest_screen.h"
+#include "ui/continue_screen.h"
 #include "ui/widgets.h"
 
 namespace game {
@@ -40,7 +42,6 @@ class UI_Manager : public platform::Component, public Hud {
   TextRef awesomeText;
   std::vector<TextRef> compliments;
   ObjectRef coinPanel;
-  TextRef coinAmountText;
   std::vector<ObjectRef> keys;
   ObjectRef gameScreen;
   ObjectRef endScreenWin;
@@ -81,6 +82,8 @@ class UI_Manager : public platform::Component, public Hud {
   platform::ui::Observed<std::string> doubleCoinsShown;
   platform::ui::Observed<std::string> characterPercentShown{"0%"};
   platform::ui::Observed<float> characterShare;
+  ContinueShown continueShown;
+  ChestScreen::PrizesShown chestPrizesShown;
   TextRef rewardScreenText;  // the double-coins reward's amount
   int skinPercentateUnlockFill = 0;
   const platform::Template* rewardBurst = nullptr;
@@ -135,7 +138,6 @@ class UI_Manager : public platform::Component, public Hud {
   void SetCharacterFills(float amount);
 
   // ---- what play shows on the HUD (ui_manager_hud.cpp)
-  void ShowCoinTotal() override;
   void ShowKeys(int count) override;
   void ShowMedalGoals(const std::array<int, 3>& goals) override;
   void ShowArea(int area) override;

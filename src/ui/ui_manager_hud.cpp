@@ -8,8 +8,6 @@
 
 namespace game {
 
-void UI_Manager::ShowCoinTotal() { game::ShowCoinTotal(); }
-
 void UI_Manager::ShowKeys(int count) {
   for (int i = 0; i < count && i < static_cast<int>(keys.size()); ++i) SetActive(keys[static_cast<std::size_t>(i)], true);
 }

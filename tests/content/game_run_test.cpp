@@ -79,7 +79,7 @@ TEST(GameRun, ASaveWrittenByTheGameReadsBackInTheRuntimesSerialiser) {
     auto* gm = game::GameManager::gameManager;
     gm->StartGame();
     game::ScoringSystem::scoringSystem->AddScore(23);
-    game::LevelManager::levelManager->coinAmount = 140;
+    game::LevelManager::levelManager->RestoreCoins(140);
     gm->Die();  // the failed run saves
     gm->StartGame();
     gm->NextLevel(false);  // and so does the won one, before the reload

@@ -84,9 +84,9 @@ TEST(RewardedVideo, EachOfferPaysItsRewardOnceEvenWhenTheRewardIsReportedAgain) 
     GameScene scene;
     scene.app().StepSeconds(2);
     auto& ui = *UI_Manager::uiManager;
-    auto& coins = game::LevelManager::levelManager->coinAmount;
+    const auto& coins = game::LevelManager::levelManager->coins();
     Win(scene);
-    const int afterMedals = coins;
+    const int afterMedals = coins.get();
     ASSERT_TRUE(scene.app().TapControl("DoubleCoinsRewardButton"));
     scene.Step(3);
     ASSERT_TRUE(ui.rewardScreenDoubleCoins->activeSelf());
@@ -96,18 +96,18 @@ TEST(RewardedVideo, EachOfferPaysItsRewardOnceEvenWhenTheRewardIsReportedAgain) 
     EXPECT_FALSE(ui.rewardScreenDoubleCoins->activeSelf()) << "a second report does not open the screen again";
     GameManager::gameManager->RewardedVideoDoubleCoinsContinue();
     scene.app().StepSeconds(1);
-    EXPECT_EQ(coins, afterMedals + 4 * 100);
+    EXPECT_EQ(coins.get(), afterMedals + 4 * 100);
   }
   // The shop's free coins: its reward screen over the shop, paid once per video.
   {
     GameScene scene;
     scene.app().StepSeconds(2);
     auto& ui = *UI_Manager::uiManager;
-    auto& coins = game::LevelManager::levelManager->coinAmount;
+    const auto& coins = game::LevelManager::levelManager->coins();
     game::Shop::shop->OpenShop();
     scene.Step(20);
     for (int video = 1; video <= 2; ++video) {
-      const int before = coins;
+      const int before = coins.get();
       ASSERT_TRUE(scene.app().TapControl("BuyCoinsButton")) << "video " << video;
       scene.Step(3);
       ASSERT_TRUE(ui.rewardScreenExtraCoinShop->activeSelf());
@@ -118,7 +118,7 @@ TEST(RewardedVideo, EachOfferPaysItsRewardOnceEvenWhenTheRewardIsReportedAgain) 
       GameManager::gameManager->RewardedVideoExtraCoinsContinue(150);
       scene.Step(3);
       EXPECT_FALSE(ui.rewardScreenExtraCoinShop->activeSelf());
-      EXPECT_EQ(coins, before + 150) << "video " << video;
+      EXPECT_EQ(coins.get(), before + 150) << "video " << video;
       EXPECT_TRUE(game::Shop::shop->shopScreen->activeSelf()) << "back in the shop";
     }
   }

@@ -98,23 +98,23 @@ TEST(Shop, APurchaseUnlocksOneLockedBallSelectsItTakesThePriceAndSaves) {
   ASSERT_TRUE(shop.shopScreen->activeInHierarchy());
   const int price = shop.ballCost;
   ASSERT_GT(price, 0);
-  LevelManager::levelManager->coinAmount = price + 7;
+  LevelManager::levelManager->RestoreCoins(price + 7);
 
   Tap(scene, "UnlockBallButton");
   EXPECT_FALSE(DrawOver());
-  EXPECT_EQ(LevelManager::levelManager->coinAmount, 7) << "paid when the draw starts";
+  EXPECT_EQ(LevelManager::levelManager->Coins(), 7) << "paid when the draw starts";
   EXPECT_GT(shop.ballCost, price) << "the next price shows at once";
   EXPECT_EQ(Shown("BallUnlockCostText"), std::to_string(shop.ballCost));
   EXPECT_EQ(Shown("BallsUnlockedAmountText"), "1 / 12") << "the count changes when the draw ends";
   // Taps during the draw change nothing: no second draw, the shop stays open on its tab.
-  LevelManager::levelManager->coinAmount = 100000;
+  LevelManager::levelManager->RestoreCoins(100000);
   Tap(scene, "UnlockBallButton");
   Tap(scene, "ShopScreenClose");
   Tap(scene, "CharactersTab");
-  EXPECT_EQ(LevelManager::levelManager->coinAmount, 100000);
+  EXPECT_EQ(LevelManager::levelManager->Coins(), 100000);
   EXPECT_TRUE(shop.shopScreen->activeInHierarchy());
   EXPECT_TRUE(shop.shopScreenBalls->activeSelf());
-  LevelManager::levelManager->coinAmount = 7;
+  LevelManager::levelManager->RestoreCoins(7);
 
   ASSERT_TRUE(scene.app().StepUntil(DrawOver, 600));
   EXPECT_EQ(UnlockedCount(), 2);
@@ -139,7 +139,7 @@ TEST(Shop, TooFewCoinsOnlyRefuses) {
   GameScene scene;
   auto& shop = *Shop::shop;
   Tap(scene, "ShopButton");
-  LevelManager::levelManager->coinAmount = shop.ballCost - 1;
+  LevelManager::levelManager->RestoreCoins(shop.ballCost - 1);
   const auto before = shop.unlockedBalls.values;
   auto& button = shop.unlockBallButton->transform();
   Tap(scene, "UnlockBallButton");
@@ -147,7 +147,7 @@ TEST(Shop, TooFewCoinsOnlyRefuses) {
   scene.app().StepSeconds(3);
   EXPECT_EQ(button.localPosition().x, 0.0f) << "and comes back to rest";
   EXPECT_TRUE(DrawOver());
-  EXPECT_EQ(LevelManager::levelManager->coinAmount, shop.ballCost - 1);
+  EXPECT_EQ(LevelManager::levelManager->Coins(), shop.ballCost - 1);
   EXPECT_EQ(shop.unlockedBalls.values, before);
   EXPECT_EQ(shop.currentBallSelectedNumber, 0);
   EXPECT_FALSE(scene.saveExists());
@@ -187,6 +187,48 @@ TEST(Shop, TheBadgeShowsWhenTheCoinsReachThePrice) {
   }
 }
 
+// Every view of the balance (the HUD's coin panel, the shop's balance, the price's colour)
+// changes in the frame the balance does, earning or spending, and only then: none of them
+// rewrites itself each frame.
+TEST(Shop, EveryViewOfTheBalanceChangesWithItAndNoneRefreshesItself) {
+  GameScene scene;
+  auto& shop = *Shop::shop;
+  auto& levels = *LevelManager::levelManager;
+  Tap(scene, "ShopButton");
+  const int price = shop.ballCost;
+  auto* hud = Find("CoinAmountText")->GetComponent<platform::Text>();
+  auto* balance = Find("CoinBalance")->GetComponent<platform::Text>();
+  auto* priceText = Find("BallUnlockCostText")->GetComponent<platform::Text>();
+  const platform::Vec4 affordable = platform::ui::palette::kWhite;
+
+  levels.RestoreCoins(price - 1);
+  EXPECT_EQ(hud->text, std::to_string(price - 1));
+  EXPECT_EQ(balance->text, std::to_string(price - 1));
+  EXPECT_NE(priceText->color, affordable) << "one coin short";
+  levels.EarnCoins(1);
+  EXPECT_EQ(hud->text, std::to_string(price));
+  EXPECT_EQ(balance->text, std::to_string(price));
+  EXPECT_EQ(priceText->color, affordable);
+
+  Tap(scene, "UnlockBallButton");
+  ASSERT_EQ(levels.Coins(), 0) << "the draw has started";
+  EXPECT_EQ(hud->text, "0");
+  EXPECT_EQ(balance->text, "0");
+  EXPECT_NE(priceText->color, affordable) << "the next price is out of reach";
+
+  // Written over, a view stays so until the balance next moves: nothing polls it.
+  hud->text = balance->text = "stale";
+  priceText->color = affordable;
+  scene.Step(10);
+  EXPECT_EQ(hud->text, "stale");
+  EXPECT_EQ(balance->text, "stale");
+  EXPECT_EQ(priceText->color, affordable);
+  levels.EarnCoins(5);
+  EXPECT_EQ(hud->text, "5");
+  EXPECT_EQ(balance->text, "5");
+  EXPECT_NE(priceText->color, affordable);
+}
+
 TEST(Shop, TappingABallSelectsItAtOnceAndALockedOneDoesNothing) {
   GameScene scene(SceneOptions{.before = testsupport::WithSave(SaveWith(FirstUnlocked(4), 1, 0))});
   auto& shop = *Shop::shop;
@@ -223,7 +265,7 @@ TEST(Shop, CharactersTabShowsTheUnlockedCharactersInPairs) {
 TEST(Shop, ARefusedPurchaseSaysWhyOnTheToastForAMoment) {
   GameScene scene;
   Tap(scene, "ShopButton");
-  LevelManager::levelManager->coinAmount = 0;
+  LevelManager::levelManager->RestoreCoins(0);
   const auto* face = Find("ShopNotePanel")->GetComponent<platform::ui::RoundedBox>();
   const auto* words = Find("ShopNote")->GetComponent<platform::Text>();
   EXPECT_FALSE(face->enabled() || words->enabled()) << "no toast before a refusal";
@@ -242,11 +284,11 @@ TEST(Shop, ThisLevelsUnsavedCoinsPayWhatTheSavedOnesCannotAndTheSaveStaysAtZero)
   auto* levels = LevelManager::levelManager;
   Tap(scene, "ShopButton");
   const int price = Shop::shop->ballCost;
-  levels->coinAmount = price + 50;  // 100 of them saved, the rest picked up in a failed run
+  levels->RestoreCoins(price + 50);  // 100 of them saved, the rest picked up in a failed run
   levels->coinsAmountCollectedInLevel = price - 50;
   Tap(scene, "UnlockBallButton");
   ASSERT_TRUE(scene.app().StepUntil(DrawOver, 600));
-  EXPECT_EQ(levels->coinAmount, 50);
+  EXPECT_EQ(levels->Coins(), 50);
   EXPECT_EQ(scene.ReadSave().savedCoinAmount, 0);
 }
 
@@ -255,7 +297,7 @@ TEST(Shop, ARelaunchKeepsTheChosenBallAndThrowsIt) {
   {
     GameScene scene;
     Tap(scene, "ShopButton");
-    LevelManager::levelManager->coinAmount = Shop::shop->ballCost;
+    LevelManager::levelManager->RestoreCoins(Shop::shop->ballCost);
     Tap(scene, "UnlockBallButton");
     ASSERT_TRUE(scene.app().StepUntil(DrawOver, 600));
     saved = scene.ReadSave();

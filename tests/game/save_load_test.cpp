@@ -40,7 +40,7 @@ using testsupport::SceneOptions;
 TEST(SaveLoad, AFailedRunKeepsThisLevelsCoinsOutOfTheSave) {
   GameScene scene;
   auto* levels = LevelManager::levelManager;
-  levels->coinAmount = 100;
+  levels->RestoreCoins(100);
   levels->coinsAmountCollectedInLevel = 30;
   GameManager::gameManager->StartGame();
   GameManager::gameManager->Die();

@@ -207,8 +207,9 @@ TEST(LevelBuilder, HudShowsAreaProgressAndKeys) {
   LevelManager::levelManager->AddKey();
   EXPECT_TRUE(ui->keys[0]->activeSelf());
   EXPECT_FALSE(ui->keys[1]->activeSelf());
-  EXPECT_EQ(LevelManager::levelManager->currentLevelText->text, "1");
-  EXPECT_EQ(LevelManager::levelManager->nextLevelText->text, "2");
+  const auto shown = [](const char* name) { return platform::Engine::Current().FindObject(name)->GetComponent<platform::Text>()->text; };
+  EXPECT_EQ(shown("CurrentLevelText"), "1");
+  EXPECT_EQ(shown("NextLevelText"), "2");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/scoring_system.h"
 #include "level/smooth_follow.h"
 #include "level/tween_animation.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "ui/ui_manager.h"
 
@@ -76,7 +77,7 @@ TEST(Contacts, CoinsCountAlwaysAndRaiseThePitchUntilAPause) {
   Course c;
   auto& p = c.player();
   auto* levels = game::LevelManager::levelManager;
-  const int before = levels->coinAmount;
+  const int before = levels->Coins();
   p.levelCompleted = true;  // a coin has no condition, also after the goal
   for (int i = 0; i < 10; ++i) {
     auto& coin = Volume("Coin", {-30, 30, 0});
@@ -84,8 +85,8 @@ TEST(Contacts, CoinsCountAlwaysAndRaiseThePitchUntilAPause) {
     EXPECT_FALSE(coin.object().activeSelf());
     c.Step(1);
   }
-  EXPECT_EQ(levels->coinAmount, before + 10);
-  EXPECT_EQ(game::UI_Manager::uiManager->coinAmountText->text, std::to_string(before + 10));
+  EXPECT_EQ(levels->Coins(), before + 10);
+  EXPECT_EQ(platform::Engine::Current().FindObject("CoinAmountText")->GetComponent<platform::Text>()->text, std::to_string(before + 10));
   EXPECT_NEAR(p.sfx_collectCoin->pitch, 1.25f, 1e-4f);
   c.StepSeconds(p.coinPitchMaxTime + 0.05);
   EXPECT_EQ(p.sfx_collectCoin->pitch, 1.0f);

@@ -7,6 +7,7 @@
 #include "platform/app/app_focus.h"
 #include "platform/audio/sound_source.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_query.h"
 #include "level/level_manager.h"
@@ -129,6 +130,32 @@ TEST(PauseScreen, ResumingGivesTheFlightItWouldHaveHad) {
     return c.player().transform().position();
   };
   EXPECT_LT(glm::distance(fly(true), fly(false)), 0.05f);
+}
+
+// The button is there exactly while a run is under way, told as the run changes: gone when
+// the ball is lost, back with a revive, gone at the goal; never refreshed in between.
+TEST(PauseScreen, TheButtonShowsOnlyWhileARunIsUnderWay) {
+  testsupport::Course c;
+  auto& p = c.player();
+  Throw(c);
+  ASSERT_TRUE(Visible("PauseButton"));
+  p.StartRoutine(p.Die());
+  EXPECT_FALSE(Visible("PauseButton")) << "the ball is lost";
+  p.EnablePlayerAfterContinueButton();
+  EXPECT_TRUE(Visible("PauseButton")) << "revived, the run goes on";
+
+  // Switched off by hand, the button stays off until the run next changes: nothing polls it.
+  platform::Object& button = *platform::Engine::Current().FindObject("PauseButton");
+  button.SetActive(false);
+  c.Step(10);
+  EXPECT_FALSE(button.activeSelf());
+
+  p.SetLevelCompleted(true);
+  EXPECT_FALSE(button.activeSelf()) << "in the goal";
+  p.ResetDie();
+  EXPECT_FALSE(Visible("PauseButton")) << "the level starts over, before its first throw";
+  Throw(c);
+  EXPECT_TRUE(Visible("PauseButton"));
 }
 
 TEST(PauseScreen, RestartPutsTheBallBackAndHomeStartsTheLevelOverFromTheMenu) {

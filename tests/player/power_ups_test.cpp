@@ -93,27 +93,27 @@ TEST(PowerUps, AMagnetCoinCountsAFractionOfASecondLaterEvenIfTheBallDied) {
   auto& p = c.player();
   WithTier(c, 5);
   auto* levels = game::LevelManager::levelManager;
-  const int before = levels->coinAmount;
+  const int before = levels->Coins();
   InFlight(c, {3, 0, 0});
   auto& coin = Volume("Coin", {-28, 30, 0});
   p.OnTriggerEnter(coin);
   EXPECT_FALSE(coin.object().activeSelf());
-  EXPECT_EQ(levels->coinAmount, before) << "not yet: the coin is on its way";
+  EXPECT_EQ(levels->Coins(), before) << "not yet: the coin is on its way";
   p.StartRoutine(p.Die());
   c.StepSeconds(0.2);
-  EXPECT_EQ(levels->coinAmount, before + 1);
+  EXPECT_EQ(levels->Coins(), before + 1);
 }
 
 TEST(PowerUps, AMagnetReachesCoinsTheBallWouldMiss) {
   Course c;
   WithTier(c, 5);
   auto* levels = game::LevelManager::levelManager;
-  const int before = levels->coinAmount;
+  const int before = levels->Coins();
   InFlight(c, {6, 0, 0});
   auto& coin = Volume("Coin", {-27, 31.2f, 0});  // 1.2 above the line the ball flies along
   c.StepSeconds(1.0);
   EXPECT_FALSE(coin.object().activeSelf());
-  EXPECT_EQ(levels->coinAmount, before + 1);
+  EXPECT_EQ(levels->Coins(), before + 1);
 }
 
 TEST(PowerUps, APipeOfTenPointsDeliversInHalfASecondBlownToTheRight) {

@@ -15,6 +15,7 @@
 #include "level/color_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_module.h"
 #include "platform/ui/kit.h"
@@ -31,6 +32,13 @@ namespace {
 
 using game::UI_Manager;
 using testsupport::GameScene;
+
+// What the HUD's coin panel reads.
+std::string HudCoins() {
+  const platform::Object* o = platform::Engine::Current().FindObject("CoinAmountText");
+  const auto* text = o ? o->GetComponent<platform::Text>() : nullptr;
+  return text ? text->text : "(no coin panel)";
+}
 
 struct EndOfLevel {
   GameScene scene;
@@ -84,7 +92,7 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
                        Case{5, 1, 15, "Nice!"}, Case{6, -1, 0, ""}}) {
     SCOPED_TRACE("throws " + std::to_string(c.shots));
     EndOfLevel end;
-    const int before = end.levels.coinAmount;
+    const int before = end.levels.Coins();
     platform::LogCapture log;
     end.Finish(c.shots);
     end.Seconds(1.9);
@@ -93,8 +101,8 @@ TEST(EndScreen, MedalsPayTheirCoinsOnceAndTooManyThrowsLose) {
     EXPECT_FALSE(end.ui.gameScreen->activeSelf());
     EXPECT_EQ(end.ui.endScreenLose->activeSelf(), c.medals < 0);
     EXPECT_EQ(end.ui.endScreenWin->activeSelf(), c.medals > 0);
-    EXPECT_EQ(end.levels.coinAmount, before + c.coins) << "the counter ends on the exact total";
-    EXPECT_EQ(end.ui.coinAmountText->text, std::to_string(before + c.coins));
+    EXPECT_EQ(end.levels.Coins(), before + c.coins) << "the counter ends on the exact total";
+    EXPECT_EQ(HudCoins(), std::to_string(before + c.coins));
     EXPECT_EQ(log.Count(c.medals < 0 ? "buttons armed: EndLose" : "buttons armed: EndWin"), 1) << "one line when the way on arms";
     EXPECT_EQ(log.Count("buttons armed: "), 1);
     if (c.medals < 0) {
@@ -209,7 +217,7 @@ TEST(EndScreen, NextTappedTwiceAdvancesOneLevelAndSavesTheWin) {
   end.Seconds(5.1);
   // Behind the card the world holds still; the next level plays again.
   EXPECT_TRUE(platform::PhysicsModule::Current()->paused());
-  const int coins = end.levels.coinAmount;
+  const int coins = end.levels.Coins();
   ASSERT_TRUE(end.Armed(end.ui.nextLevelButton));
   auto next = end.ui.nextLevelButton;
   end.scene.app().TouchDown(next->GetComponent<platform::RectTransform>()->ScreenRect().center());
@@ -256,7 +264,7 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   EXPECT_EQ(gift->noteText->text, game::LocalizedText::Lookup("gift_ball_selected"));
   EXPECT_FALSE(end.ui.giftScreen->child(0)->activeSelf()) << "the result takes the gift card's place";
 
-  const int coins = end.levels.coinAmount;
+  const int coins = end.levels.Coins();
   auto back = end.ui.rewardGiftScreenBall->Find("BallGiftContinue")->GetComponent<game::Button>();
   const platform::Vec2 at = back->GetComponent<platform::RectTransform>()->ScreenRect().center();
   end.Tap(back);
@@ -265,7 +273,7 @@ TEST(EndScreen, TheLastLevelOfAnAreaGivesAGiftThatLeadsBackToTheMedals) {
   end.Seconds(4);
   EXPECT_FALSE(end.ui.rewardGiftScreenBall->activeSelf());
   EXPECT_TRUE(end.ui.endScreenWin->activeSelf());
-  EXPECT_EQ(end.levels.coinAmount, coins + 100) << "the medals are paid once";
+  EXPECT_EQ(end.levels.Coins(), coins + 100) << "the medals are paid once";
 }
 
 TEST(EndScreen, ABallGiftWithEveryBallOwnedSaysSoAndGivesNothing) {
@@ -294,47 +302,46 @@ TEST(EndScreen, ACoinGiftPaysItsAmountOnceAfterOneFrame) {
   EXPECT_EQ(gift->coinAmountText->text, std::to_string(gift->coinReward));
 
   game::CoinReward::coinReward->canDoubleCoin = true;  // a big gift is never doubled
-  const int before = end.levels.coinAmount;
+  const int before = end.levels.Coins();
   gift->RewardedVideoGiftCoinsContinue();
   gift->RewardedVideoGiftCoinsContinue();
   end.scene.Step(1);
-  EXPECT_EQ(end.levels.coinAmount, before + gift->coinReward);
+  EXPECT_EQ(end.levels.Coins(), before + gift->coinReward);
   EXPECT_FALSE(end.ui.giftButton->object().activeSelf());
 }
 
 TEST(CoinReward, TheCounterClimbsCoinByCoinAndSmallRewardsDoubleWithThePowerUp) {
   GameScene scene;
   auto& coins = *game::CoinReward::coinReward;
-  auto& total = game::LevelManager::levelManager->coinAmount;
-  auto& shown = UI_Manager::uiManager->coinAmountText->text;
-  total = 0;
+  auto& levels = *game::LevelManager::levelManager;
+  levels.RestoreCoins(0);
   coins.AddEndScreenCoins(100);
   scene.Step(99);
-  EXPECT_EQ(total, 99) << "one coin a frame";
+  EXPECT_EQ(levels.Coins(), 99) << "one coin a frame";
   scene.Step(1);
-  EXPECT_EQ(total, 100);
-  EXPECT_EQ(shown, "100");
+  EXPECT_EQ(levels.Coins(), 100);
+  EXPECT_EQ(HudCoins(), "100");
   coins.AddEndScreenCoins(101);
   scene.Step(1);
-  EXPECT_EQ(total, 201) << "more than 100 at once";
+  EXPECT_EQ(levels.Coins(), 201) << "more than 100 at once";
 
   coins.canDoubleCoin = true;
   struct Case {
     int amount, adds;
   };
   for (const Case c : {Case{5, 10}, Case{9, 18}, Case{10, 10}, Case{0, 0}}) {
-    const int before = total;
+    const int before = levels.Coins();
     coins.AddEndScreenCoins(c.amount);
     scene.Step(30);
-    EXPECT_EQ(total - before, c.adds) << c.amount;
+    EXPECT_EQ(levels.Coins() - before, c.adds) << c.amount;
   }
   // Two climbs at once still end on the sum.
-  const int before = total;
+  const int before = levels.Coins();
   coins.AddEndScreenCoins(40);
   coins.AddEndScreenCoins(3);
   scene.Step(60);
-  EXPECT_EQ(total, before + 46);
-  EXPECT_EQ(shown, std::to_string(total));
+  EXPECT_EQ(levels.Coins(), before + 46);
+  EXPECT_EQ(HudCoins(), std::to_string(levels.Coins()));
 
   const auto icons = [] {
     return UI_Manager::uiManager->object().GetComponentsInChildren<game::Image>().size();
@@ -374,15 +381,15 @@ TEST(CoinReward, FlyingCoinsSetOffFromTheirPointAndLandOnThePanelAtEveryShape) {
 TEST(CoinReward, ARingPopsFourCoinsAndRaisesThePitchAsTheyCome) {
   GameScene scene;
   auto& coins = *game::CoinReward::coinReward;
-  auto& total = game::LevelManager::levelManager->coinAmount;
+  auto& levels = *game::LevelManager::levelManager;
   auto* sound = game::Player::player->sfx_collectCoin.get();
   sound->pitch = 1.0f;
-  const int before = total;
+  const int before = levels.Coins();
   platform::Object& ring = platform::CreateObject("Ring");
   game::Player::player->StartRoutine(coins.AddComboCoins(&ring, 4, false));
   platform::Destroy(ring);  // the pickup goes; its coins still pop
   scene.app().StepSeconds(1.2);
-  EXPECT_EQ(total, before + 4);
+  EXPECT_EQ(levels.Coins(), before + 4);
   EXPECT_NEAR(sound->pitch, 1.1f, 1e-4f);
   EXPECT_EQ(game::LevelManager::levelManager->coinsAmountCollectedInLevel, 0) << "ring coins are not level pickups";
 }

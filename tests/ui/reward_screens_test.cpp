@@ -12,6 +12,7 @@
 #include "game/game_manager.h"
 #include "level/level_manager.h"
 #include "level/the_level.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdk/service_screens.h"
 #include "platform/sdk/services_module.h"
@@ -39,7 +40,17 @@ void FailOnce(Course& c) {
   c.StepSeconds(1.3);
 }
 
-std::string Shown(const platform::Ref<game::Text>& t) { return t ? t->text : ""; }
+template <class C>
+C* Part(const std::string& name) {
+  platform::Object* o = platform::Engine::Current().FindObject(name);
+  return o ? o->GetComponent<C>() : nullptr;
+}
+// What the text of that name reads.
+std::string Shown(const std::string& name) {
+  const auto* t = Part<game::Text>(name);
+  return t ? t->text : "(no text " + name + ")";
+}
+float RingFill() { return Part<platform::ui::ProgressRing>("ContinueRing")->value; }
 
 TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLapses) {
   Course c;
@@ -53,19 +64,19 @@ TEST(ContinueScreen, TheRingDrainsTheCountFallsTheRestartArmsLaterAndTheOfferLap
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt == 0 ? "first failure" : "second failure");
     EXPECT_FALSE(medals->activeSelf()) << "the card's title would cut through the medal panel";
-    EXPECT_EQ(Shown(screen.continueTimerText), "5");
-    EXPECT_GT(screen.ringImage->value, 0.95f);
+    EXPECT_EQ(Shown("ContinueTimerText"), "5");
+    EXPECT_GT(RingFill(), 0.95f);
     EXPECT_FALSE(screen.restartButton->interactable);
     const float waiting = screen.tapToRestart->color.a;
     EXPECT_TRUE(waiting > 0.4f && waiting < 0.9f) << "its word reads, dimmed, before it arms: " << waiting;
     c.StepSeconds(0.6);
-    EXPECT_EQ(Shown(screen.continueTimerText), "4");
+    EXPECT_EQ(Shown("ContinueTimerText"), "4");
     c.StepSeconds(1.0);
     EXPECT_TRUE(screen.restartButton->interactable) << "armed after its own delay";
     EXPECT_EQ(log.Count("buttons armed: Continue"), attempt + 1) << "said once a showing";
-    EXPECT_NEAR(screen.ringImage->value, 1.0f - 1.6f * screen.continueTimerSpeed, 0.03f);
+    EXPECT_NEAR(RingFill(), 1.0f - 1.6f * screen.continueTimerSpeed, 0.03f);
     c.StepSeconds(3.0);
-    EXPECT_EQ(Shown(screen.continueTimerText), "0") << "never below zero";
+    EXPECT_EQ(Shown("ContinueTimerText"), "0") << "never below zero";
     EXPECT_TRUE(ui.continueScreen->activeSelf());
     c.StepSeconds(0.6);
     EXPECT_FALSE(ui.continueScreen->activeSelf()) << "the ring ran out: the offer lapsed";
@@ -96,7 +107,7 @@ struct ChestRun {
   GameScene scene;
   UI_Manager& ui = *UI_Manager::uiManager;
   ChestScreen& chest = *ChestScreen::chestScreen;
-  int& coins = game::LevelManager::levelManager->coinAmount;
+  const platform::ui::Observed<int>& coins = game::LevelManager::levelManager->coins();
 
   explicit ChestRun(SceneOptions o = {}) : scene(o) {
     scene.app().StepSeconds(2);
@@ -123,7 +134,7 @@ TEST(ChestScreen, NineChestsOpenWithExactlyTwoMoreKeysOffersAndTheScreenClosesIn
   ChestRun run;
   ASSERT_TRUE(run.ui.keyChestScreen->activeSelf());
   EXPECT_EQ(game::LevelManager::levelManager->keyAmount, 0) << "the three keys are spent here";
-  const int before = run.coins;
+  const int before = run.coins.get();
   const int ballsBefore = game::Shop::shop->ballsUnlockedAmount;
   int offers = 0;
   for (int set = 0; set < 3; ++set) {
@@ -146,9 +157,15 @@ TEST(ChestScreen, NineChestsOpenWithExactlyTwoMoreKeysOffersAndTheScreenClosesIn
   EXPECT_TRUE(run.ui.endScreenWin->activeSelf());
   run.scene.app().StepSeconds(6);
   EXPECT_EQ(run.chest.coinsPaid(), 850);
+  int shown = 0;
+  for (const auto& chest : run.chest.chests) {
+    const platform::Object* coins = chest->Find("PrizeCoins");
+    if (coins && coins->activeSelf()) shown += std::stoi(coins->Find("PrizeAmount")->GetComponent<game::Text>()->text);
+  }
+  EXPECT_EQ(shown, 850) << "each coin chest shows its prize";
   EXPECT_EQ(game::Shop::shop->ballsUnlockedAmount, ballsBefore + 1) << "and the ball";
   EXPECT_EQ(game::Shop::shop->currentBallSelectedNumber, run.chest.ballWon());
-  EXPECT_EQ(run.coins, before + 850 + 100) << "the chests and then the medals";
+  EXPECT_EQ(run.coins.get(), before + 850 + 100) << "the chests and then the medals";
 }
 
 TEST(ChestScreen, WithEveryBallOwnedTheBallPrizeIsFourHundredCoins) {

@@ -19,8 +19,10 @@
 
 namespace {
 
-// The SDK back ends write into the data folder they first saw; they go before it does.
+// Saves are written off the frame: the last one lands before the data folder goes. The SDK back
+// ends write into the data folder they first saw; they go before it does too.
 void ResetServices() {
+  game::GameManager::FlushSave();
   platform::Analytics::SetBackend(nullptr);
   platform::Attribution::SetBackend(nullptr);
 }

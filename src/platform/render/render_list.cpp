@@ -53,7 +53,13 @@ uint32_t RenderList::AddVertex(const ColorVertex& v) {
   return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
-void RenderList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) { indices_.insert(indices_.end(), {a, b, c}); }
+void RenderList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+  // Blended this faintly a triangle moves no pixel by half a step of eight bits: it is left out
+  // (a faded-out panel or particle costs no fill).
+  auto faint = [&](uint32_t i) { return i < vertices_.size() && vertices_[i].color.a < kFaintestShown; };
+  if (open_.blend != BlendMode::Opaque && faint(a) && faint(b) && faint(c)) return;
+  indices_.insert(indices_.end(), {a, b, c});
+}
 
 void RenderList::AddQuad(const ColorVertex& a, const ColorVertex& b, const ColorVertex& c, const ColorVertex& d) {
   const uint32_t i = AddVertex(a);

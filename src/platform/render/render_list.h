@@ -87,6 +87,8 @@ class RenderList {
   // with nothing in them are dropped.
   void BeginEffect(Texture* texture, BlendMode blend, bool fog = true);
   uint32_t AddVertex(const ColorVertex& v);
+  // A blended triangle whose corners are all fainter than this draws nothing and is not kept.
+  static constexpr float kFaintestShown = 1.0f / 512.0f;
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
   void AddQuad(const ColorVertex& a, const ColorVertex& b, const ColorVertex& c, const ColorVertex& d);  // a b c d anticlockwise
   void EndEffect(glm::vec3 sortPoint);

@@ -670,6 +670,74 @@ const AtlasGlyph& Font::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
   return glyphs_[key] = result;
 }
 
+const AtlasGlyph& Font::OutlineGlyph(int faceIndex, uint32_t glyph, int pixelSize, glm::vec2 width) {
+  if (atlas_->contentsLost()) ResetAtlas();
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  // Eighths of a pixel: finer than the eye tells apart, coarse enough for a text to keep its masks.
+  const int qx = std::clamp(static_cast<int>(std::lround(std::abs(width.x) * 8.0f)), 0, 511);
+  const int qy = std::clamp(static_cast<int>(std::lround(std::abs(width.y) * 8.0f)), 0, 511);
+  const Key key{faceIndex, glyph, pixelSize, 1 + qx + (qy << 10)};
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  AtlasGlyph result;
+  if (faceIndex < 0 || faceIndex >= faceCount() || IsIconFace(faceIndex)) return glyphs_[key] = result;
+  Face* face = Opened(static_cast<size_t>(faceIndex));
+  RgbaImage image;
+  float bearingX = 0, bearingY = 0;
+  bool color = false;
+  if (face == nullptr || !Rasterize(*face, glyph, pixelSize, image, bearingX, bearingY, color) || color) return glyphs_[key] = result;
+  const int w = image.width, h = image.height;
+  const float dx = static_cast<float>(qx) / 8.0f, dy = static_cast<float>(qy) / 8.0f;
+  const int borderX = static_cast<int>(std::ceil(dx)) + 1, borderY = static_cast<int>(std::ceil(dy)) + 1;
+  const int mw = w + 2 * borderX, mh = h + 2 * borderY;
+  // The glyph's coverage, rows bottom-up, with a ring of zeros: a bilinear tap past its edge reads 0.
+  const int gw = w + 2;
+  std::vector<float> g(static_cast<size_t>(gw) * static_cast<size_t>(h + 2), 0.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      g[static_cast<size_t>(h - y) * gw + static_cast<size_t>(x + 1)] = image.pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] / 255.0f;
+  // What shows through all eight copies, each drawn as a bilinear tap of the glyph moved by
+  // (i dx, j dy): the same fraction everywhere, so each copy is four shifted reads.
+  std::vector<float> through(static_cast<size_t>(mw) * static_cast<size_t>(mh), 1.0f);
+  for (int j = -1; j <= 1; ++j) {
+    for (int i = -1; i <= 1; ++i) {
+      if (i == 0 && j == 0) continue;
+      const float sx = static_cast<float>(borderX) + static_cast<float>(i) * dx;
+      const float sy = static_cast<float>(borderY) + static_cast<float>(j) * dy;
+      const int ox = static_cast<int>(std::floor(sx)), oy = static_cast<int>(std::floor(sy));
+      const float fx = sx - static_cast<float>(ox), fy = sy - static_cast<float>(oy);
+      // A copy is a quad the glyph's size: mask texels whose centres fall outside it get nothing
+      // of it (so its edge ends where the copy's quad would), and inside it read glyph texels
+      // X - ox - 1 .. X - ox of the padded glyph.
+      const int x0 = std::max(0, static_cast<int>(std::ceil(sx - 0.5f))), x1 = std::min(mw - 1, static_cast<int>(std::floor(sx + static_cast<float>(w) - 0.5f)));
+      const int y0 = std::max(0, static_cast<int>(std::ceil(sy - 0.5f))), y1 = std::min(mh - 1, static_cast<int>(std::floor(sy + static_cast<float>(h) - 0.5f)));
+      for (int Y = y0; Y <= y1; ++Y) {
+        const float* lo = &g[static_cast<size_t>(Y - oy) * gw];  // glyph row Y - oy - 1, padded
+        const float* hi = lo + gw;                              // glyph row Y - oy
+        for (int X = x0; X <= x1; ++X) {
+          const int c = X - ox;  // padded column of glyph texel X - ox - 1
+          const float a = (1 - fy) * ((1 - fx) * hi[c + 1] + fx * hi[c]) + fy * ((1 - fx) * lo[c + 1] + fx * lo[c]);
+          through[static_cast<size_t>(Y) * mw + X] *= 1 - a;
+        }
+      }
+    }
+  }
+  int ax = 0, ay = 0;
+  if (!shelf_.Place(mw, mh, atlasSize_, atlasSize_, ax, ay)) {
+    Log::Info("font: glyph atlas full, starting it again");
+    ResetAtlas();
+    if (!shelf_.Place(mw, mh, atlasSize_, atlasSize_, ax, ay)) return glyphs_[key] = result;
+  }
+  std::vector<uint8_t> coverage(through.size());
+  for (size_t k = 0; k < through.size(); ++k) coverage[k] = static_cast<uint8_t>(std::lround(std::clamp(1 - through[k], 0.0f, 1.0f) * 255.0f));
+  atlas_->Update(ax, ay, mw, mh, coverage.data());
+  const float inv = 1.0f / static_cast<float>(atlasSize_);
+  result.uv = {static_cast<float>(ax) * inv, static_cast<float>(ay) * inv, static_cast<float>(ax + mw) * inv, static_cast<float>(ay + mh) * inv};
+  result.size = {static_cast<float>(mw), static_cast<float>(mh)};
+  result.bearing = {bearingX - static_cast<float>(borderX), bearingY - static_cast<float>(borderY)};
+  result.valid = true;
+  return glyphs_[key] = result;
+}
+
 // One glyph of a picture of text: its pixels (straight alpha, rows top-down) and where they go.
 struct detail::TextPiece {
   RgbaImage image;

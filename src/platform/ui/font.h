@@ -92,6 +92,10 @@ class Font {
 
   // Rasterises on first use; invalid glyphs (no outline, e.g. spaces) have valid == false.
   const AtlasGlyph& Glyph(int face, uint32_t glyph, int pixelSize);
+  // The eight copies of the glyph an outline `width` pixels wide (x, y) draws around it, joined
+  // into one coverage mask, so the outline fills its pixels once instead of eight times. Its
+  // quad reaches past the glyph's by the width; invalid for colour glyphs and empty ones.
+  const AtlasGlyph& OutlineGlyph(int face, uint32_t glyph, int pixelSize, glm::vec2 width);
   const render::TexturePtr& atlas() const { return atlas_; }
   // Colour glyphs; nullptr until the first one is asked for.
   const render::TexturePtr& colorAtlas() const { return colorAtlas_; }
@@ -121,12 +125,13 @@ class Font {
     int face;
     uint32_t glyph;
     int size;
+    int outline = 0;  // 0: the glyph itself; else its outline mask's width (OutlineGlyph)
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
       return (static_cast<size_t>(k.glyph) * 1315423911u) ^ (static_cast<size_t>(k.face) << 24) ^
-             static_cast<size_t>(k.size);
+             static_cast<size_t>(k.size) ^ (static_cast<size_t>(k.outline) * 2654435761u);
     }
   };
   struct Shelf {

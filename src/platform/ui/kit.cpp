@@ -40,19 +40,39 @@ void RoundedBox::Build(render::RenderList& list, const Rect& r, float scale) {
   const float rad = radius * scale;
   const float lipPx = std::min(lip * scale, r.size.y * 0.4f);
   list.BeginEffect(nullptr, render::BlendMode::Transparent, false);
-  if (shadowBlur > 0.0f && shadowColor.a > 0.0f) {
-    const float blur = shadowBlur * scale;
-    const Rect s{r.min + shadowOffset * scale, r.size};
-    Vec4 c = shadowColor;
-    c.a *= face.a * tint.a;
-    AddRoundedRect(list, s, rad + blur * 0.25f, c, blur);
-  }
+  const Vec4 lc = lipColor.a < 0.0f ? Darker(face, 0.32f) : Tinted(lipColor, tint);
   Rect top = r;
   if (lipPx > 0.0f) {
-    const Vec4 lc = lipColor.a < 0.0f ? Darker(face, 0.32f) : Tinted(lipColor, tint);
-    AddRoundedRect(list, r, rad, lc);
     top.min.y += lipPx;
     top.size.y -= lipPx;
+  }
+  // What an opaque face hides of the shadow and lip under it is left out (the same pixels, less
+  // fill): a hole a pixel inside the face's fringe, and for the shadow also past its own fade
+  // and its offset, so it stays under the face wherever the shadow is moved.
+  auto inside = [](const Rect& a, float by) { return Rect{a.min + by, a.size - 2.0f * by}; };
+  const bool opaque = face.a >= 1.0f && (lipPx <= 0.0f || lc.a >= 1.0f);
+  if (shadowBlur > 0.0f && shadowColor.a > 0.0f) {
+    const float blur = shadowBlur * scale;
+    const Vec2 offset = shadowOffset * scale;
+    const Rect s{r.min + offset, r.size};
+    Vec4 c = shadowColor;
+    c.a *= face.a * tint.a;
+    const float shadowRadius = rad + blur * 0.25f;
+    const float under = blur * 0.5f + std::max(std::abs(offset.x), std::abs(offset.y)) * 1.4143f + 1.0f;
+    if (opaque) {
+      AddRoundedRectAround(list, s, shadowRadius, c, inside(s, under), shadowRadius - under, blur);
+    } else {
+      AddRoundedRect(list, s, shadowRadius, c, blur);
+    }
+  }
+  if (lipPx > 0.0f) {
+    // Only while the face's corners are the lip's: a face too short for the radius has sharper
+    // corners that stand out past the lip's, and the hole would not nest inside it.
+    if (face.a >= 1.0f && rad <= 0.5f * std::min(top.size.x, top.size.y)) {
+      AddRoundedRectAround(list, r, rad, lc, inside(top, 1.0f), rad - 1.0f);
+    } else {
+      AddRoundedRect(list, r, rad, lc);
+    }
   }
   AddRoundedRect(list, top, rad, face, Lighter(face, gradient));
   if (borderWidth > 0.0f) AddRoundedBorder(list, top, rad, borderWidth * scale, Tinted(borderColor, tint));

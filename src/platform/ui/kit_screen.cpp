@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -30,6 +31,12 @@ class Builder {
         place.wide = *d.wideAt;
         place.aspect = d.wideFrom;
       }
+    }
+    if (const Observed<bool>* shown = FindValue(bindings_.flags, d.shownWhile, "flag value")) {
+      Ref<Object> ref = &made;
+      Follow(made, shown->Subscribe([ref](bool on) {
+        if (ref) ref->SetActive(on);
+      }));
     }
     for (const NodeDecl& child : d.children) Node(into ? *into : made, child, path);
     // The field gets the node whole, with what is in it.
@@ -100,8 +107,14 @@ class Builder {
   }
 
   void FollowText(Text& text, const std::string& value) {
-    if (const Observed<std::string>* v = FindValue(bindings_.texts, value, "text value")) {
-      Ref<Text> ref = &text;
+    if (value.empty()) return;
+    Ref<Text> ref = &text;
+    const auto count = bindings_.counts.find(value);
+    if (const Observed<int>* n = count != bindings_.counts.end() ? count->second() : nullptr) {
+      Follow(text.object(), n->Subscribe([ref](int v) {
+        if (ref) ref->text = std::to_string(v);
+      }));
+    } else if (const Observed<std::string>* v = FindValue(bindings_.texts, value, "text value")) {
       Follow(text.object(), v->Subscribe([ref](const std::string& s) {
         if (ref) ref->text = s;
       }));

@@ -15,6 +15,7 @@
 //   action  what a button's tap, a toggle's or slider's change or a modal's close calls
 //   value   what a text, a button's label, a bar, a ring, a toggle or a slider shows: an
 //           observed value, followed as it changes (no one polls it)
+// and, on any node, `shownWhile`: a flag value the node is switched on and off by.
 // A name the bindings do not know is logged with the screen and the node's path and kept in the
 // build's problems, so a test fails on it; the node is still built, without that binding.
 
@@ -56,6 +57,8 @@ struct NodeDecl {
   // Where the node stands instead on a wide window (`wideFrom` and wider); none: where it is.
   std::optional<Place> wideAt;
   float wideFrom = kWideAspect;  // width / height
+  // A flag value: the node is active while it is true (none: as its descriptor starts it).
+  std::string shownWhile;
 };
 
 // Records one problem with a screen's names (logged, and kept for ScreenProblems()).
@@ -98,8 +101,9 @@ struct ScreenBindings {
   BindingNames<std::function<void(bool)>> switches;            // toggles
   BindingNames<std::function<void(float)>> changes;            // sliders
   BindingNames<ValueSource<std::string>> texts;                // texts, labels
+  BindingNames<ValueSource<int>> counts;                       // texts, labels: the number in digits
   BindingNames<ValueSource<float>> numbers;                    // bars, rings, sliders
-  BindingNames<ValueSource<bool>> flags;                       // toggles
+  BindingNames<ValueSource<bool>> flags;                       // toggles, shownWhile
 };
 
 struct ScreenBuild {

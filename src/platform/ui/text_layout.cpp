@@ -166,12 +166,19 @@ TextLayout LayoutText(Font& font, std::string_view utf8, const TextStyle& style,
 void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, const TextStyle& style,
               glm::vec3 origin, glm::vec3 right, glm::vec3 up, float alpha) {
   if (layout.glyphs.empty()) return;
+  // An outline's eight copies come as one mask per glyph (colour glyphs keep their copies).
+  const bool outlineMasks = style.effect == TextStyle::Effect::Outline;
+  const glm::vec2 outline = glm::abs(style.effectDistance);
   // Rasterise first: a full atlas may restart while glyphs are added, which would stale UVs.
+  auto rasterise = [&] {
+    for (const PlacedGlyph& g : layout.glyphs) {
+      const AtlasGlyph& a = font.Glyph(g.face, g.glyph, layout.pixelSize);
+      if (outlineMasks && a.valid && !a.color) font.OutlineGlyph(g.face, g.glyph, layout.pixelSize, outline);
+    }
+  };
   const uint32_t generation = font.atlasGeneration();
-  for (const PlacedGlyph& g : layout.glyphs) font.Glyph(g.face, g.glyph, layout.pixelSize);
-  if (font.atlasGeneration() != generation) {
-    for (const PlacedGlyph& g : layout.glyphs) font.Glyph(g.face, g.glyph, layout.pixelSize);
-  }
+  rasterise();
+  if (font.atlasGeneration() != generation) rasterise();
   const glm::vec2 mid = layout.extent * 0.5f;
   // Masks and colour glyphs live in two atlases: one batch each, colour on top.
   bool anyColour = false;
@@ -200,10 +207,22 @@ void EmitText(render::RenderList& list, Font& font, const TextLayout& layout, co
     effectColor.a *= style.color.a;
     if (style.effect == TextStyle::Effect::Shadow) {
       pass(style.effectDistance, effectColor, true);
-    } else if (style.effect == TextStyle::Effect::Outline) {
-      const glm::vec2 d = glm::abs(style.effectDistance);
+    } else if (style.effect == TextStyle::Effect::Outline && colourBatch) {
+      const glm::vec2 d = outline;
       const glm::vec2 offsets[] = {{-d.x, 0}, {d.x, 0}, {0, -d.y}, {0, d.y}, {-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
       for (const glm::vec2& o : offsets) pass(o, effectColor, true);
+    } else if (style.effect == TextStyle::Effect::Outline) {
+      glm::vec4 c = effectColor;
+      c.a *= alpha;
+      for (const PlacedGlyph& g : layout.glyphs) {
+        const AtlasGlyph& plain = font.Glyph(g.face, g.glyph, layout.pixelSize);
+        if (!plain.valid || plain.color) continue;
+        const AtlasGlyph& a = font.OutlineGlyph(g.face, g.glyph, layout.pixelSize, outline);
+        if (!a.valid) continue;
+        const glm::vec2 p0 = g.pen + a.bearing, p1 = p0 + a.size;
+        list.AddQuad({origin + right * p0.x + up * p0.y, {a.uv.x, a.uv.y}, c}, {origin + right * p1.x + up * p0.y, {a.uv.z, a.uv.y}, c},
+                     {origin + right * p1.x + up * p1.y, {a.uv.z, a.uv.w}, c}, {origin + right * p0.x + up * p1.y, {a.uv.x, a.uv.w}, c});
+      }
     }
     pass({0, 0}, style.color, false);
     list.EndEffect(origin + right * mid.x + up * mid.y);

@@ -88,6 +88,26 @@ void AddRoundedRect(render::RenderList& list, Rect rect, float radius, glm::vec4
   Band(list, inner, outer, g, 1.0f, 0.0f);
 }
 
+void AddRoundedRectAround(render::RenderList& list, Rect rect, float radius, glm::vec4 color, Rect hole, float holeRadius,
+                          float feather) {
+  if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  if (hole.size.x <= 0.0f || hole.size.y <= 0.0f) {
+    AddRoundedRect(list, rect, radius, color, feather);
+    return;
+  }
+  radius = ClampRadius(rect, radius);
+  feather = std::max(feather, 0.01f);
+  const int segments = CornerSegments(radius + feather);
+  static std::vector<glm::vec2> in, inner, outer;
+  // Same segments on every contour, so the hole's edge pairs up with the fringe's point by point.
+  Contour(hole, ClampRadius(hole, holeRadius), 0.0f, segments, in);
+  Contour(rect, radius, -feather * 0.5f, segments, inner);
+  Contour(rect, radius, feather * 0.5f, segments, outer);
+  const Gradient g{rect.min.y, rect.size.y, color, color};
+  Band(list, in, inner, g, 1.0f, 1.0f);
+  Band(list, inner, outer, g, 1.0f, 0.0f);
+}
+
 void AddRoundedBorder(render::RenderList& list, Rect rect, float radius, float width, glm::vec4 color, float feather) {
   if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || width <= 0.0f) return;
   radius = ClampRadius(rect, radius);

@@ -20,6 +20,11 @@ inline void AddRoundedRect(render::RenderList& list, Rect rect, float radius, gl
   AddRoundedRect(list, rect, radius, color, color, feather);
 }
 
+// The same in one colour, with a rounded hole left out: for the part an opaque shape drawn over
+// it hides anyway, which then costs no fill. The hole must lie inside the rectangle's fringe.
+void AddRoundedRectAround(render::RenderList& list, Rect rect, float radius, glm::vec4 color, Rect hole,
+                          float holeRadius, float feather = 1.0f);
+
 // The band between a rounded rectangle's edge and `width` pixels inside it.
 void AddRoundedBorder(render::RenderList& list, Rect rect, float radius, float width, glm::vec4 color,
                       float feather = 1.0f);

@@ -119,6 +119,31 @@ TEST(CoveringOverlayRange, OnlyAnOpaqueFlatQuadOverTheWholeTargetHidesWhatCameBe
   }
 }
 
+// A blended triangle too faint to move a pixel is not kept (a faded-out panel costs no fill);
+// one visible corner keeps it, and an opaque draw is kept whatever its alpha says.
+TEST(RenderList, BlendedTrianglesTooFaintToShowAreLeftOut) {
+  struct Case {
+    const char* what;
+    BlendMode blend;
+    float alphas[3];
+    bool kept;
+  };
+  const float faint = RenderList::kFaintestShown * 0.9f;
+  for (const Case& c : {Case{"faded out", BlendMode::Transparent, {0, 0, 0}, false},
+                        Case{"below half a step", BlendMode::Additive, {faint, 0, faint}, false},
+                        Case{"one corner shows", BlendMode::Transparent, {0, 0, 0.01f}, true},
+                        Case{"opaque", BlendMode::Opaque, {0, 0, 0}, true}}) {
+    RenderList list;
+    list.BeginEffect(nullptr, c.blend, false);
+    uint32_t v[3];
+    for (int i = 0; i < 3; ++i) v[i] = list.AddVertex({{static_cast<float>(i), static_cast<float>(i * i), 0}, {0, 0}, {1, 1, 1, c.alphas[i]}});
+    list.AddTriangle(v[0], v[1], v[2]);
+    list.EndEffect({});
+    EXPECT_EQ(list.effects().size(), c.kept ? 1u : 0u) << c.what;
+    EXPECT_EQ(list.effectIndices().size(), c.kept ? 3u : 0u) << c.what;
+  }
+}
+
 TEST(Material, SharedColourChangesEveryUserAndUnknownNamesReadBlack) {
   MeshPtr box = primitives::Box();
   auto shared = std::make_shared<Material>("shared", glm::vec4(1, 0, 0, 1));

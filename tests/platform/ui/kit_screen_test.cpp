@@ -35,6 +35,7 @@ struct Game {
   Observed<std::string> score{"0"};
   Observed<float> progress{0.25f};
   Observed<bool> musicShown{true};
+  Observed<int> coins{40};
 };
 
 ScreenBindings Bind(Game& g) {
@@ -47,6 +48,7 @@ ScreenBindings Bind(Game& g) {
   b.texts["score"] = &g.score;
   b.numbers["progress"] = &g.progress;
   b.flags["music"] = &g.musicShown;
+  b.counts["coins"] = &g.coins;
   return b;
 }
 
@@ -56,8 +58,10 @@ NodeDecl Menu() {
           .action = "menu.close",
           .children = {{.desc = ButtonDesc{.name = "Play", .at = Center(0, 200, 400, 150), .label = "play_word"}, .action = "play"},
                        {.desc = TextDesc{.name = "Score", .at = Center(0, 0, 400, 100)}, .value = "score"},
+                       {.desc = ButtonDesc{.name = "Coins", .at = Center(0, -165, 300, 60)}, .action = "play", .value = "coins"},
                        {.desc = BarDesc{.name = "Progress", .at = Center(0, -100, 400, 50)}, .value = "progress"},
-                       {.desc = ToggleDesc{.name = "Music", .at = Center(0, -250, 180, 96)}, .action = "music", .value = "music"}}};
+                       {.desc = ToggleDesc{.name = "Music", .at = Center(0, -250, 180, 96)}, .action = "music", .value = "music"},
+                       {.desc = IconDesc{.name = "MusicNote", .at = Center(300, -250, 60, 60)}, .shownWhile = "music"}}};
 }
 
 template <class T>
@@ -85,13 +89,18 @@ TEST(DeclaredScreen, BuildsEveryNodeWithItsNamesBoundAndFollowsItsValues) {
 
   // Values show at once and follow every change, with no one asking.
   EXPECT_EQ(Get<Text>("Score")->text, "0");
+  EXPECT_EQ(Get<Button>("Coins")->label()->text, "40") << "a count shows in digits";
   EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.25f);
+  EXPECT_TRUE(Engine::Current().FindObject("MusicNote")->activeSelf());
   g.score.Set("120");
   g.progress.Set(0.75f);
   g.musicShown.Set(false);
+  g.coins.Set(1250);
   EXPECT_EQ(Get<Text>("Score")->text, "120");
+  EXPECT_EQ(Get<Button>("Coins")->label()->text, "1250");
   EXPECT_FLOAT_EQ(Get<ProgressBar>("Progress")->value, 0.75f);
   EXPECT_FALSE(Get<Toggle>("Music")->isOn());
+  EXPECT_FALSE(Engine::Current().FindObject("MusicNote")->activeSelf()) << "a node shown while a flag is on";
   g.music = false;
   ASSERT_TRUE(app.TapControl("Music"));
   EXPECT_TRUE(g.music) << "a tap on the toggle reaches the switch";
