@@ -269,6 +269,14 @@ void RenderModule::Render() {
     ~Total() { parts.total = Now() - start; }
   } total{parts_, start};
   const glm::ivec2 size = window_->drawableSize();
+  if (adaptive_ && !startChosen_ && size.x > 0 && size.y > 0) {
+    startChosen_ = true;
+    const int last = static_cast<int>(std::size(kWorldScales)) - 1;
+    auto pixels = [&](int step) {
+      return static_cast<double>(size.x) * size.y * kWorldScales[step] * kWorldScales[step];
+    };
+    while (scaleStep_ < last && pixels(scaleStep_) > static_cast<double>(kStartWorldPixels)) ++scaleStep_;
+  }
   overlay_.Clear();
   if (auto* provider = Engine::Current().GetModule<render::OverlayProvider>()) provider->BuildOverlay(overlay_, size);
   const double built = Now();

@@ -43,8 +43,12 @@ class RenderModule : public EngineModule {
   // The main camera's picture is drawn at `worldScale` of the window's size per side and
   // stretched to it; the interface always draws at the window's pixels. Adaptive (windowed
   // play): the scale follows the measured work of drawn frames, down a step while they overrun
-  // their period, up a step once they have ample room. Otherwise (screenshots) it stays 1.
+  // their period, up a step once they have ample room. It starts at the highest step whose world
+  // is no larger than kStartWorldPixels. Otherwise (screenshots) it stays 1.
   void SetAdaptiveWorldScale(bool adaptive) { adaptive_ = adaptive; }
+  // The device is unknown at launch: the world starts no larger than a 540x960 window's and rises
+  // once frames have room, rather than drawing its first seconds at several times the budget.
+  static constexpr int64_t kStartWorldPixels = 540 * 960;
   // Holds the world at the step nearest `scale`, whatever the frame time.
   void FixWorldScale(float scale);
   float worldScale() const { return kWorldScales[scaleStep_]; }
@@ -117,6 +121,7 @@ class RenderModule : public EngineModule {
 
   static constexpr float kWorldScales[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
   bool adaptive_ = false;
+  bool startChosen_ = false;
   int scaleStep_ = 0;
   int framesAtScale_ = 0;
   int framesFarOver_ = 0;  // drawn frames in a row far over their period

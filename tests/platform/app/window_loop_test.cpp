@@ -99,7 +99,7 @@ class Drive : public Component {
   }
 };
 
-AppResult RunBoxScene(std::function<void(Drive&)> step) {
+AppResult RunBoxScene(std::function<void(Drive&)> step, AppOptions options = SmallWindow()) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Drive::step = std::move(step);
   Drive::frames = 0;
@@ -117,7 +117,6 @@ AppResult RunBoxScene(std::function<void(Drive&)> step) {
                          box.AddComponent<Drive>();
                        });
                      }};
-  const AppOptions options = SmallWindow();
   AppResult result = RunApp(desc, options);
   std::filesystem::remove_all(options.dataDir);
   return result;
@@ -207,6 +206,31 @@ TEST(WindowLoop, SlowFramesDrawTheWorldAtALowerScale) {
   worldPixels = result.lastFrame.worldPixels;
   EXPECT_LT(worldPixels, 200 * 300);
   EXPECT_GT(worldPixels, 0);
+}
+
+// A launch does not know the device: a large window starts its world no larger than a
+// 540x960 window's, where a small one starts at its full size.
+TEST(WindowLoop, TheWorldStartsNoLargerThanAPhoneWindowsAndSmallWindowsDrawItWhole) {
+  struct Case {
+    int width, height;
+    float firstScale;
+  };
+  for (const Case c : {Case{200, 300, 1.0f}, Case{1080, 1920, 0.5f}, Case{720, 1280, 0.7f}}) {
+    AppOptions options = SmallWindow();
+    options.windowWidth = c.width;
+    options.windowHeight = c.height;
+    float firstScale = 0;
+    const AppResult result = RunBoxScene(
+        [&](Drive&) {
+          if (Drive::frames == 1) firstScale = Engine::Current().GetModule<RenderModule>()->worldScale();
+          if (Drive::frames >= 2) Engine::Current().RequestQuit();
+        },
+        options);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(firstScale, c.firstScale) << c.width << "x" << c.height;
+    EXPECT_LE(result.lastFrame.worldPixels, RenderModule::kStartWorldPixels) << c.width << "x" << c.height;
+    EXPECT_GT(result.lastFrame.worldPixels, 0) << c.width << "x" << c.height;
+  }
 }
 
 }  // namespace
