@@ -26,6 +26,7 @@
 #include "ui/coin_reward.h"
 #include "ui/confetti_burst.h"
 #include "ui/iphone_x_fix.h"
+#include "ui/still_line.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -525,6 +526,14 @@ void BuildEndScreens(Object& canvas, UI_Manager& ui) {
   BuildDeclared(canvas, "KeyChestScreen", parts);
   BuildDeclared(canvas, "ContinueScreen", parts);
   ui.rewardBurst = &Shared().rewardBurst;
+  // Tools that measure the win screen at rest start from its still line, said once its way on
+  // is armed (its count and bar may pause before that).
+  if (Object* win = ui.endScreenWin.get()) {
+    auto& still = win->AddComponent<StillLine>();
+    still.screen = std::string(screens::kEndWin);
+    platform::Ref<platform::Button> next = ui.nextLevelButton;
+    still.done = [next] { return next && next->interactable; };
+  }
 
   // Tablets and other large, squarish screens show the end screens a little smaller: the
   // frame (child 0) of each. A behaviour of the scene, not a part of any screen.

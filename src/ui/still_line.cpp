@@ -11,8 +11,10 @@ void StillLine::OnFrame() {
   if (logged_) return;
   const auto* stack = platform::ui::ScreenStack::Find();
   const auto* render = platform::Engine::Current().GetModule<platform::RenderModule>();
-  // Without a picture (headless) nothing is ever drawn, so nothing can be called still.
-  if (stack == nullptr || stack->top() != screen || render == nullptr || !render->ready() || render->presentedLastFrame()) {
+  // Without a picture (headless, minimised) nothing is drawn, so nothing can be called still.
+  if (stack == nullptr || stack->top() != screen || render == nullptr || !render->ready() || !render->visible() ||
+      render->presentedLastFrame() ||
+      (done && !done())) {
     stillFrames_ = 0;
     return;
   }

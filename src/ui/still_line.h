@@ -3,6 +3,7 @@
 // stopped changing (nothing drawn for a few frames): tools that measure a still screen start
 // from that line instead of guessing how long its entrance takes.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -13,6 +14,9 @@ class StillLine : public platform::Component {
  public:
   static constexpr int kStillFrames = 3;  // as many as the window loop waits before it sleeps
   std::string screen;                    // its name in the screen stack
+  // A screen that stops moving before it is done (a way on still counting down) is not yet
+  // still: the line waits until this says so. Empty: nothing to wait for.
+  std::function<bool()> done;
 
   void OnFrame() override;
   void OnDisable() override;

@@ -25,6 +25,7 @@ using platform::Object;
 class Script : public platform::Component {
  public:
   static inline std::function<void(Script&, int)> step;
+  static inline std::function<bool()> menuDone;  // the menu's still line waits for it
   void OnFrame() override { step(*this, frame_++); }
 
  private:
@@ -48,7 +49,9 @@ platform::AppResult RunMenuScene(std::function<void(Script&, int)> step) {
                                    mesh.sharedMaterial = std::make_shared<platform::render::Material>("box", glm::vec4(1, 0.5f, 0.2f, 1));
                                    box.AddComponent<Script>();
                                    Object& menu = platform::CreateObject("Menu");
-                                   menu.AddComponent<StillLine>().screen = "Menu";
+                                   auto& still = menu.AddComponent<StillLine>();
+                                   still.screen = "Menu";
+                                   still.done = Script::menuDone;
                                    Object& over = platform::CreateObject("Over");
                                    auto& stack = platform::ui::ScreenStack::Get();
                                    stack.Register({.name = "Menu", .root = &menu, .covers = false});
@@ -90,6 +93,26 @@ TEST(StillLine, SaidOnceAShowingWhenTheScreenOnTopStopsChanging) {
   EXPECT_EQ(linesSettled, 1);
   EXPECT_EQ(linesWhileCovered, 1) << "nothing said for a screen that is not on top";
   EXPECT_EQ(log.Count("screen still: Menu"), 2) << "the menu shown again settles again";
+}
+
+// A screen at rest that is not done yet (its button still counting down) says nothing until it is.
+TEST(StillLine, WaitsUntilTheScreenSaysItIsDone) {
+  platform::LogCapture log;
+  bool done = false;
+  Script::menuDone = [&done] { return done; };
+  int linesBeforeDone = -1, linesAfterDone = -1;
+  const platform::AppResult result = RunMenuScene([&](Script&, int frame) {
+    if (frame == 10) {
+      linesBeforeDone = log.Count("screen still: ");
+      done = true;
+    }
+    if (frame == 10 + StillLine::kStillFrames + 1) linesAfterDone = log.Count("screen still: Menu");
+    if (frame == 20) Engine::Current().RequestQuit();
+  });
+  Script::menuDone = nullptr;
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(linesBeforeDone, 0);
+  EXPECT_EQ(linesAfterDone, 1);
 }
 
 }  // namespace

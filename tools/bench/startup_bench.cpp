@@ -101,8 +101,9 @@ long PeakResidentBytes(const std::vector<std::string>& args) {
 // after which a touch reaches the game (the splash over it is a picture and lets touches through).
 constexpr const char* kFirstFrame = "first frame presented";
 constexpr const char* kFirstPlayableFrame = "first scene frame presented";
-// The win screen's line once its way on is armed, and the menu's once nothing on it moves.
-constexpr const char* kWinScreenArmed = "buttons armed: EndWin";
+// The win screen's line once its way on is armed and nothing on it moves, and the menu's once
+// nothing on it moves.
+constexpr const char* kWinScreenStill = "screen still: EndWin";
 constexpr const char* kMenuStill = "screen still: MainMenu";
 
 // A first launch gets an empty data folder each time. A returning player's (`relaunch`) keeps the
@@ -218,10 +219,9 @@ void BM_IdleCpuBareWindow(benchmark::State& state) { IdleCpu(state, false, {}, k
 // seconds from the start).
 void BM_IdleCpuMenu(benchmark::State& state) { IdleCpu(state, true, {}, kMenuStill, 0.5); }
 // After the autoplayer's level the win card comes, counts its medals and coins, fills the
-// character bar and arms its buttons (eight to eleven seconds after the goal here); the armed
-// label's half-second fade and the coin count's last steps end within about 0.6 s of the arming
-// line, and the screen then only waits for a tap.
-void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenArmed, 1); }
+// character bar and arms its buttons (eight to eleven seconds after the goal here); once the
+// armed label's fade has ended it says it is still, and then only waits for a tap.
+void BM_IdleCpuEndScreen(benchmark::State& state) { IdleCpu(state, true, {"--autoplay", "1"}, kWinScreenStill, 0.5); }
 BENCHMARK(BM_IdleCpuBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleCpuEndScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -39,6 +39,7 @@ class RenderModule : public EngineModule {
   void Invalidate() { hasSignature_ = false; }
   // Hidden or minimised: nothing is drawn at all until shown again, which draws afresh.
   void SetVisible(bool visible);
+  bool visible() const { return visible_; }
 
   // The main camera's picture is drawn at `worldScale` of the window's size per side and
   // stretched to it; the interface always draws at the window's pixels. Adaptive (windowed
