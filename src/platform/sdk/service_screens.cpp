@@ -10,6 +10,7 @@
 #include "platform/sdk/test_ad_network.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/kit_screen.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -28,52 +29,6 @@ const Vec4 kPanel{0.97f, 0.97f, 0.98f, 1.0f};
 const Vec4 kInk{0.10f, 0.11f, 0.16f, 1.0f};
 const Vec4 kAccent{0.15f, 0.62f, 0.35f, 1.0f};
 const Vec4 kQuiet{0.62f, 0.64f, 0.70f, 1.0f};
-
-Object& Node(const char* name, Object& parent) { return CreateObject(name, &parent); }
-
-RectTransform& Stretch(Object& o, Vec2 insetMin = Vec2(0.0f), Vec2 insetMax = Vec2(0.0f)) {
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.StretchToParent(insetMin, insetMax);
-  return rt;
-}
-
-// A box of `size` with its pivot at `pivot`, placed at `anchor` (fractions of the parent) plus `offset`.
-RectTransform& Box(Object& o, Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = anchor;
-  rt.pivot = pivot;
-  rt.anchoredPosition = offset;
-  rt.sizeDelta = size;
-  return rt;
-}
-
-Text& Label(Object& o, const std::string& text, float size, Vec4 color) {
-  auto& t = o.AddComponent<Text>();
-  t.text = text;
-  t.style.size = size;
-  t.style.bestFit = true;
-  t.color = color;
-  return t;
-}
-
-Image& Fill(Object& o, Vec4 color, bool blocksTaps) {
-  auto& img = o.AddComponent<Image>();
-  img.color = color;
-  img.raycastTarget = blocksTaps;
-  return img;
-}
-
-Button& MakeButton(Object& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size, Vec4 color,
-                   const std::string& text, Vec4 textColor, float textSize, Ref<Text>* labelOut) {
-  Object& b = Node(name, parent);
-  Box(b, anchor, {0.5f, 0.5f}, offset, size);
-  Fill(b, color, true);
-  auto& button = b.AddComponent<Button>();
-  Object& label = Node("Label", b);
-  Stretch(label, {16, 8}, {16, 8});
-  *labelOut = &Label(label, text, textSize, textColor);
-  return button;
-}
 
 std::string WithSeconds(const std::string& pattern, int seconds) {
   const auto at = pattern.find("{}");
@@ -101,110 +56,153 @@ ServiceScreens& ServiceScreens::Create() {
 
 void ServiceScreens::OnCreate() { Build(); }
 
+// The three screens as one declaration each; the fields keep the built nodes Sync() writes
+// through, and the few looks the kit has no descriptor for are added to their declared node.
 void ServiceScreens::Build() {
   Object& root = object();
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
   // Taps need an event system; a scene that brings its own takes over while it lives.
-  Object& events = Node("EventSystem", root);
-  ownEvents_ = &events.AddComponent<EventSystem>();
+  ownEvents_ = &CreateObject("EventSystem", &root).AddComponent<EventSystem>();
+
+  ui::ScreenBindings bind;
+  // The texts are the game's own words already, so a declared text is shown as it stands.
+  bind.words = [](Text& text, const std::string& key, const std::string&) { text.text = key; };
+  auto fill = [](Vec4 color, bool blocksTaps) {
+    return [color, blocksTaps](Object& o) {
+      auto& img = o.AddComponent<Image>();
+      img.color = color;
+      img.raycastTarget = blocksTaps;
+    };
+  };
+  auto text = [](Ref<Text>& out) { return [&out](Object& o) { out = o.GetComponent<Text>(); }; };
+  auto button = [](Ref<Button>& out, Ref<Text>& label) {
+    return [&out, &label](Object& o) {
+      out = o.GetComponent<Button>();
+      if (auto* b = out.get()) label = b->label();
+    };
+  };
+  auto label = [](std::string name, ui::Place at, const std::string& words, float size, Vec4 color) {
+    return ui::TextDesc{.name = std::move(name), .at = at, .text = words, .size = size, .color = color, .look = ui::TextLook::Plain, .wrap = true};
+  };
+  auto box = [](Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
+    return ui::Place{.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = offset, .size = size};
+  };
+  auto flatButton = [](std::string name, ui::Place at, const std::string& words, Vec4 color, float size) {
+    return ui::ButtonDesc{.name = std::move(name), .at = at, .label = words, .color = color, .labelColor = kPanel, .labelSize = size};
+  };
 
   // Banner strip: no taps, so the game under it stays playable. Made first: full-screen ads
   // and the rating modal cover it.
-  Object& banner = Node("Banner", root);
-  bannerRoot_ = &banner;
-  bannerRect_ = &Box(banner, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 150});
-  Fill(banner, kInterstitialCard, false);
-  Object& bannerLabel = Node("Label", banner);
-  Stretch(bannerLabel, {20, 10}, {20, 10});
-  bannerLabel_ = &Label(bannerLabel, texts.banner, 48, kInk);
-
+  bind.fields["banner"] = [this, fill](Object& o) {
+    bannerRoot_ = &o;
+    bannerRect_ = o.GetComponent<RectTransform>();
+    fill(kInterstitialCard, false)(o);
+  };
+  bind.fields["banner.label"] = text(bannerLabel_);
   // Full-screen ad: a backdrop that takes every tap, a card saying what the video is for with
   // its countdown, and the close (or skip) button in the safe corner. It is the topmost layer
   // while it shows, so Back does what its close does, and nothing while it cannot be closed.
-  Object& ad = Node("Ad", root);
-  adRoot_ = &ad;
-  Stretch(ad);
-  Fill(ad, kBackdrop, true);
-  Object& card = Node("Card", ad);
-  Box(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {860, 1240});
-  auto& face = card.AddComponent<ui::RoundedBox>();
-  face.color = kRewardedCard;
-  face.radius = 56;
-  face.lip = 16;
-  card_ = &face;
-  auto& layer = ad.AddComponent<ui::ModalLayer>();
-  layer.panelObject = &card;
-  layer.dimColor = kBackdrop;
-  layer.onClose.AddListener([] {
-    if (auto* n = TestNetwork()) n->PressClose();
-  });
-  Object& kind = Node("Kind", card);
-  Box(kind, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {760, 80});
-  kind_ = &Label(kind, texts.rewardedKind, 52, kInk * Vec4(1, 1, 1, 0.7f));
-  Object& placement = Node("Placement", card);
-  Box(placement, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {780, 150});
-  placement_ = &Label(placement, "", 96, kInk);
-  // The picture of the video: a dark screen with a play sign.
-  Object& screen = Node("Screen", card);
-  Box(screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {700, 400});
-  auto& screenFace = screen.AddComponent<ui::RoundedBox>();
-  screenFace.color = kInk;
-  screenFace.radius = 36;
-  screenFace.raycastTarget = false;
-  Object& play = Node("Play", screen);
-  Box(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
-  auto& playIcon = play.AddComponent<ui::VectorIcon>();
-  playIcon.shape = ui::VectorIcon::Shape::Play;
-  playIcon.color = kPanel;
-  Object& countdown = Node("Countdown", card);
-  Box(countdown, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {760, 130});
-  countdown_ = &Label(countdown, "", 88, kInk);
-  Object& track = Node("Progress", card);
-  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {640, 36});
-  Fill(track, kInk * Vec4(1, 1, 1, 0.25f), false);
-  Object& bar = Node("Bar", track);
-  Stretch(bar);
-  progress_ = &Fill(bar, kInk, false);
-  progress_->type = Image::Type::Filled;
-  progress_->fillMethod = ui::FillMethod::Horizontal;
-  learnMore_ = &MakeButton(card, "LearnMore", {0.5f, 0.0f}, {0, 120}, {600, 150}, kInk, texts.learnMore, kPanel, 60, &learnMoreLabel_);
-  // The close sits in the window's safe area, clear of a notch or rounded corner.
-  Object& corner = Node("CloseArea", ad);
-  corner.AddComponent<RectTransform>();
-  corner.AddComponent<ui::SafeArea>();
-  close_ = &ui::MakeButton(corner, {.name = "Close", .at = ui::TopRight(0, 0, 300, 130), .label = texts.close, .useSymbol = true,
-                                    .color = kPanel, .labelColor = kInk, .labelSize = 52});
-  closeLabel_ = close_->label();
-  learnMore_->onClick.AddListener([] {
+  bind.fields["ad"] = [this, fill](Object& o) {
+    adRoot_ = &o;
+    fill(kBackdrop, true)(o);
+    auto& layer = o.AddComponent<ui::ModalLayer>();
+    layer.panelObject = o.Find("Card");
+    layer.dimColor = kBackdrop;
+    layer.onClose.AddListener([] {
+      if (auto* n = TestNetwork()) n->PressClose();
+    });
+  };
+  bind.fields["ad.card"] = [this](Object& o) {
+    card_ = o.GetComponent<ui::RoundedBox>();
+    // The card changes colour with the ad's kind, and its lip follows.
+    card_->lipColor = Vec4(-1.0f);
+  };
+  bind.fields["ad.kind"] = text(kind_);
+  bind.fields["ad.placement"] = text(placement_);
+  bind.fields["ad.countdown"] = text(countdown_);
+  bind.fields["ad.play"] = [](Object& o) {
+    auto& icon = o.AddComponent<ui::VectorIcon>();
+    icon.shape = ui::VectorIcon::Shape::Play;
+    icon.color = kPanel;
+  };
+  bind.fields["ad.track"] = fill(kInk * Vec4(1, 1, 1, 0.25f), false);
+  bind.fields["ad.bar"] = [this, fill](Object& o) {
+    fill(kInk, false)(o);
+    progress_ = o.GetComponent<Image>();
+    progress_->type = Image::Type::Filled;
+    progress_->fillMethod = ui::FillMethod::Horizontal;
+  };
+  bind.fields["ad.learnMore"] = button(learnMore_, learnMoreLabel_);
+  bind.fields["ad.close"] = button(close_, closeLabel_);
+  bind.actions["ad.press"] = [] {
     if (auto* n = TestNetwork()) n->PressAd();
-  });
-  close_->onClick.AddListener([] {
+  };
+  bind.actions["ad.close"] = [] {
     if (auto* n = TestNetwork()) n->PressClose();
-  });
-
+  };
   // Rating modal: the game dims behind it and ignores taps until it is answered.
-  Object& rating = Node("Rating", root);
-  ratingRoot_ = &rating;
-  Stretch(rating);
-  Fill(rating, kDim, true);
-  Object& panel = Node("Panel", rating);
-  Box(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 640});
-  Fill(panel, kPanel, true);
-  Object& title = Node("Title", panel);
-  Box(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {760, 110});
-  ratingTitle_ = &Label(title, texts.ratingTitle, 64, kInk);
-  Object& body = Node("Body", panel);
-  Box(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 180});
-  ratingBody_ = &Label(body, texts.ratingBody, 44, kInk);
-  rate_ = &MakeButton(panel, "Rate", {0.5f, 0.0f}, {190, 120}, {340, 130}, kAccent, texts.rate, kPanel, 56, &rateLabel_);
-  decline_ = &MakeButton(panel, "Decline", {0.5f, 0.0f}, {-190, 120}, {340, 130}, kQuiet, texts.decline, kPanel, 56, &declineLabel_);
-  rate_->onClick.AddListener([] { AppRating::Rate(); });
-  decline_->onClick.AddListener([] { AppRating::Decline(); });
+  bind.fields["rating"] = [this, fill](Object& o) {
+    ratingRoot_ = &o;
+    fill(kDim, true)(o);
+  };
+  bind.fields["rating.panel"] = fill(kPanel, true);
+  bind.fields["rating.title"] = text(ratingTitle_);
+  bind.fields["rating.body"] = text(ratingBody_);
+  bind.fields["rating.rate"] = button(rate_, rateLabel_);
+  bind.fields["rating.decline"] = button(decline_, declineLabel_);
+  bind.actions["rating.rate"] = [] { AppRating::Rate(); };
+  bind.actions["rating.decline"] = [] { AppRating::Decline(); };
 
-  ad.SetActive(false);
-  banner.SetActive(false);
-  rating.SetActive(false);
+  const ui::NodeDecl banner{
+      .desc = ui::GroupDesc{.name = "Banner", .at = box({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 150}), .active = false},
+      .field = "banner",
+      .children = {{.desc = label("Label", ui::Stretch(20, 10, 20, 10), texts.banner, 48, kInk), .field = "banner.label"}}};
+  const ui::NodeDecl ad{
+      .desc = ui::GroupDesc{.name = "Ad", .active = false},
+      .field = "ad",
+      .children = {
+          {.desc = ui::PanelDesc{.name = "Card", .at = ui::Center(0, -20, 860, 1240), .color = kRewardedCard, .radius = 56, .gradient = 0.18f, .lip = 16,
+                                 .shadow = false},
+           .field = "ad.card",
+           .children = {
+               {.desc = label("Kind", ui::Top(0, -50, 760, 80), texts.rewardedKind, 52, kInk * Vec4(1, 1, 1, 0.7f)), .field = "ad.kind"},
+               {.desc = label("Placement", ui::Top(0, -140, 780, 150), "", 96, kInk), .field = "ad.placement"},
+               // The picture of the video: a dark screen with a play sign.
+               {.desc = ui::PanelDesc{.name = "Screen", .at = ui::Center(0, 90, 700, 400), .color = kInk, .radius = 36, .gradient = 0.18f, .lip = 0,
+                                      .shadow = false, .raycastTarget = false},
+                .children = {{.desc = ui::GroupDesc{.name = "Play", .at = ui::Center(0, 0, 180, 180)}, .field = "ad.play"}}},
+               {.desc = label("Countdown", ui::Center(0, -220, 760, 130), "", 88, kInk), .field = "ad.countdown"},
+               {.desc = ui::GroupDesc{.name = "Progress", .at = ui::Center(0, -330, 640, 36)},
+                .field = "ad.track",
+                .children = {{.desc = ui::GroupDesc{.name = "Bar"}, .field = "ad.bar"}}},
+               {.desc = flatButton("LearnMore", box({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 120}, {600, 150}), texts.learnMore, kInk, 60),
+                .field = "ad.learnMore",
+                .action = "ad.press"},
+           }},
+          // The close sits in the window's safe area, clear of a notch or rounded corner.
+          {.desc = ui::GroupDesc{.name = "CloseArea", .safeArea = true},
+           .children = {{.desc = ui::ButtonDesc{.name = "Close", .at = ui::TopRight(0, 0, 300, 130), .label = texts.close, .useSymbol = true,
+                                                .color = kPanel, .labelColor = kInk, .labelSize = 52},
+                         .field = "ad.close",
+                         .action = "ad.close"}}},
+      }};
+  const ui::NodeDecl rating{
+      .desc = ui::GroupDesc{.name = "Rating", .active = false},
+      .field = "rating",
+      .children = {{.desc = ui::GroupDesc{.name = "Panel", .at = ui::Center(0, 0, 860, 640)},
+                    .field = "rating.panel",
+                    .children = {
+                        {.desc = label("Title", ui::Top(0, -50, 760, 110), texts.ratingTitle, 64, kInk), .field = "rating.title"},
+                        {.desc = label("Body", ui::Center(0, 40, 760, 180), texts.ratingBody, 44, kInk), .field = "rating.body"},
+                        {.desc = flatButton("Rate", box({0.5f, 0.0f}, {0.5f, 0.5f}, {190, 120}, {340, 130}), texts.rate, kAccent, 56),
+                         .field = "rating.rate",
+                         .action = "rating.rate"},
+                        {.desc = flatButton("Decline", box({0.5f, 0.0f}, {0.5f, 0.5f}, {-190, 120}, {340, 130}), texts.decline, kQuiet, 56),
+                         .field = "rating.decline",
+                         .action = "rating.decline"},
+                    }}}};
+  for (const ui::NodeDecl* decl : {&banner, &ad, &rating}) ui::BuildScreen(root, *decl, bind);
 }
 
 void ServiceScreens::Sync() {
